@@ -1,0 +1,83 @@
+// Timed actions that change a node over frames: moves, scales, rotations, fades, easing,
+// sequences, endless repeats, call-backs and frame animations. A finished action leaves its
+// target exactly on the end value.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "geometry.h"
+
+namespace eng {
+
+class Node;
+
+class Action {
+ public:
+  virtual ~Action() = default;
+  // Captures the target's start values; called when the action is run on a node.
+  virtual void start(Node* target);
+  // Advances by dt seconds.
+  virtual void step(float dt) = 0;
+  virtual bool isDone() const = 0;
+  Node* target() const { return target_; }
+
+ protected:
+  Node* target_ = nullptr;
+};
+
+// An action with a fixed duration, driven through update(t) with t running from 0 to 1.
+class TimedAction : public Action {
+ public:
+  explicit TimedAction(float duration) : duration_(duration) {}
+  void start(Node* target) override;
+  void step(float dt) override;
+  bool isDone() const override;
+  float duration() const { return duration_; }
+  // t in 0..1 (an easing may carry it briefly outside that range).
+  virtual void update(float t) = 0;
+  // A fresh copy, not started (repeat-forever restarts its body through it).
+  virtual std::unique_ptr<TimedAction> clone() const = 0;
+
+ protected:
+  float duration_ = 0;
+  double elapsed_ = 0;
+  bool firstStep_ = true;
+};
+
+using TimedPtr = std::unique_ptr<TimedAction>;
+using ActionPtr = std::unique_ptr<Action>;
+
+TimedPtr moveTo(float duration, Vec2 to);
+TimedPtr scaleTo(float duration, float s);
+TimedPtr scaleTo(float duration, float sx, float sy);
+// Rotations are in degrees, clockwise; rotate-to goes straight to the angle, without wrapping.
+TimedPtr rotateTo(float duration, float degrees);
+TimedPtr rotateBy(float duration, float degrees);
+TimedPtr fadeOut(float duration);
+TimedPtr easeSineIn(TimedPtr inner);
+TimedPtr easeBackInOut(TimedPtr inner);
+// Runs at once when the sequence reaches it (zero duration).
+TimedPtr callFunc(std::function<void()> fn);
+// Shows each picture for `delayPerFrame` seconds; ends on the last frame.
+TimedPtr animate(std::vector<std::string> frames, float delayPerFrame);
+TimedPtr sequence(std::vector<TimedPtr> steps);
+ActionPtr repeatForever(TimedPtr body);
+
+template <class... A>
+TimedPtr sequence(TimedPtr first, A&&... rest) {
+  std::vector<TimedPtr> v;
+  v.push_back(std::move(first));
+  (v.push_back(std::forward<A>(rest)), ...);
+  return sequence(std::move(v));
+}
+
+// The easing curves themselves, for tests and for anything that eases by hand.
+namespace easing {
+float sineIn(float t);
+float backInOut(float t);
+}  // namespace easing
+
+}  // namespace eng

@@ -1,0 +1,38 @@
+// What a frame draws: textured or solid quads in drawing order, in design units. The engine
+// builds the list; hosts turn it into pixels.
+#pragma once
+
+#include <vector>
+
+#include "geometry.h"
+
+namespace eng {
+
+class Texture;
+
+// Blend factors as OpenGL numbers them (particle files store these), e.g. 1 = ONE,
+// 0x0302 = SRC_ALPHA, 0x0303 = ONE_MINUS_SRC_ALPHA.
+struct BlendFunc {
+  int src = 0x0302;
+  int dst = 0x0303;
+
+  constexpr bool operator==(const BlendFunc&) const = default;
+};
+
+inline constexpr BlendFunc kBlendAlpha{0x0302, 0x0303};
+inline constexpr BlendFunc kBlendPremultiplied{1, 0x0303};
+inline constexpr BlendFunc kBlendAdditive{0x0302, 1};
+
+struct DrawQuad {
+  const Texture* texture = nullptr;  // null: a solid quad of `color`
+  // Corners in design space: bottom-left, bottom-right, top-right, top-left.
+  Vec2 corners[4];
+  // Texture coordinates of the bottom-left and top-right corners (v grows downwards).
+  float u0 = 0, v0 = 1, u1 = 1, v1 = 0;
+  Color4 color;  // tint, with the node's opacity in `a`
+  BlendFunc blend = kBlendAlpha;
+};
+
+using DrawList = std::vector<DrawQuad>;
+
+}  // namespace eng

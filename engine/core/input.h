@@ -1,0 +1,38 @@
+// Touch and key events as the engine delivers them to listeners attached to nodes.
+#pragma once
+
+#include <functional>
+
+#include "geometry.h"
+
+namespace eng {
+
+// The Android back button arrives as this key code (Escape on a desktop is mapped to it).
+inline constexpr int kKeyBack = 6;
+
+struct Touch {
+  int id = 0;
+  // Surface pixels, origin at the top-left corner, as the platform reports them.
+  Vec2 viewLocation;
+  // The same point in the engine's drawing space (design units, origin lower-left).
+  Vec2 location;
+
+  Vec2 locationInView() const { return viewLocation; }
+};
+
+// One touch at a time: each touch is offered to `began`; returning true claims it, and only a
+// claimed touch's moves and end reach `moved` and `ended`. A swallowing listener that claims a
+// touch keeps it from every listener below it in the drawing order.
+struct TouchListener {
+  std::function<bool(const Touch&)> began;
+  std::function<void(const Touch&)> moved;
+  std::function<void(const Touch&)> ended;
+  bool swallow = false;
+};
+
+struct KeyListener {
+  std::function<void(int keyCode)> pressed;
+  std::function<void(int keyCode)> released;
+};
+
+}  // namespace eng

@@ -1,0 +1,99 @@
+// Particle systems described by XML property lists in the format particle editors write:
+// gravity and radius emitters, lifespan, speed, angle, sizes, colours and their variances, spin,
+// duration, emission rate, blend functions, and a texture by file name or embedded (base64 of a
+// gzip-compressed PNG). Each system draws from its own seeded generator, so runs repeat exactly.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "draw_list.h"
+#include "node.h"
+
+namespace eng {
+
+class Texture;
+
+struct ParticleConfig {
+  enum class Mode { Gravity = 0, Radius = 1 };
+  // Free: particles stay where they were emitted in the parent's space when the system moves.
+  // Relative / Grouped: particles move with the system.
+  enum class PositionType { Free = 0, Relative = 1, Grouped = 2 };
+
+  Mode mode = Mode::Gravity;
+  PositionType positionType = PositionType::Free;
+  int maxParticles = 0;
+  float duration = -1;  // seconds of emission; -1 emits forever
+  float emissionRate = 0;  // particles a second; derived from max / lifespan when absent
+  float lifespan = 0, lifespanVariance = 0;
+  float angle = 0, angleVariance = 0;
+  Vec2 sourcePosition, sourcePositionVariance;
+  float startSize = 0, startSizeVariance = 0, finishSize = -1, finishSizeVariance = 0;
+  float startSpin = 0, startSpinVariance = 0, endSpin = 0, endSpinVariance = 0;
+  float startColor[4] = {1, 1, 1, 1}, startColorVariance[4] = {0, 0, 0, 0};
+  float finishColor[4] = {1, 1, 1, 0}, finishColorVariance[4] = {0, 0, 0, 0};
+  // Gravity mode.
+  Vec2 gravity;
+  float speed = 0, speedVariance = 0;
+  float radialAcceleration = 0, radialAccelVariance = 0;
+  float tangentialAcceleration = 0, tangentialAccelVariance = 0;
+  // Radius mode.
+  float maxRadius = 0, maxRadiusVariance = 0, minRadius = 0, minRadiusVariance = 0;
+  float rotatePerSecond = 0, rotatePerSecondVariance = 0;
+  BlendFunc blend = kBlendAlpha;
+  std::string textureFileName;
+  std::vector<std::uint8_t> textureImageData;  // the embedded PNG, already unpacked
+};
+
+// Parses property-list bytes. On failure returns false with a reason in `error`; never throws,
+// whatever the bytes. Embedded textures that unpack to more than 16 MiB are refused.
+bool parseParticleList(const std::uint8_t* data, std::size_t size, ParticleConfig& out,
+                       std::string& error);
+
+class ParticleSystem : public Node {
+ public:
+  // Never null: a file that cannot be read or parsed logs one line naming it and gives an
+  // empty system that draws nothing.
+  static std::unique_ptr<ParticleSystem> create(const std::string& file);
+  static std::unique_ptr<ParticleSystem> createFromConfig(const ParticleConfig& config,
+                                                         std::string name);
+
+  const std::string& file() const { return file_; }
+  bool isEmpty() const { return empty_; }
+  // Still emitting (false once `duration` has run out, and always false for an empty system).
+  bool isActive() const { return active_; }
+  int particleCount() const { return count_; }
+  const ParticleConfig& config() const { return config_; }
+
+  void update(float dt) override;
+  const char* kind() const override { return "particles"; }
+  void draw(DrawList& out, const Affine& world) const override;
+
+ private:
+  struct Particle {
+    Vec2 pos, startPos, dir;
+    float radialAccel = 0, tangentialAccel = 0;
+    float angle = 0, degreesPerSecond = 0, radius = 0, deltaRadius = 0;
+    float size = 0, deltaSize = 0, rotation = 0, deltaRotation = 0;
+    float color[4] = {0, 0, 0, 0}, deltaColor[4] = {0, 0, 0, 0};
+    float timeToLive = 0;
+  };
+  void emitOne();
+  float randomMinus1To1();
+
+  std::string file_;
+  ParticleConfig config_;
+  std::shared_ptr<const Texture> texture_;
+  std::vector<Particle> particles_;  // sized once to maxParticles; the first count_ are alive
+  int count_ = 0;
+  float emitCounter_ = 0;
+  float elapsed_ = 0;
+  bool active_ = false;
+  bool empty_ = true;
+  std::mt19937 rng_;
+};
+
+}  // namespace eng

@@ -1,0 +1,108 @@
+// The stage runs the game: it owns the running scene, swaps scenes through fades, steps time,
+// routes input to listeners, and builds the list of what a frame draws. One per process; hosts
+// feed it frames and input.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "draw_list.h"
+#include "geometry.h"
+#include "input.h"
+#include "view.h"
+
+namespace eng {
+
+class Node;
+class Scene;
+
+class Stage {
+ public:
+  static Stage& instance();
+  // Drops scenes, view and state so that tests can boot the game again in one process.
+  void reset();
+
+  // --- set-up by the host -----------------------------------------------------------------
+  // Size in pixels of the surface a new View gets.
+  void setSurfaceSize(Size pixels) { surface_ = pixels; }
+  Size surfaceSize() const { return surface_; }
+
+  // --- set-up by the game -----------------------------------------------------------------
+  View* view() const { return view_.get(); }
+  void setView(std::unique_ptr<View> view);
+  void setStatsDisplay(bool on) { stats_ = on; }
+  bool statsDisplay() const { return stats_; }
+  void setFrameInterval(double seconds) { frameInterval_ = seconds; }
+  double frameInterval() const { return frameInterval_; }
+  // Visible size and origin of the view's design resolution (design units).
+  Size visibleSize() const;
+  Vec2 visibleOrigin() const;
+  Size winSize() const { return visibleSize(); }
+  Vec2 convertToGL(Vec2 viewPixels) const;
+
+  // --- scenes -----------------------------------------------------------------------------
+  void runWithScene(std::unique_ptr<Scene> scene);
+  // Replaces the running scene through a fade through black of `seconds`. Takes effect between
+  // frames; no touch and no key reaches either scene until the fade has ended, and the old
+  // scene is released then. A request made while a fade runs waits for it to end.
+  void replaceScene(std::unique_ptr<Scene> scene, float seconds);
+  // The scene being shown; during a fade the incoming one.
+  Scene* runningScene() const;
+  // During a fade, the outgoing scene; otherwise null.
+  Scene* outgoingScene() const;
+  // A scene asked for but not yet started (the switch happens at the next frame).
+  Scene* pendingScene() const;
+  bool inTransition() const;
+  // 0..1 of the fade's progress (0 when none runs).
+  float transitionProgress() const;
+  // Called with a scene when it becomes the running one: at runWithScene and when a fade ends.
+  void setSceneShownObserver(std::function<void(Scene&)> observer) { shown_ = std::move(observer); }
+
+  // --- time -------------------------------------------------------------------------------
+  void stopAnimation() { animating_ = false; }
+  void startAnimation() { animating_ = true; }
+  bool isAnimating() const { return animating_; }
+  void pause() { paused_ = true; }
+  void resume() { paused_ = false; }
+  bool isPaused() const { return paused_; }
+  // One frame of dt seconds: the pending switch, scheduled callbacks, actions, per-frame
+  // updates, release of removed nodes, the fade. Does nothing while the animation is stopped;
+  // while paused, only the fade and the switch move.
+  void step(double dt);
+  std::uint64_t frameCount() const { return frames_; }
+  // Seeds for particle systems, deterministic in the order systems are made.
+  std::uint32_t nextSeed();
+
+  // --- input from the host ----------------------------------------------------------------
+  // Points are surface pixels with a top-left origin. Dropped during a fade.
+  void touchBegan(int id, Vec2 viewPixels);
+  void touchMoved(int id, Vec2 viewPixels);
+  void touchEnded(int id, Vec2 viewPixels);
+  void keyPressed(int keyCode);
+  void keyReleased(int keyCode);
+
+  // --- drawing ----------------------------------------------------------------------------
+  // Everything the frame shows, in drawing order, ending with the fade's black quad.
+  void collectDrawList(DrawList& out) const;
+
+  // --- engine internals -------------------------------------------------------------------
+  // Nodes detached during a frame wait here until it is safe to free them.
+  void bury(std::unique_ptr<Node> node);
+
+ private:
+  Stage() = default;
+  struct Impl;
+  std::unique_ptr<View> view_;
+  Size surface_{768, 1024};
+  bool stats_ = true;
+  double frameInterval_ = 1.0 / 60.0;
+  bool animating_ = true;
+  bool paused_ = false;
+  std::uint64_t frames_ = 0;
+  std::uint32_t seedCounter_ = 0;
+  std::function<void(Scene&)> shown_;
+  std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace eng

@@ -1,0 +1,69 @@
+// Decoded pictures (RGBA, 8 bits a channel) and the process-wide cache that shares them between
+// every sprite and screen, so each file is decoded once.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+class Texture {
+ public:
+  Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba,
+          bool placeholder);
+
+  const std::string& name() const { return name_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Rows top to bottom, 4 bytes a pixel, straight (not premultiplied) alpha.
+  const std::vector<std::uint8_t>& rgba() const { return rgba_; }
+  // True when the file could not be found or decoded and this stands in for it.
+  bool isPlaceholder() const { return placeholder_; }
+  // Unique for the life of the process; hosts key their GPU copies on it.
+  std::uint64_t id() const { return id_; }
+
+ private:
+  std::string name_;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint8_t> rgba_;
+  bool placeholder_ = false;
+  std::uint64_t id_ = 0;
+};
+
+// Decodes PNG bytes; false (and `out` untouched) when they are not a valid PNG.
+bool decodePng(const std::uint8_t* data, std::size_t size, int& width, int& height,
+               std::vector<std::uint8_t>& rgba);
+
+class TextureCache {
+ public:
+  static TextureCache& instance();
+
+  // The picture for an asset file name. A missing or broken file logs one error line naming it
+  // (once per name) and yields a visible 64 x 64 placeholder; never null.
+  std::shared_ptr<const Texture> load(const std::string& file);
+  // A picture decoded from PNG bytes held in memory (embedded particle textures), cached under
+  // `key`; null when the bytes are not a PNG.
+  std::shared_ptr<const Texture> loadFromPng(const std::string& key,
+                                             const std::vector<std::uint8_t>& png);
+
+  // Drops every picture that nothing but the cache holds.
+  void purgeUnused();
+  // Forgets everything (tests, asset folder changes).
+  void clear();
+  std::size_t size() const { return entries_.size(); }
+
+  // Called with Texture::id() when a picture leaves the cache, so hosts free their copies.
+  void setReleaseObserver(std::function<void(std::uint64_t)> observer);
+
+ private:
+  std::unordered_map<std::string, std::shared_ptr<const Texture>> entries_;
+  std::unordered_map<std::string, bool> reported_;
+  std::function<void(std::uint64_t)> releaseObserver_;
+};
+
+}  // namespace eng

@@ -1,0 +1,62 @@
+// Shared screen plumbing: visible size and scale factors, touch conversion, listeners and
+// named-node helpers.
+#include "screen.h"
+
+#include "engine/core/particles.h"
+#include "engine/core/sprite.h"
+#include "engine/core/stage.h"
+
+namespace game {
+
+bool Screen::onTouchBegan(const eng::Touch& touch) {
+  setTouchPoint(touch);
+  return true;
+}
+void Screen::onTouchMoved(const eng::Touch& touch) { setTouchPoint(touch); }
+void Screen::onTouchEnded(const eng::Touch& touch) { setTouchPoint(touch); }
+void Screen::onKeyReleased(int) {}
+
+void Screen::readVisibleSize() {
+  visibleSize = eng::Stage::instance().visibleSize();
+  scaleX = visibleSize.width / 768.0f;
+  scaleY = visibleSize.height / 1024.0f;
+}
+
+void Screen::setTouchPoint(const eng::Touch& touch) {
+  eng::Vec2 gl = eng::Stage::instance().convertToGL(touch.locationInView());
+  touchPoint = convertToNodeSpace(gl);
+}
+
+void Screen::registerKeyListener() {
+  eng::KeyListener keys;
+  keys.released = [this](int keyCode) { onKeyReleased(keyCode); };
+  addKeyListener(std::move(keys));
+}
+
+void Screen::registerTouchListener() {
+  eng::TouchListener touches;
+  touches.began = [this](const eng::Touch& t) { return onTouchBegan(t); };
+  touches.moved = [this](const eng::Touch& t) { onTouchMoved(t); };
+  touches.ended = [this](const eng::Touch& t) { onTouchEnded(t); };
+  touches.swallow = false;
+  addTouchListener(std::move(touches));
+}
+
+eng::Sprite* Screen::addSprite(const std::string& name, const std::string& picture, eng::Vec2 at,
+                               int z, float f) {
+  auto sprite = eng::Sprite::create(picture);
+  sprite->setName(name);
+  sprite->setPosition(design(at));
+  sprite->setScale(scaleX * f, scaleY * f);
+  return addChild(std::move(sprite), z);
+}
+
+eng::ParticleSystem* Screen::addParticles(const std::string& name, const std::string& file,
+                                          eng::Vec2 at, int z) {
+  auto system = eng::ParticleSystem::create(file);
+  system->setName(name);
+  system->setPosition(at);
+  return addChild(std::move(system), z);
+}
+
+}  // namespace game

@@ -1,0 +1,70 @@
+// What every screen class shares: the members touchPoint, visibleSize, scaleX and scaleY, the
+// layer and scene factories, the conversion of a touch into the layer's space, and helpers that
+// build named nodes at design points.
+#pragma once
+
+#include <memory>
+#include <new>
+#include <string>
+
+#include "engine/core/geometry.h"
+#include "engine/core/input.h"
+#include "engine/core/scene.h"
+
+namespace eng {
+class Sprite;
+class ParticleSystem;
+}  // namespace eng
+
+namespace game {
+
+class Screen : public eng::Layer {
+ public:
+  eng::Vec2 touchPoint;
+  eng::Size visibleSize;
+  float scaleX = 0;
+  float scaleY = 0;
+
+  // Layer factory: a new, built layer of T, or null when its build step failed.
+  template <class T>
+  static std::unique_ptr<T> createLayer() {
+    std::unique_ptr<T> layer(new (std::nothrow) T());
+    if (!layer || !layer->init()) return nullptr;
+    return layer;
+  }
+  // Scene factory: a new scene holding a new layer of T as its only child (none when the
+  // layer could not be built).
+  template <class T>
+  static std::unique_ptr<eng::Scene> createScene() {
+    auto scene = eng::Scene::create();
+    if (auto layer = createLayer<T>()) scene->addChild(std::move(layer));
+    return scene;
+  }
+
+  // Handlers the listeners registered below call.
+  virtual bool onTouchBegan(const eng::Touch& touch);
+  virtual void onTouchMoved(const eng::Touch& touch);
+  virtual void onTouchEnded(const eng::Touch& touch);
+  virtual void onKeyReleased(int keyCode);
+
+ protected:
+  // visibleSize := the visible size; scaleX := width / 768; scaleY := height / 1024.
+  void readVisibleSize();
+  // touchPoint := the touch's view location, converted to drawing space, then to this layer's.
+  void setTouchPoint(const eng::Touch& touch);
+  // A design point in this layer's space: (scaleX * x, scaleY * y).
+  eng::Vec2 design(float x, float y) const { return {scaleX * x, scaleY * y}; }
+  eng::Vec2 design(eng::Vec2 p) const { return design(p.x, p.y); }
+  // A key-released listener on this layer that calls onKeyReleased.
+  void registerKeyListener();
+  // A one-touch-at-a-time, non-swallowing listener on this layer calling the three handlers.
+  void registerTouchListener();
+  // A sprite named `name` at a design point with the scale (scaleX * f, scaleY * f).
+  eng::Sprite* addSprite(const std::string& name, const std::string& picture, eng::Vec2 at, int z,
+                         float f = 1);
+  // A particle system named `name` at `at`, a point already in this layer's space.
+  eng::ParticleSystem* addParticles(const std::string& name, const std::string& file, eng::Vec2 at,
+                                    int z);
+};
+
+}  // namespace game

@@ -1,0 +1,16 @@
+// The DressUpScene activity screen.
+#pragma once
+
+#include <memory>
+
+#include "src/frame/scene_frame.h"
+
+namespace game {
+
+class DressUpScene : public ActivityScene {
+ public:
+  // Scene factory: a new scene holding a new, built DressUpScene.
+  static std::unique_ptr<eng::Scene> createScene();
+};
+
+}  // namespace game
