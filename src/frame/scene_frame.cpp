@@ -1,0 +1,206 @@
+// The shared scene frame: one table of menu items, with each scene's differences coming from its
+// FrameStyle.
+#include "scene_frame.h"
+
+#include <array>
+
+#include "engine/core/action.h"
+#include "engine/core/audio.h"
+#include "engine/core/menu.h"
+#include "engine/core/stage.h"
+#include "src/app/globals.h"
+#include "src/app/navigation.h"
+#include "src/app/sound.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kSettingsTag = 1001;
+// Every column item folds back under the gear.
+constexpr eng::Vec2 kFoldedOffset{-310, 300};
+constexpr float kSlideSeconds = 0.5f;
+// Above 1 means full volume to the audio layer; kept as the value the frame has always set.
+constexpr float kEffectsOn = 5.0f;
+
+struct ItemRow {
+  eng::MenuItem* ActivityScene::*member;
+  const char* name;
+  const char* picture;
+  int tag;  // 0: the scene's next tag
+  eng::Vec2 openOffset;
+  void (ActivityScene::*action)(eng::Node*);
+  bool inColumn;
+  bool isNext;
+};
+
+// Menu order: the menu stacks its items in this order, so the gear is drawn over the folded
+// column.
+const std::array<ItemRow, 5> kItems = {{
+    {&ActivityScene::refreshButton,
+     "refreshButton",
+     "Refresh.png",
+     1004,
+     {-310, -60},
+     &ActivityScene::restartgame,
+     true,
+     false},
+    {&ActivityScene::musicButton,
+     "musicButton",
+     "music_on.png",
+     1003,
+     {-310, 60},
+     &ActivityScene::IsSound,
+     true,
+     false},
+    {&ActivityScene::homeButton,
+     "homeButton",
+     "home.png",
+     1002,
+     {-310, 180},
+     &ActivityScene::HomeMethod,
+     true,
+     false},
+    {&ActivityScene::nextButton, "nextButton", "next.png", 0, {-310, -180}, nullptr, true, true},
+    {&ActivityScene::settingsButton,
+     "settingsButton",
+     "setting.png",
+     kSettingsTag,
+     {-310, 300},
+     &ActivityScene::settings_Action,
+     false,
+     false},
+}};
+
+// The column in the order every fold and unfold walks it.
+constexpr std::array<int, 4> kColumnOrder = {2, 1, 0, 3};  // home, music, refresh, next
+
+}  // namespace
+
+template <class F>
+void ActivityScene::forEachColumnItem(F f) {
+  for (int index : kColumnOrder) {
+    eng::MenuItem* item = this->*kItems[index].member;
+    if (item) f(*item, kItems[index]);
+  }
+}
+
+void ActivityScene::buildFrame() {
+  auto menu = eng::Menu::create();
+  menu->setName("hudMenu");
+  for (const ItemRow& row : kItems) {
+    if (row.isNext && !style_.hasNextItem) continue;
+    auto action = row.isNext ? &ActivityScene::Next_MakeUp : row.action;
+    auto item = eng::MenuItem::create(
+        row.picture, row.picture, [this, action](eng::Node* sender) { (this->*action)(sender); });
+    item->setName(row.name);
+    item->setTag(row.isNext ? style_.nextTag : row.tag);
+    item->setPosition(design(row.openOffset));
+    item->setScale(scaleX, scaleY);
+    this->*row.member = menu->addItem(std::move(item));
+  }
+  hudMenu = addChild(std::move(menu), 1000);
+
+  // The items appear unfolded and slide up under the gear as the scene opens.
+  forEachColumnItem([this](eng::MenuItem& item, const ItemRow&) {
+    item.runAction(eng::moveTo(kSlideSeconds, design(kFoldedOffset)));
+    item.setEnabled(false);
+  });
+  settingsOpen = false;
+
+  if (MUSIC == 1) {
+    eng::audio().resumeMusic();
+    musicButton->setNormalPicture("music_on.png");
+    eng::audio().setEffectsVolume(kEffectsOn);
+  } else {
+    musicButton->setNormalPicture("music_off.png");
+    eng::audio().pauseMusic();
+    eng::audio().setEffectsVolume(0);
+  }
+}
+
+void ActivityScene::foldColumn() {
+  // Disabled at the moment of the tap, not on arrival, so a folding item takes no touch.
+  forEachColumnItem([this](eng::MenuItem& item, const ItemRow&) {
+    item.setEnabled(false);
+    item.runAction(eng::moveTo(kSlideSeconds, design(kFoldedOffset)));
+  });
+  settingsOpen = false;
+}
+
+void ActivityScene::foldSettingsIfOpen() {
+  if (settingsOpen) foldColumn();
+}
+
+void ActivityScene::settings_Action(eng::Node*) {
+  int logged = style_.gearLog == FrameStyle::GearLog::LayerTag ? tag() : (settingsOpen ? 0 : 1);
+  debugLog("tag=%d", logged);
+  if (!settingsButton || settingsButton->tag() != kSettingsTag) return;
+  if (style_.gearSound == FrameStyle::GearSound::TapSound2)
+    TapSound2();
+  else
+    TapSound();
+  if (settingsOpen) {
+    foldColumn();
+    return;
+  }
+  forEachColumnItem([this](eng::MenuItem& item, const ItemRow& row) {
+    item.runAction(eng::moveTo(kSlideSeconds, design(row.openOffset)));
+    item.setEnabled(true);
+  });
+  settingsOpen = true;
+}
+
+void ActivityScene::IsSound(eng::Node*) {
+  // Sounds only when switching off: the flag is still 1 here.
+  TapSound2();
+  if (MUSIC == 0) {
+    musicButton->setNormalPicture("music_on.png");
+    eng::audio().resumeMusic();
+    eng::audio().setEffectsVolume(kEffectsOn);
+    MUSIC = 1;
+  } else {
+    musicButton->setNormalPicture("music_off.png");
+    eng::audio().pauseMusic();
+    eng::audio().setEffectsVolume(0);
+    MUSIC = 0;
+  }
+}
+
+void ActivityScene::HomeMethod(eng::Node*) {
+  TapSound2();
+  goToTitle();
+}
+
+void ActivityScene::restartgame(eng::Node*) {
+  TapSound2();
+  eng::Stage::instance().resume();
+  goTo(freshScene());
+}
+
+void ActivityScene::Next_MakeUp(eng::Node*) {
+  TapSound2();
+  goToActivitySelect();
+}
+
+void ActivityScene::onKeyReleased(int keyCode) {
+  if (keyCode == eng::kKeyBack) goToActivitySelect();
+}
+
+void ActivityScene::TapSound() {
+  playEffect("Button.mp3");
+}
+void ActivityScene::TapSound2() {
+  playEffect("Tap_Sound.mp3");
+}
+void ActivityScene::Tool_Sound() {
+  playEffect("Tap_Sound.mp3");
+}
+void ActivityScene::Items_Sounds() {
+  playEffect("MakeUp_Items.mp3");
+}
+void ActivityScene::Item_Sound() {
+  playEffect("MakeUp_Items.mp3");
+}
+
+}  // namespace game
