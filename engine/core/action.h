@@ -3,6 +3,7 @@
 // target exactly on the end value.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,9 +24,19 @@ class Action {
   virtual void step(float dt) = 0;
   virtual bool isDone() const = 0;
   Node* target() const { return target_; }
+  // False once the target has left the tree or had all its actions stopped since this action
+  // started: composite actions check it between their steps.
+  bool targetAlive() const;
 
  protected:
   Node* target_ = nullptr;
+  std::uint64_t epoch_ = 0;
+
+ private:
+  friend class Node;
+  // The stage's action pass during which the action was started (0: outside one); it first
+  // steps in the pass after that, whatever the order of the nodes.
+  std::uint64_t startedInPass_ = 0;
 };
 
 // An action with a fixed duration, driven through update(t) with t running from 0 to 1.
@@ -36,15 +47,19 @@ class TimedAction : public Action {
   void step(float dt) override;
   bool isDone() const override;
   float duration() const { return duration_; }
+  // Seconds stepped since start; past duration() once done, by the time left over in the last
+  // step (sequences and repeats carry it on).
+  double elapsed() const { return elapsed_; }
   // t in 0..1 (an easing may carry it briefly outside that range).
   virtual void update(float t) = 0;
-  // A fresh copy, not started (repeat-forever restarts its body through it).
+  // A fresh copy, not started.
   virtual std::unique_ptr<TimedAction> clone() const = 0;
 
  protected:
   float duration_ = 0;
   double elapsed_ = 0;
   bool firstStep_ = true;
+  bool done_ = false;
 };
 
 using TimedPtr = std::unique_ptr<TimedAction>;

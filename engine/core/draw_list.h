@@ -35,4 +35,8 @@ struct DrawQuad {
 
 using DrawList = std::vector<DrawQuad>;
 
+// Appends the quad of a picture drawn over the rectangle (0, 0, size) of a node's content space.
+void appendQuad(DrawList& out, const Texture* texture, Size size, const Affine& world,
+                Color4 color);
+
 }  // namespace eng

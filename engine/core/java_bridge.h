@@ -24,7 +24,7 @@ struct StaticMethod {
 bool findStaticMethod(StaticMethod& out, const char* className, const char* methodName,
                       const char* descriptor);
 
-// After a call into Java: true (and the exception logged, described and cleared) when the call
+// After a call into Java: true (and the exception logged and cleared) when the call
 // threw, so nothing pending leaks into the next native-interface call.
 bool clearPendingException(JNIEnv* env);
 

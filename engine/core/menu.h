@@ -57,7 +57,17 @@ class Menu : public Node {
 
  private:
   MenuItem* itemAt(Vec2 world) const;
+  // True when `item` is still one of this menu's items. The item may have been removed while a
+  // touch went on, so the pointer is only compared, never followed, until this says yes.
+  bool owns(const MenuItem* item) const;
+  // True when `item` is still one of this menu's items and takes the touch at `world`.
+  bool takes(const MenuItem* item, Vec2 world) const;
+  bool onBegan(const Touch& touch);
+  void onMoved(const Touch& touch);
+  void onEnded(const Touch& touch);
+
   MenuItem* tracked_ = nullptr;
+  int trackedTouch_ = 0;
 };
 
 }  // namespace eng

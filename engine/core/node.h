@@ -130,6 +130,11 @@ class Node {
   // One frame of this node's callbacks and actions (the stage calls these).
   void stepScheduled(float dt);
   void stepActions(float dt);
+  // Arms every callback asked for so far; the stage does it at the start of each frame, so a
+  // callback asked for during a frame starts counting on the next one.
+  void armScheduled();
+  // Changes each time all actions are stopped; an action started before that no longer runs.
+  std::uint64_t actionEpoch() const { return actionEpoch_; }
   // Set when the node leaves the tree: nothing of it runs any more.
   bool isDetached() const { return detached_; }
 
@@ -160,8 +165,11 @@ class Node {
   bool wantsUpdate_ = false;
   bool detached_ = false;
   bool isScene_ = false;
+  std::uint64_t actionEpoch_ = 0;
+  bool steppingActions_ = false;
 
   friend class Scene;
+  friend class Stage;
 };
 
 }  // namespace eng

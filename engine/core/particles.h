@@ -26,7 +26,7 @@ struct ParticleConfig {
   Mode mode = Mode::Gravity;
   PositionType positionType = PositionType::Free;
   int maxParticles = 0;
-  float duration = -1;  // seconds of emission; -1 emits forever
+  float duration = -1;     // seconds of emission; -1 emits forever
   float emissionRate = 0;  // particles a second; derived from max / lifespan when absent
   float lifespan = 0, lifespanVariance = 0;
   float angle = 0, angleVariance = 0;
@@ -59,7 +59,7 @@ class ParticleSystem : public Node {
   // empty system that draws nothing.
   static std::unique_ptr<ParticleSystem> create(const std::string& file);
   static std::unique_ptr<ParticleSystem> createFromConfig(const ParticleConfig& config,
-                                                         std::string name);
+                                                          std::string name);
 
   const std::string& file() const { return file_; }
   bool isEmpty() const { return empty_; }
@@ -67,6 +67,13 @@ class ParticleSystem : public Node {
   bool isActive() const { return active_; }
   int particleCount() const { return count_; }
   const ParticleConfig& config() const { return config_; }
+  // The picture each particle shows; null when the system draws plain quads.
+  const Texture* texture() const { return texture_.get(); }
+  // Restarts the random sequence (tools and tests that want a run they can repeat by hand).
+  void setRandomSeed(std::uint32_t seed) { rng_.seed(seed); }
+  // Forgets the parsed files and which of their problems were already reported, so a file
+  // that changed on disk, or a test that starts over, is read and reported afresh.
+  static void clearFileCache();
 
   void update(float dt) override;
   const char* kind() const override { return "particles"; }
@@ -83,6 +90,8 @@ class ParticleSystem : public Node {
   };
   void emitOne();
   float randomMinus1To1();
+  // Finds the picture: embedded, else by name; a problem is logged once per file.
+  void loadTexture();
 
   std::string file_;
   ParticleConfig config_;

@@ -89,10 +89,18 @@ class Stage {
   // --- engine internals -------------------------------------------------------------------
   // Nodes detached during a frame wait here until it is safe to free them.
   void bury(std::unique_ptr<Node> node);
+  // Non-zero only while the frame's action pass runs: that pass's number.
+  std::uint64_t actionPass() const;
 
  private:
   Stage() = default;
   struct Impl;
+  bool takesInput() const;
+  void applyPending();
+  void advanceFade(double dt);
+  void notifyShown();
+  void deliverClaimed(int id, Vec2 viewPixels, bool ending);
+  void deliverKey(int keyCode, bool pressed);
   std::unique_ptr<View> view_;
   Size surface_{768, 1024};
   bool stats_ = true;

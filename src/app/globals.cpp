@@ -1,6 +1,8 @@
 // The process-wide globals and their initial values.
 #include "globals.h"
 
+#include <initializer_list>
+
 int MUSIC = 1;
 int BRIDGE_HAIR = 0;
 int BRIDGE_EYES = 0;

@@ -1,16 +1,241 @@
-// The SpaScene activity screen.
+// The spa: the heroine's face in the middle, a tool panel of seven tray pages along the bottom,
+// and the tools that wash, pluck, squeeze, steam, soothe and powder the face.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "src/frame/scene_frame.h"
 
+namespace eng {
+class ParticleSystem;
+class Sprite;
+}  // namespace eng
+
 namespace game {
+
+// A fixed family numbered as the face numbers it (pimples and their marks go 1 to 6).
+template <class T, int First, int Count>
+class Numbered {
+ public:
+  static constexpr int kFirst = First;
+  static constexpr int kLast = First + Count - 1;
+  T& operator[](int n) { return items_[n - First]; }
+  const T& operator[](int n) const { return items_[n - First]; }
+  auto begin() { return items_.begin(); }
+  auto end() { return items_.end(); }
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+
+ private:
+  std::array<T, Count> items_{};
+};
 
 class SpaScene : public ActivityScene {
  public:
+  SpaScene() : ActivityScene(kSpaFrame) {}
+  // Stops a shower sound still looping when the engine releases the scene.
+  ~SpaScene() override;
+
   // Scene factory: a new scene holding a new, built SpaScene.
   static std::unique_ptr<eng::Scene> createScene();
+
+  bool init() override;
+  bool onTouchBegan(const eng::Touch& touch) override;
+  void onTouchMoved(const eng::Touch& touch) override;
+  void onTouchEnded(const eng::Touch& touch) override;
+
+  // The frame's functions this scene has.
+  using ActivityScene::Next_MakeUp;
+  using ActivityScene::TapSound2;
+
+  // --- state --------------------------------------------------------------------------------
+  int heldTool = 0;     // code of the tool being dragged, 0 when none
+  int trayPage = 1;     // 1..7
+  int pageCounter = 0;  // 0..6, moved by the arrows
+  int soapMaskDone = 0;
+  int lotionMask1Done = 0;
+  int lotionMask2Done = 0;
+  int lotionMask3Done = 0;
+  int showerSoundOn1 = 0;
+  int showerSoundOn2 = 0;
+  int showerSoundOn3 = 0;
+  int showerSoundOn4 = 0;
+  unsigned showerSoundId1 = 0;
+  unsigned showerSoundId2 = 0;
+  unsigned showerSoundId3 = 0;
+  unsigned showerSoundId4 = 0;
+  int pimpleIndex = 0;  // the pimple being removed, 0 when none
+  Numbered<int, 1, 6> pimpleRemoved;
+  Numbered<int, 1, 6> shadowCleared;
+  int cucumbersDone = 0;
+  int darkSpotsDone = 0;
+  int steamerReady = 1;
+  eng::Sprite* magnifyer = nullptr;
+  eng::ParticleSystem* cleanStars = nullptr;
+  eng::ParticleSystem* steamStars = nullptr;
+
+  // --- nodes, in the order they are built ---------------------------------------------------
+  eng::Sprite* bg = nullptr;
+  eng::Sprite* character = nullptr;
+  eng::Sprite* lips = nullptr;
+  eng::Sprite* headTowel = nullptr;
+  eng::Sprite* eyes041 = nullptr;
+  eng::Sprite* eyes042 = nullptr;
+  eng::Sprite* closeEyes = nullptr;
+  eng::Sprite* dirtyFace = nullptr;
+  eng::Sprite* dirtyFace2 = nullptr;
+  eng::Sprite* eyebrow = nullptr;
+  std::array<eng::Sprite*, 8> cuts{};
+  eng::Sprite* soapMask = nullptr;
+  eng::Sprite* lotionMask1 = nullptr;
+  eng::Sprite* lotionMask2 = nullptr;
+  eng::Sprite* lotionMask3 = nullptr;
+  eng::Sprite* toolPanel = nullptr;
+  eng::Sprite* shopTray = nullptr;
+  eng::Sprite* soapDown = nullptr;
+  eng::Sprite* soapUp = nullptr;
+  eng::ParticleSystem* showerWater1 = nullptr;
+  eng::Sprite* shower1 = nullptr;
+  eng::Sprite* showerBack = nullptr;
+  eng::Sprite* towel1 = nullptr;
+  eng::Sprite* towelOpen1 = nullptr;
+  eng::Sprite* pageNextBtn = nullptr;
+  eng::Sprite* pagePrevBtn = nullptr;
+  eng::Sprite* lotion1 = nullptr;
+  eng::Sprite* lotionApplier1 = nullptr;
+  eng::ParticleSystem* showerWater2 = nullptr;
+  eng::Sprite* shower2 = nullptr;
+  eng::Sprite* towel2 = nullptr;
+  eng::Sprite* towelOpen2 = nullptr;
+  eng::Sprite* lotion2 = nullptr;
+  eng::Sprite* lotionApplier2 = nullptr;
+  eng::ParticleSystem* showerWater3 = nullptr;
+  eng::Sprite* shower3 = nullptr;
+  eng::Sprite* towel3 = nullptr;
+  eng::Sprite* towelOpen3 = nullptr;
+  eng::Sprite* lotion3 = nullptr;
+  eng::Sprite* lotionApplier3 = nullptr;
+  eng::ParticleSystem* showerWater4 = nullptr;
+  eng::Sprite* shower4 = nullptr;
+  eng::Sprite* towel4 = nullptr;
+  eng::Sprite* towelOpen4 = nullptr;
+  eng::Sprite* twizzer = nullptr;
+  eng::Sprite* pimpleRemoverOnDesk = nullptr;
+  eng::Sprite* pimpleHand = nullptr;
+  eng::Sprite* cukeTray = nullptr;
+  eng::Sprite* cuke1 = nullptr;
+  eng::Sprite* cuke2 = nullptr;
+  eng::Sprite* steamer = nullptr;
+  eng::ParticleSystem* smoke = nullptr;
+  eng::Sprite* cukeTake1 = nullptr;
+  eng::Sprite* cukeTake2 = nullptr;
+  eng::Sprite* darkspot1 = nullptr;
+  eng::Sprite* darkspot2 = nullptr;
+  eng::Sprite* eyePouch1 = nullptr;
+  eng::Sprite* eyePouch2 = nullptr;
+  eng::Sprite* darkspotTray = nullptr;
+  eng::Sprite* darkspotDesk1 = nullptr;
+  eng::Sprite* darkspotDesk2 = nullptr;
+  eng::Sprite* powderDesk = nullptr;
+  eng::Sprite* powderBrush = nullptr;
+  eng::Sprite* dottSprite = nullptr;
+  eng::Sprite* pimpleDott = nullptr;
+  eng::Sprite* twizzerDott = nullptr;
+  eng::Sprite* cukeDott1 = nullptr;
+  eng::Sprite* cukeDott2 = nullptr;
+  eng::Sprite* pouchDott1 = nullptr;
+  eng::Sprite* pouchDott2 = nullptr;
+  eng::Sprite* watchMain = nullptr;
+  eng::Sprite* watchSecond = nullptr;
+  eng::Sprite* watchCenter = nullptr;
+  Numbered<eng::Sprite*, 1, 6> pimples;
+  Numbered<eng::Sprite*, 1, 6> acneShadows;
+  std::array<eng::Sprite*, 10> waterDrops{};
+
+  // --- tray pages ---------------------------------------------------------------------------
+  void Remove_Phase_1();
+  void Remove_Phase_2();
+  void Remove_Phase_3();
+  void Remove_Phase_3_1();
+  void Remove_Phase_4();
+  void Remove_Phase_5();
+  void Return_Phase_1();
+  void Return_Phase_2();
+  void Return_Phase_3();
+  void Return_Phase_3_1();
+  void Return_Phase_4();
+  void Return_Phase_5();
+
+  // --- washing ------------------------------------------------------------------------------
+  void ParticalCleanStars();
+
+  // --- tweezers, pimples, powder ------------------------------------------------------------
+  void loadparticals();
+  void pimple_remove_method(float dt);
+  void pimple_show_method(float dt);
+  void pimple_resume_method(float dt);
+
+  // --- cucumbers, steamer, creams, watch ----------------------------------------------------
+  void flowerMethod1();
+  void flowerMethod2();
+  void clockMethod();
+  void flowerRemove();
+  void Steamer_Method(float dt);
+  void ParticalWhiteStars(float dt);
+  void PouchMethod1();
+  void PouchMethod2();
+  void PouchclockMethod();
+  void PouchRemove();
+  void ShowOpenEye(float dt);
+
+ protected:
+  std::unique_ptr<eng::Scene> freshScene() const override;
+
+ private:
+  void buildLayout();
+
+  // Tray.
+  void pressNextArrow();
+  void pressPrevArrow();
+  void squash(eng::Node* arrow);
+  void turnPage(void (SpaScene::*method)());
+
+  // Washing tools; `row` is the washing page − 1.
+  void pickWashingTools(int row);
+  void rubMoved(int row);
+  void rubEnded(int row);
+  void showerMoved(int row);
+  void showerEnded(int row);
+  void towelMoved(int row);
+  void towelEnded(int row);
+  // Stops the looping sound of every shower that is no longer the held tool.
+  void silenceShowersNotHeld();
+
+  // Tweezers, pimple tool and powder brush.
+  void tweezersMoved();
+  void tweezersEnded();
+  void pimpleToolMoved();
+  void pimpleToolEnded();
+  void powderMoved();
+  void powderEnded();
+
+  // The four items laid on the eyes: 0, 1 the cucumbers, 2, 3 the creams. Set 0 is the
+  // cucumbers' pair, set 1 the creams'.
+  void eyeItemMoved(int item);
+  void eyeItemEnded(int item);
+  void layOnEye(int item);
+  void runWatch(void (SpaScene::*whenDone)());
+  void takeOffEyes(int set);
+  void steamerMoved();
+  void steamerEnded();
+
+  // Helpers shared by the tools.
+  bool touched(const eng::Node* node) const;
+  static bool meets(const eng::Node* a, const eng::Node* b);
+  eng::Vec2 nearTouch(float dx, float dy) const { return touchPoint + design(dx, dy); }
+  void openEyes();
+  void shutEyes();
 };
 
 }  // namespace game

@@ -64,6 +64,10 @@ class HeadlessHost {
   bool musicPlaying() const;
   Size surface() const { return surface_; }
 
+  // From now on the recorded Java side lacks this static method: its lookup fails with a
+  // pending Java exception, as on a device whose activity does not define it.
+  void removeJavaMethod(std::string name);
+
  private:
   struct Impl;
   void record(Event e);

@@ -1,0 +1,242 @@
+// The node tree: ownership, z-ordering, transforms, and each node's actions, keyed one-shot
+// callbacks and input listeners.
+#include "node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "action.h"
+#include "scene.h"
+#include "stage.h"
+
+namespace eng {
+
+namespace {
+
+// Arrival numbers break z-order ties; listener ids name listeners across events. Both are
+// process-wide so that no two nodes or listeners ever share one.
+std::uint64_t nextArrival = 0;
+std::uint64_t nextListenerId = 0;
+
+}  // namespace
+
+Node::Node() = default;
+Node::~Node() = default;
+
+// --- tree ---------------------------------------------------------------------------------
+
+void Node::adopt(std::unique_ptr<Node> child, int z) {
+  if (!child) return;
+  child->parent_ = this;
+  child->z_ = z;
+  child->arrival_ = ++nextArrival;
+  // The newest arrival goes after every child of the same z-order.
+  auto at = std::find_if(children_.begin(), children_.end(),
+                         [z](const std::unique_ptr<Node>& c) { return c->localZOrder() > z; });
+  Node* raw = child.get();
+  children_.insert(at, std::move(child));
+  if (detached_) raw->markDetached();
+}
+
+void Node::removeFromParent() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(),
+                         [this](const std::unique_ptr<Node>& c) { return c.get() == this; });
+  parent_ = nullptr;
+  if (it == siblings.end()) return;
+  std::unique_ptr<Node> self = std::move(*it);
+  siblings.erase(it);
+  // Burying marks the subtree detached and frees it between frames, so a handler of this node
+  // that removes it may still finish running.
+  Stage::instance().bury(std::move(self));
+}
+
+void Node::markDetached() {
+  detached_ = true;
+  for (auto& c : children_)
+    c->markDetached();
+}
+
+void Node::setLocalZOrder(int z) {
+  if (z == z_) return;
+  z_ = z;
+  arrival_ = ++nextArrival;
+  if (parent_) parent_->sortChildren();
+}
+
+void Node::sortChildren() {
+  std::sort(children_.begin(), children_.end(),
+            [](const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) {
+              return a->z_ < b->z_ || (a->z_ == b->z_ && a->arrival_ < b->arrival_);
+            });
+}
+
+Node* Node::findByName(std::string_view name) {
+  if (name_ == name) return this;
+  for (auto& c : children_) {
+    if (Node* found = c->findByName(name)) return found;
+  }
+  return nullptr;
+}
+
+bool Node::isRunning() const {
+  if (detached_) return false;
+  const Node* root = this;
+  while (root->parent_)
+    root = root->parent_;
+  const Stage& stage = Stage::instance();
+  const Node* running = stage.runningScene();
+  const Node* outgoing = stage.outgoingScene();
+  return root == running || root == outgoing;
+}
+
+// --- geometry -----------------------------------------------------------------------------
+
+Affine Node::nodeToParent() const {
+  float cosR = 1, sinR = 0;
+  if (rotation_ != 0) {
+    double radians = static_cast<double>(rotation_) * std::numbers::pi / 180.0;
+    cosR = static_cast<float>(std::cos(radians));
+    sinR = static_cast<float>(std::sin(radians));
+  }
+  // Clockwise rotation in a y-up space, then the per-axis scale, around the anchor.
+  Affine m;
+  m.a = cosR * scale_.x;
+  m.b = -sinR * scale_.x;
+  m.c = sinR * scale_.y;
+  m.d = cosR * scale_.y;
+  float ax = -anchor_.x * contentSize_.width;
+  float ay = -anchor_.y * contentSize_.height;
+  m.tx = position_.x + m.a * ax + m.c * ay;
+  m.ty = position_.y + m.b * ax + m.d * ay;
+  return m;
+}
+
+Affine Node::nodeToWorld() const {
+  Affine m = nodeToParent();
+  for (const Node* p = parent_; p; p = p->parent_)
+    m = p->nodeToParent() * m;
+  return m;
+}
+
+Vec2 Node::convertToNodeSpace(Vec2 world) const {
+  return nodeToWorld().inverted().apply(world);
+}
+
+Vec2 Node::convertToWorldSpace(Vec2 local) const {
+  return nodeToWorld().apply(local);
+}
+
+Rect Node::boundingBox() const {
+  return nodeToParent().applyToRect({{0, 0}, contentSize_});
+}
+
+// --- look ---------------------------------------------------------------------------------
+
+void Node::setOpacity(int opacity) {
+  opacity_ = static_cast<std::uint8_t>(std::clamp(opacity, 0, 255));
+}
+
+// --- actions ------------------------------------------------------------------------------
+
+void Node::runAction(std::unique_ptr<Action> action) {
+  if (!action) return;
+  action->start(this);
+  action->startedInPass_ = Stage::instance().actionPass();
+  actions_.push_back(std::move(action));
+}
+
+void Node::stopAllActions() {
+  ++actionEpoch_;
+  // While this node's actions are being stepped, the running one must outlive its own call; the
+  // epoch change already keeps every stopped action from doing anything more.
+  if (!steppingActions_) actions_.clear();
+}
+
+std::size_t Node::runningActionCount() const {
+  return static_cast<std::size_t>(std::count_if(
+      actions_.begin(), actions_.end(),
+      [](const std::unique_ptr<Action>& a) { return a->targetAlive() && !a->isDone(); }));
+}
+
+void Node::stepActions(float dt) {
+  if (detached_ || actions_.empty()) return;
+  std::uint64_t pass = Stage::instance().actionPass();
+  steppingActions_ = true;
+  // Actions started meanwhile are appended; they wait for the next pass.
+  std::size_t count = actions_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Action* a = actions_[i].get();
+    if (pass != 0 && a->startedInPass_ == pass) continue;
+    if (!a->targetAlive() || a->isDone()) continue;
+    a->step(dt);
+    if (detached_) break;
+  }
+  steppingActions_ = false;
+  std::erase_if(actions_,
+                [](const std::unique_ptr<Action>& a) { return !a->targetAlive() || a->isDone(); });
+}
+
+// --- one-shot callbacks -------------------------------------------------------------------
+
+void Node::scheduleOnce(std::string key, float delay, std::function<void()> fn) {
+  if (isScheduled(key)) return;
+  Scheduled s;
+  s.key = std::move(key);
+  s.delay = delay > 0 ? delay : 0;  // also turns NaN into 0
+  s.fn = std::move(fn);
+  scheduled_.push_back(std::move(s));
+}
+
+bool Node::isScheduled(std::string_view key) const {
+  return std::any_of(scheduled_.begin(), scheduled_.end(),
+                     [key](const Scheduled& s) { return s.key == key; });
+}
+
+void Node::unscheduleAll() {
+  scheduled_.clear();
+}
+
+void Node::armScheduled() {
+  for (Scheduled& s : scheduled_)
+    s.armed = true;
+}
+
+void Node::stepScheduled(float dt) {
+  if (detached_) return;
+  for (std::size_t i = 0; i < scheduled_.size();) {
+    Scheduled& s = scheduled_[i];
+    if (!s.armed) {
+      ++i;
+      continue;
+    }
+    s.elapsed += dt;
+    if (s.elapsed < static_cast<double>(s.delay) - 1e-6) {
+      ++i;
+      continue;
+    }
+    // Taken out before the call: the callback may schedule, unschedule or remove this node.
+    std::function<void()> fn = std::move(s.fn);
+    scheduled_.erase(scheduled_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (fn) fn();
+    if (detached_) return;
+  }
+}
+
+void Node::update(float) {}
+
+// --- input --------------------------------------------------------------------------------
+
+void Node::addTouchListener(TouchListener listener) {
+  touchListeners_.push_back({++nextListenerId, std::move(listener)});
+}
+
+void Node::addKeyListener(KeyListener listener) {
+  keyListeners_.push_back(std::move(listener));
+}
+
+void Node::draw(DrawList&, const Affine&) const {}
+
+}  // namespace eng

@@ -1,0 +1,117 @@
+// Textures and the process-wide texture cache, with a visible placeholder for pictures that
+// cannot be loaded.
+#include "texture.h"
+
+#include "assets.h"
+#include "log.h"
+
+namespace eng {
+
+namespace {
+
+std::uint64_t nextTextureId = 0;
+
+constexpr int kPlaceholderSide = 64;
+constexpr int kPlaceholderCell = 8;
+
+// A magenta and white checker: impossible to mistake for art.
+const std::vector<std::uint8_t>& placeholderPixels() {
+  static const std::vector<std::uint8_t> pixels = [] {
+    std::vector<std::uint8_t> p(kPlaceholderSide * kPlaceholderSide * 4);
+    for (int y = 0; y < kPlaceholderSide; ++y) {
+      for (int x = 0; x < kPlaceholderSide; ++x) {
+        bool magenta = ((x / kPlaceholderCell) + (y / kPlaceholderCell)) % 2 == 0;
+        std::uint8_t* px = &p[static_cast<std::size_t>((y * kPlaceholderSide + x) * 4)];
+        px[0] = 255;
+        px[1] = magenta ? 0 : 255;
+        px[2] = 255;
+        px[3] = 255;
+      }
+    }
+    return p;
+  }();
+  return pixels;
+}
+
+}  // namespace
+
+Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba,
+                 bool placeholder)
+    : name_(std::move(name)),
+      width_(width),
+      height_(height),
+      rgba_(std::move(rgba)),
+      placeholder_(placeholder),
+      id_(++nextTextureId) {}
+
+TextureCache& TextureCache::instance() {
+  // Never destroyed, so that nodes released at exit may still let go of their pictures.
+  static TextureCache* cache = new TextureCache();
+  return *cache;
+}
+
+std::shared_ptr<const Texture> TextureCache::load(const std::string& file) {
+  if (auto it = entries_.find(file); it != entries_.end()) return it->second;
+
+  std::vector<std::uint8_t> bytes;
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+  std::shared_ptr<const Texture> texture;
+  const char* problem = nullptr;
+  if (!assets::readFile(file, bytes)) {
+    problem = assets::isSafeName(file) ? "missing picture" : "refused picture name";
+  } else if (!decodePng(bytes.data(), bytes.size(), width, height, rgba)) {
+    problem = "unreadable picture";
+  }
+  if (problem) {
+    if (!reported_[file]) {
+      reported_[file] = true;
+      logWrite(LogPriority::Error, kEngineLogTag, "%s \"%s\", showing a placeholder", problem,
+               file.c_str());
+    }
+    texture = std::make_shared<Texture>(file, kPlaceholderSide, kPlaceholderSide,
+                                        placeholderPixels(), true);
+  } else {
+    texture = std::make_shared<Texture>(file, width, height, std::move(rgba), false);
+  }
+  entries_.emplace(file, texture);
+  return texture;
+}
+
+std::shared_ptr<const Texture> TextureCache::loadFromPng(const std::string& key,
+                                                         const std::vector<std::uint8_t>& png) {
+  if (auto it = entries_.find(key); it != entries_.end()) return it->second;
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+  if (!decodePng(png.data(), png.size(), width, height, rgba)) return nullptr;
+  auto texture = std::make_shared<const Texture>(key, width, height, std::move(rgba), false);
+  entries_.emplace(key, texture);
+  return texture;
+}
+
+void TextureCache::purgeUnused() {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->second.use_count() == 1) {
+      std::uint64_t id = it->second->id();
+      it = entries_.erase(it);
+      if (releaseObserver_) releaseObserver_(id);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void TextureCache::clear() {
+  if (releaseObserver_) {
+    for (const auto& [name, texture] : entries_)
+      releaseObserver_(texture->id());
+  }
+  entries_.clear();
+  reported_.clear();
+}
+
+void TextureCache::setReleaseObserver(std::function<void(std::uint64_t)> observer) {
+  releaseObserver_ = std::move(observer);
+}
+
+}  // namespace eng

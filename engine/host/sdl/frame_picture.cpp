@@ -1,0 +1,138 @@
+// Frame pictures through SDL's software renderer, kept between pictures so each texture is
+// uploaded once, and PNG files written with libpng.
+#include "frame_picture.h"
+
+#include <png.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include <SDL.h>
+
+#include "engine/core/draw_list.h"
+#include "engine/core/stage.h"
+#include "engine/core/view.h"
+#include "renderer.h"
+
+namespace eng::sdl {
+
+namespace {
+
+class Offscreen {
+ public:
+  ~Offscreen() { close(); }
+
+  // A renderer drawing into a surface of exactly w x h, made anew only when the size changes.
+  Renderer* open(int width, int height, std::string& error) {
+    if (renderer_ && surface_->w == width && surface_->h == height) return renderer_.get();
+    close();
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface_) sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!surface_ || !sdlRenderer_) {
+      error = std::string("cannot make a ") + std::to_string(width) + "x" + std::to_string(height) +
+              " picture: " + SDL_GetError();
+      close();
+      return nullptr;
+    }
+    renderer_ = std::make_unique<Renderer>(sdlRenderer_);
+    return renderer_.get();
+  }
+  SDL_Renderer* sdlRenderer() const { return sdlRenderer_; }
+  DrawList& quads() { return quads_; }
+
+ private:
+  void close() {
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    sdlRenderer_ = nullptr;
+    surface_ = nullptr;
+  }
+
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  DrawList quads_;
+};
+
+Offscreen& offscreen() {
+  static Offscreen instance;
+  return instance;
+}
+
+int pixels(float side) {
+  return std::isfinite(side) ? static_cast<int>(std::lround(side)) : 0;
+}
+
+}  // namespace
+
+Color4 Picture::at(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
+  const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}
+
+bool renderFrame(Picture& out, std::string& error) {
+  const Stage& stage = Stage::instance();
+  const View* view = stage.view();
+  Size size = view ? view->frameSize() : stage.surfaceSize();
+  int width = pixels(size.width), height = pixels(size.height);
+  if (width <= 0 || height <= 0) {
+    error = "the surface has no pixels";
+    return false;
+  }
+  Offscreen& target = offscreen();
+  Renderer* renderer = target.open(width, height, error);
+  if (!renderer) return false;
+  stage.collectDrawList(target.quads());
+  renderer->draw(target.quads(), view, height);
+
+  out.width = width;
+  out.height = height;
+  out.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+  if (SDL_RenderReadPixels(target.sdlRenderer(), nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
+                           width * 4) != 0) {
+    error = std::string("cannot read the picture back: ") + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+bool savePng(const Picture& picture, const std::string& path, std::string& error) {
+  if (picture.width <= 0 || picture.height <= 0 ||
+      picture.rgba.size() < static_cast<std::size_t>(picture.width) * picture.height * 4) {
+    error = "empty picture";
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+
+  // The frame is opaque; an alpha channel would only make the files bigger.
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(picture.width) * picture.height * 3);
+  for (std::size_t i = 0, n = rgb.size() / 3; i < n; ++i) {
+    rgb[i * 3] = picture.rgba[i * 4];
+    rgb[i * 3 + 1] = picture.rgba[i * 4 + 1];
+    rgb[i * 3 + 2] = picture.rgba[i * 4 + 2];
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(picture.width);
+  image.height = static_cast<png_uint_32>(picture.height);
+  image.format = PNG_FORMAT_RGB;
+  if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), picture.width * 3, nullptr)) {
+    error = "cannot write '" + path + "': " + image.message;
+    png_image_free(&image);
+    return false;
+  }
+  return true;
+}
+
+bool writeFramePng(const std::string& path, std::string& error) {
+  Picture picture;
+  return renderFrame(picture, error) && savePng(picture, path, error);
+}
+
+}  // namespace eng::sdl

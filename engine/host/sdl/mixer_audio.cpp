@@ -1,0 +1,174 @@
+// SDL_mixer behind the engine's audio interface: music streamed from its file, effects decoded
+// once per file, effect ids mapped to the mixer channels that play them.
+#include "mixer_audio.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "engine/core/assets.h"
+#include "engine/core/log.h"
+
+namespace eng::sdl {
+
+namespace {
+
+constexpr int kFirstChannels = 32;
+// The game never has more than a handful of effects at once; past this a leak is playing.
+constexpr int kMostChannels = 512;
+
+float clampUnit(float v) {
+  if (!(v > 0)) return 0;  // also NaN
+  return v > 1 ? 1 : v;
+}
+
+}  // namespace
+
+MixerAudio::MixerAudio() {
+  // SDL counts the users of a subsystem, so this pairs with the quit below whoever came first.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    logWrite(LogPriority::Warn, kEngineLogTag, "no audio device (%s): the game stays silent",
+             SDL_GetError());
+    return;
+  }
+  // Decoders for real art in --assets; the placeholders need none of them.
+  Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    logWrite(LogPriority::Warn, kEngineLogTag, "no audio device (%s): the game stays silent",
+             Mix_GetError());
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  open_ = true;
+  int channels = Mix_AllocateChannels(kFirstChannels);
+  channelEffect_.assign(static_cast<std::size_t>(channels), 0);
+  channelGain_.assign(static_cast<std::size_t>(channels), 1.0f);
+}
+
+MixerAudio::~MixerAudio() {
+  if (!open_) return;
+  // Halted first: the mixer's thread must not be reading a chunk while it is freed.
+  Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  if (music_) Mix_FreeMusic(music_);
+  for (auto& [file, chunk] : chunks_)
+    if (chunk) Mix_FreeChunk(chunk);
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerAudio::reportOnce(const std::string& file, const char* problem) {
+  if (reported_[file]) return;
+  reported_[file] = true;
+  logWrite(LogPriority::Error, kEngineLogTag, "%s \"%s\", playing nothing", problem, file.c_str());
+}
+
+void MixerAudio::playMusic(const std::string& file, bool loop) {
+  if (!open_) return;
+  Mix_HaltMusic();
+  if (music_) Mix_FreeMusic(music_);
+  music_ = nullptr;
+  std::optional<std::string> path = assets::resolve(file);
+  if (!path) {
+    reportOnce(file, "missing sound");
+    return;
+  }
+  // From a stream rather than by name, so the mixer goes by the bytes and not by ".mp3".
+  SDL_RWops* stream = SDL_RWFromFile(path->c_str(), "rb");
+  music_ = stream ? Mix_LoadMUS_RW(stream, 1) : nullptr;
+  if (!music_) {
+    reportOnce(file, "unplayable sound");
+    return;
+  }
+  Mix_PlayMusic(music_, loop ? -1 : 1);
+}
+
+void MixerAudio::pauseMusic() {
+  if (open_) Mix_PauseMusic();
+}
+
+void MixerAudio::resumeMusic() {
+  if (open_) Mix_ResumeMusic();
+}
+
+Mix_Chunk* MixerAudio::chunkFor(const std::string& file) {
+  if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
+  Mix_Chunk* chunk = nullptr;
+  std::optional<std::string> path = assets::resolve(file);
+  if (!path) {
+    reportOnce(file, "missing sound");
+  } else {
+    SDL_RWops* stream = SDL_RWFromFile(path->c_str(), "rb");
+    chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+    if (!chunk) reportOnce(file, "unplayable sound");
+  }
+  chunks_.emplace(file, chunk);
+  return chunk;
+}
+
+int MixerAudio::freeChannel() {
+  int count = static_cast<int>(channelEffect_.size());
+  // A paused channel counts as playing, so a paused effect keeps its channel.
+  for (int channel = 0; channel < count; ++channel)
+    if (!Mix_Playing(channel)) return channel;
+  if (count >= kMostChannels) return -1;
+  int grown = Mix_AllocateChannels(count * 2);
+  channelEffect_.resize(static_cast<std::size_t>(grown), 0);
+  channelGain_.resize(static_cast<std::size_t>(grown), 1.0f);
+  return grown > count ? count : -1;
+}
+
+void MixerAudio::applyVolume(int channel) {
+  float gain = channelGain_[static_cast<std::size_t>(channel)];
+  Mix_Volume(channel, static_cast<int>(std::lround(MIX_MAX_VOLUME * effectsVolume_ * gain)));
+}
+
+unsigned MixerAudio::playEffect(const std::string& file, bool loop, float, float pan, float gain) {
+  // Ids are handed out even when nothing plays, so the game's bookkeeping stays the same.
+  if (++lastId_ == 0) ++lastId_;
+  unsigned id = lastId_;
+  if (!open_) return id;
+  Mix_Chunk* chunk = chunkFor(file);
+  int channel = chunk ? freeChannel() : -1;
+  if (channel < 0) return id;
+  std::size_t slot = static_cast<std::size_t>(channel);
+  channelGain_[slot] = clampUnit(gain);
+  applyVolume(channel);
+  // The mixer cannot change pitch; every sound of the game plays at its own.
+  float p = std::isfinite(pan) ? std::fmax(-1.0f, std::fmin(1.0f, pan)) : 0.0f;
+  auto left = static_cast<Uint8>(std::lround(255 * (p > 0 ? 1 - p : 1)));
+  auto right = static_cast<Uint8>(std::lround(255 * (p < 0 ? 1 + p : 1)));
+  Mix_SetPanning(channel, left, right);
+  if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return id;
+  channelEffect_[slot] = id;
+  return id;
+}
+
+void MixerAudio::stopEffect(unsigned id) {
+  if (!open_ || id == 0) return;
+  for (std::size_t channel = 0; channel < channelEffect_.size(); ++channel) {
+    // A channel that has since taken another effect no longer answers to this id.
+    if (channelEffect_[channel] != id) continue;
+    Mix_HaltChannel(static_cast<int>(channel));
+    channelEffect_[channel] = 0;
+  }
+}
+
+void MixerAudio::pauseAllEffects() {
+  if (open_) Mix_Pause(-1);
+}
+
+void MixerAudio::resumeAllEffects() {
+  if (open_) Mix_Resume(-1);
+}
+
+void MixerAudio::setEffectsVolume(float volume) {
+  effectsVolume_ = clampUnit(volume);
+  if (!open_) return;
+  for (std::size_t channel = 0; channel < channelEffect_.size(); ++channel)
+    applyVolume(static_cast<int>(channel));
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,57 @@
+// Draws the engine's draw list onto an SDL renderer: the window's, or a software one for
+// pictures of a frame. Both go through this one path, so a screenshot is what the window shows.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/core/draw_list.h"
+#include "engine/core/geometry.h"
+
+namespace eng {
+class View;
+}
+
+namespace eng::sdl {
+
+class Renderer {
+ public:
+  // Does not take ownership of `renderer`, which must outlive this object.
+  explicit Renderer(SDL_Renderer* renderer);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Clears to black and draws `quads` in order. Design units become pixels through the view's
+  // scale, with y flipped (the engine's y points up). Without a view one unit is one pixel
+  // and `outputHeight` is the flip line.
+  void draw(const DrawList& quads, const View* view, int outputHeight);
+
+  // GPU copies held now (one per picture drawn and not yet released).
+  std::size_t textureCount() const { return textures_.size(); }
+
+ private:
+  SDL_Texture* textureFor(const Texture& texture);
+  void release(std::uint64_t id);
+  void flush();
+
+  SDL_Renderer* renderer_ = nullptr;
+  std::unordered_map<std::uint64_t, SDL_Texture*> textures_;
+  // The batch being gathered: consecutive quads with one picture and one blend mode.
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  SDL_Texture* batchTexture_ = nullptr;
+  SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
+  bool batchOpen_ = false;
+
+  friend struct RendererRegistry;
+};
+
+// The SDL blend mode for an engine blend function: additive for (SRC_ALPHA or ONE, ONE),
+// alpha blending for everything else.
+SDL_BlendMode blendModeFor(BlendFunc blend);
+
+}  // namespace eng::sdl

@@ -1,0 +1,27 @@
+// The desktop host: a window with the design's 3:4 aspect, the mouse as one finger, Escape and
+// Backspace as the Back key, sound through SDL_mixer, and the game stepped 1/60 s a frame.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace eng::sdl {
+
+struct PlayerOptions {
+  // Window size in pixels; 0 x 0 fits a 3:4 window to the display.
+  int surfaceWidth = 0;
+  int surfaceHeight = 0;
+  // Searched first to last.
+  std::vector<std::string> assetFolders;
+  std::string title = "makeover";
+};
+
+// The exit status when there is no display to open a window on.
+inline constexpr int kExitNoDisplay = 3;
+
+// Boots the game in a window and runs it until the window is closed or the player chooses to
+// leave. Returns the process's exit status: 0, kExitNoDisplay (after one line on standard error
+// saying so), or 1 when the window cannot be made.
+int play(const PlayerOptions& options);
+
+}  // namespace eng::sdl

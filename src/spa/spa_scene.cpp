@@ -1,0 +1,63 @@
+// The spa scene's factories, its build step and the small helpers every tool shares.
+#include "spa_scene.h"
+
+#include "engine/core/sprite.h"
+
+namespace game {
+
+std::unique_ptr<eng::Scene> SpaScene::createScene() {
+  return Screen::createScene<SpaScene>();
+}
+
+std::unique_ptr<eng::Scene> SpaScene::freshScene() const {
+  return createScene();
+}
+
+SpaScene::~SpaScene() {
+  // Whatever way the scene went (Back, home, refresh, next), no finger is left to end a held
+  // shower, so its loop would play on in the next screen.
+  heldTool = 0;
+  silenceShowersNotHeld();
+}
+
+bool SpaScene::init() {
+  if (!eng::Layer::init()) return false;
+  setName("SpaScene");
+  registerKeyListener();
+
+  trayPage = 1;
+  heldTool = 0;
+  pimpleIndex = 0;
+  for (int& flag : pimpleRemoved)
+    flag = 0;
+  for (int& flag : shadowCleared)
+    flag = 0;
+  showerSoundOn1 = showerSoundOn2 = showerSoundOn3 = showerSoundOn4 = 0;
+  steamerReady = 1;
+
+  readVisibleSize();
+  buildLayout();
+  buildFrame();
+  registerTouchListener();
+  return true;
+}
+
+bool SpaScene::touched(const eng::Node* node) const {
+  return node && node->boundingBox().contains(touchPoint);
+}
+
+bool SpaScene::meets(const eng::Node* a, const eng::Node* b) {
+  return a && b && a->boundingBox().intersects(b->boundingBox());
+}
+
+void SpaScene::openEyes() {
+  eyes041->setVisible(true);
+  closeEyes->setVisible(false);
+}
+
+void SpaScene::shutEyes() {
+  eyes041->setVisible(false);
+  closeEyes->setVisible(true);
+}
+
+}  // namespace game

@@ -1,0 +1,90 @@
+// AdCall_Jni against a real Java VM whose AppActivity lacks every method the game calls, and the
+// engine's lookup when the class or the VM itself is missing: the log lines are written, nothing
+// is called and no Java exception is left pending.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/java_bridge.h"
+#include "java_vm_fixture.h"
+#include "src/app/ad_call_jni.h"
+#include "src/app/sound.h"
+
+#ifndef MAKEOVER_JAVA_CLASS_PATH
+#define MAKEOVER_JAVA_CLASS_PATH ""
+#endif
+
+namespace {
+
+using game::AdCall_Jni;
+using javatest::Operation;
+using javatest::operations;
+using javatest::Spy;
+
+class AdCallJniWithoutMethods : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::string(MAKEOVER_JAVA_CLASS_PATH).empty()) GTEST_SKIP() << "no compiled Java classes";
+    spy().start(MAKEOVER_JAVA_CLASS_PATH);
+    spy().clear();
+  }
+  static Spy& spy() { return Spy::get(); }
+};
+
+TEST_F(AdCallJniWithoutMethods, EachOperationLogsAndCallsNothing) {
+  for (const Operation& op : operations()) {
+    spy().clear();
+    op.run();
+    EXPECT_TRUE(spy().calls.empty()) << op.name;
+    EXPECT_EQ(spy().logTexts(game::kLogTag), op.linesMissing) << op.name;
+    EXPECT_EQ(spy().logTexts(eng::kEngineLogTag).size(), 1u) << op.name;
+    EXPECT_TRUE(spy().liveClassRefs.empty()) << op.name << ": class reference not deleted";
+    EXPECT_EQ(spy().strayDeletes, 0) << op.name;
+    EXPECT_FALSE(spy().pending()) << op.name << ": Java exception left pending";
+  }
+  EXPECT_FALSE(AdCall_Jni::isFull_PageAdAvailable());
+}
+
+TEST_F(AdCallJniWithoutMethods, AMissingClassFailsTheLookupCleanly) {
+  eng::java::StaticMethod method;
+  method.methodId = reinterpret_cast<jmethodID>(1);
+  EXPECT_FALSE(eng::java::findStaticMethod(method, "com/makeover/game/NoSuchActivity",
+                                           "showInterstitial", "()V"));
+  EXPECT_EQ(method.classId, nullptr);
+  EXPECT_EQ(method.methodId, nullptr);
+  EXPECT_EQ(spy().classRefsMade, 0);
+  EXPECT_FALSE(spy().pending());
+  ASSERT_EQ(spy().logs.size(), 1u);
+  EXPECT_EQ(spy().logs[0].priority, eng::LogPriority::Error);
+  EXPECT_EQ(spy().logs[0].tag, eng::kEngineLogTag);
+}
+
+TEST_F(AdCallJniWithoutMethods, WithoutAVmTheOperationsOnlyLog) {
+  eng::java::setVM(nullptr);
+  EXPECT_EQ(eng::java::env(), nullptr);
+  AdCall_Jni::showFullScreenAd();
+  EXPECT_FALSE(AdCall_Jni::isFull_PageAdAvailable());
+  EXPECT_EQ(spy().logTexts(game::kLogTag),
+            (std::vector<std::string>{"show admob interstitial",
+                                      " Befor ..... AdCall-jni Method Called on .....",
+                                      "Static Method Not Available in Java Class.. Plz Define "}));
+  EXPECT_TRUE(spy().calls.empty());
+}
+
+TEST_F(AdCallJniWithoutMethods, AnotherThreadIsAttachedOnFirstUse) {
+  JavaVM* vm = spy().realVm;
+  eng::java::setVM(vm);
+  bool attached = false;
+  std::thread worker([&] {
+    JNIEnv* env = eng::java::env();
+    void* seen = nullptr;
+    attached = env && vm->GetEnv(&seen, JNI_VERSION_1_6) == JNI_OK && seen == env;
+    vm->DetachCurrentThread();
+  });
+  worker.join();
+  EXPECT_TRUE(attached);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// AdCall_Jni against a real Java VM whose AppActivity has every method: each operation calls
+// its method once, deletes its class reference and leaves no Java exception behind.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "java_vm_fixture.h"
+#include "src/app/ad_call_jni.h"
+#include "src/app/sound.h"
+
+#ifndef MAKEOVER_JAVA_CLASS_PATH
+#define MAKEOVER_JAVA_CLASS_PATH ""
+#endif
+
+namespace {
+
+using game::AdCall_Jni;
+using javatest::Operation;
+using javatest::operations;
+using javatest::Spy;
+
+class AdCallJniWithMethods : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::string(MAKEOVER_JAVA_CLASS_PATH).empty()) GTEST_SKIP() << "no compiled Java classes";
+    spy().start(MAKEOVER_JAVA_CLASS_PATH);
+    spy().callVoid("reset");
+    spy().clear();
+  }
+  static Spy& spy() { return Spy::get(); }
+
+  // The bookkeeping every call must leave clean.
+  static void expectClean(const char* op) {
+    EXPECT_EQ(spy().classRefsMade, 1) << op;
+    EXPECT_TRUE(spy().liveClassRefs.empty()) << op << ": class reference not deleted";
+    EXPECT_EQ(spy().strayDeletes, 0) << op;
+    EXPECT_EQ(spy().uncheckedCalls, 0) << op;
+    EXPECT_FALSE(spy().pending()) << op << ": Java exception left pending";
+  }
+};
+
+TEST_F(AdCallJniWithMethods, EachOperationCallsItsMethodOnceAndDeletesTheClassReference) {
+  for (const Operation& op : operations()) {
+    spy().callVoid("reset");
+    spy().clear();
+    op.run();
+    EXPECT_EQ(spy().calls, std::vector<std::string>{op.javaMethod}) << op.name;
+    expectClean(op.name);
+    EXPECT_EQ(spy().logTexts(game::kLogTag), op.linesFound) << op.name;
+    EXPECT_TRUE(spy().logTexts(eng::kEngineLogTag).empty()) << op.name;
+    for (const Operation& other : operations())
+      EXPECT_EQ(spy().callsOf(other.javaMethod), other.javaMethod == op.javaMethod ? 1 : 0)
+          << op.name << " -> " << other.javaMethod;
+  }
+}
+
+TEST_F(AdCallJniWithMethods, FullPageAvailabilityIsTheJavaAnswer) {
+  EXPECT_FALSE(AdCall_Jni::isFull_PageAdAvailable());
+  spy().setFlag("interstitialReady", true);
+  spy().clear();
+  EXPECT_TRUE(AdCall_Jni::isFull_PageAdAvailable());
+  EXPECT_EQ(
+      spy().logTexts(game::kLogTag),
+      (std::vector<std::string>{" Befor ..... AdCall-jni Method Called on .....",
+                                "AdCall-jni Method Called on .....", " Full Page is Loaded "}));
+  expectClean("isFull_PageAdAvailable");
+}
+
+TEST_F(AdCallJniWithMethods, AThrowingMethodLeavesNoPendingExceptionForTheNextCall) {
+  spy().setFlag("interstitialReady", true);
+  spy().setFlag("throwing", true);
+  for (const Operation& op : operations()) {
+    spy().clear();
+    op.run();
+    EXPECT_EQ(spy().calls, std::vector<std::string>{op.javaMethod}) << op.name;
+    expectClean(op.name);
+    EXPECT_EQ(spy().logTexts(eng::kEngineLogTag).size(), 1u) << op.name;
+  }
+  // A ready advert behind a method that threw is no answer.
+  EXPECT_FALSE(AdCall_Jni::isFull_PageAdAvailable());
+
+  spy().setFlag("throwing", false);
+  spy().clear();
+  AdCall_Jni::showFullScreenAd();
+  EXPECT_EQ(spy().callsOf("showInterstitial"), 2);
+  expectClean("showFullScreenAd after a throw");
+}
+
+}  // namespace

@@ -1,0 +1,338 @@
+// Frames drawn to pictures by the desktop host's renderer: colours, opacity, drawing order,
+// hidden subtrees, blend modes and the fade, checked pixel by pixel on tiny scenes made of
+// solid-colour pictures.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/draw_list.h"
+#include "engine/core/scene.h"
+#include "engine/core/sprite.h"
+#include "engine/core/stage.h"
+#include "engine/core/texture.h"
+#include "engine/core/view.h"
+#include "engine/host/headless/headless_host.h"
+#include "engine/host/sdl/frame_picture.h"
+#include "engine/host/sdl/renderer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::Color4;
+using eng::sdl::Picture;
+
+// Half the design size: one pixel is two design units, and the picture stays small.
+constexpr int kWidth = 384;
+constexpr int kHeight = 512;
+constexpr int kTolerance = 3;
+
+struct Swatch {
+  const char* file;
+  Color4 color;
+};
+
+constexpr Swatch kSwatches[] = {
+    {"red.png", {255, 0, 0, 255}},      {"green.png", {0, 255, 0, 255}},
+    {"blue.png", {0, 0, 255, 255}},     {"white.png", {255, 255, 255, 255}},
+    {"grey.png", {100, 100, 100, 255}},
+};
+
+// A node that draws one quad over its content with a chosen blend, as particle systems do.
+class BlendQuad : public eng::Node {
+ public:
+  BlendQuad(Color4 color, eng::BlendFunc blend) : color_(color), blend_(blend) {}
+  void draw(eng::DrawList& out, const eng::Affine& world) const override {
+    eng::appendQuad(out, nullptr, contentSize(), world, color_);
+    out.back().blend = blend_;
+  }
+
+ private:
+  Color4 color_;
+  eng::BlendFunc blend_;
+};
+
+::testing::AssertionResult near(Color4 actual, Color4 expected) {
+  auto off = [](int a, int b) { return std::abs(a - b) > kTolerance; };
+  if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b))
+    return ::testing::AssertionFailure()
+           << "pixel (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b)
+           << "), expected (" << int(expected.r) << "," << int(expected.g) << "," << int(expected.b)
+           << ")";
+  return ::testing::AssertionSuccess();
+}
+
+class RenderTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder() = (fs::temp_directory_path() / ("render_test_" + std::to_string(getpid()))).string();
+    for (const Swatch& s : kSwatches) {
+      Picture p;
+      p.width = p.height = 64;
+      for (int i = 0; i < 64 * 64; ++i)
+        p.rgba.insert(p.rgba.end(), {s.color.r, s.color.g, s.color.b, s.color.a});
+      std::string error;
+      ASSERT_TRUE(eng::sdl::savePng(p, folder() + "/" + s.file, error)) << error;
+    }
+  }
+  static void TearDownTestSuite() {
+    std::error_code ec;
+    fs::remove_all(folder(), ec);
+  }
+  static std::string& folder() {
+    static std::string path;
+    return path;
+  }
+
+  void SetUp() override {
+    host_ = std::make_unique<eng::headless::HeadlessHost>(eng::Size{kWidth, kHeight},
+                                                          std::vector<std::string>{folder()});
+    auto view = std::make_unique<eng::View>("render", eng::Size{kWidth, kHeight});
+    view->setDesignResolution(768, 1024, eng::ResolutionPolicy::FixedHeight);
+    stage().setView(std::move(view));
+  }
+  void TearDown() override { host_.reset(); }
+
+  static eng::Stage& stage() { return eng::Stage::instance(); }
+
+  // A new scene, run at once (first) or through a fade of `fade` seconds.
+  eng::Scene* newScene(float fade = 0) {
+    auto scene = eng::Scene::create();
+    eng::Scene* raw = scene.get();
+    if (fade > 0) {
+      stage().replaceScene(std::move(scene), fade);
+    } else {
+      stage().runWithScene(std::move(scene));
+    }
+    return raw;
+  }
+  // A 64 x 64 design-unit square centred on (x, y).
+  static eng::Sprite* square(eng::Node& parent, const char* file, float x, float y, int z = 0) {
+    eng::Sprite* s = parent.addChild(eng::Sprite::create(file), z);
+    s->setPosition(x, y);
+    return s;
+  }
+  static eng::Sprite* fullScreen(eng::Node& parent, const char* file, int z = 0) {
+    eng::Sprite* s = square(parent, file, 384, 512, z);
+    s->setScale(768.0f / 64, 1024.0f / 64);
+    return s;
+  }
+
+  Picture frame() {
+    Picture p;
+    std::string error;
+    EXPECT_TRUE(eng::sdl::renderFrame(p, error)) << error;
+    return p;
+  }
+  // The pixel under a design point.
+  static Color4 at(const Picture& p, float x, float y) {
+    return p.at(static_cast<int>(x / 2), static_cast<int>((1024 - y) / 2));
+  }
+
+  std::unique_ptr<eng::headless::HeadlessHost> host_;
+};
+
+TEST_F(RenderTest, PictureIsTheSurfaceSizeAndBlackWhereNothingIsDrawn) {
+  newScene();
+  Picture p = frame();
+  EXPECT_EQ(p.width, kWidth);
+  EXPECT_EQ(p.height, kHeight);
+  EXPECT_TRUE(near(p.at(0, 0), {0, 0, 0, 255}));
+  EXPECT_TRUE(near(p.at(kWidth - 1, kHeight - 1), {0, 0, 0, 255}));
+}
+
+TEST_F(RenderTest, SpriteShowsItsColourAtItsPlaceWithYUp) {
+  struct Case {
+    const char* file;
+    float x, y;
+    eng::Color3 tint;
+    Color4 expected;
+  };
+  const Case cases[] = {
+      {"red.png", 384, 512, {255, 255, 255}, {255, 0, 0, 255}},
+      // Near the bottom-left corner of the design: the bottom-left of the picture.
+      {"green.png", 100, 100, {255, 255, 255}, {0, 255, 0, 255}},
+      {"blue.png", 700, 950, {255, 255, 255}, {0, 0, 255, 255}},
+      // The node's colour tints its picture.
+      {"white.png", 300, 700, {255, 128, 0}, {255, 128, 0, 255}},
+  };
+  eng::Scene* scene = newScene();
+  for (const Case& c : cases)
+    square(*scene, c.file, c.x, c.y)->setColor(c.tint);
+  Picture p = frame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_TRUE(near(at(p, c.x, c.y), c.expected));
+    // 64 units wide: 40 units to the side is outside it.
+    EXPECT_TRUE(near(at(p, c.x + 40, c.y), {0, 0, 0, 255}));
+  }
+  // Design y grows upwards: the sprite at y 100 is in the bottom rows of the picture.
+  EXPECT_TRUE(near(p.at(50, kHeight - 50), {0, 255, 0, 255}));
+}
+
+TEST_F(RenderTest, HalfOpacityBlendsHalfWay) {
+  eng::Scene* scene = newScene();
+  square(*scene, "white.png", 200, 512)->setOpacity(128);
+  // Over another picture: half way between white and blue.
+  square(*scene, "blue.png", 500, 512);
+  square(*scene, "white.png", 500, 512, 1)->setOpacity(128);
+  Picture p = frame();
+  EXPECT_TRUE(near(at(p, 200, 512), {128, 128, 128, 255}));
+  EXPECT_TRUE(near(at(p, 500, 512), {128, 128, 255, 255}));
+}
+
+TEST_F(RenderTest, HigherZIsDrawnOverLowerWhateverTheOrderAdded) {
+  eng::Scene* scene = newScene();
+  square(*scene, "red.png", 200, 512, 2);
+  square(*scene, "green.png", 200, 512, 1);
+  // Equal z: the later one is drawn over the earlier.
+  square(*scene, "blue.png", 500, 512, 0);
+  square(*scene, "grey.png", 500, 512, 0);
+  // A child below zero goes under its parent.
+  eng::Sprite* parent = square(*scene, "white.png", 384, 200);
+  square(*parent, "red.png", 32, 32, -1);
+  Picture p = frame();
+  EXPECT_TRUE(near(at(p, 200, 512), {255, 0, 0, 255}));
+  EXPECT_TRUE(near(at(p, 500, 512), {100, 100, 100, 255}));
+  EXPECT_TRUE(near(at(p, 384, 200), {255, 255, 255, 255}));
+}
+
+TEST_F(RenderTest, HiddenParentHidesItsChildren) {
+  eng::Scene* scene = newScene();
+  eng::Node* group = scene->addChild(std::make_unique<eng::Node>());
+  eng::Sprite* child = square(*group, "red.png", 384, 512);
+  square(*child, "green.png", 32, 32, 1)->setScale(0.25f);
+  group->setVisible(false);
+  EXPECT_TRUE(near(at(frame(), 384, 512), {0, 0, 0, 255}));
+  group->setVisible(true);
+  child->setVisible(false);
+  EXPECT_TRUE(near(at(frame(), 384, 512), {0, 0, 0, 255}));
+  child->setVisible(true);
+  EXPECT_TRUE(near(at(frame(), 384, 540), {255, 0, 0, 255}));
+  EXPECT_TRUE(near(at(frame(), 384, 512), {0, 255, 0, 255}));
+}
+
+TEST_F(RenderTest, AdditiveBlendAddsAndAlphaBlendCovers) {
+  eng::Scene* scene = newScene();
+  square(*scene, "red.png", 200, 512);
+  square(*scene, "red.png", 500, 512);
+  struct Row {
+    float x;
+    eng::BlendFunc blend;
+  };
+  for (Row row : {Row{200, eng::kBlendAdditive}, Row{500, eng::kBlendAlpha}}) {
+    auto quad = std::make_unique<BlendQuad>(Color4{0, 255, 0, 255}, row.blend);
+    quad->setContentSize({20, 20});
+    quad->setPosition(row.x - 10, 502);
+    scene->addChild(std::move(quad), 1);
+  }
+  Picture p = frame();
+  EXPECT_TRUE(near(at(p, 200, 512), {255, 255, 0, 255}));
+  EXPECT_TRUE(near(at(p, 500, 512), {0, 255, 0, 255}));
+  EXPECT_EQ(eng::sdl::blendModeFor({1, 1}), SDL_BLENDMODE_ADD);
+  EXPECT_EQ(eng::sdl::blendModeFor(eng::kBlendPremultiplied), SDL_BLENDMODE_BLEND);
+}
+
+TEST_F(RenderTest, FadeGoesThroughBlack) {
+  fullScreen(*newScene(), "white.png");
+  fullScreen(*newScene(1.0f), "green.png");
+  auto framesOf = [](int n) {
+    for (int i = 0; i < n; ++i)
+      stage().step(1.0 / 60);
+  };
+  // A quarter through: the old screen under half black.
+  framesOf(15);
+  EXPECT_TRUE(near(at(frame(), 384, 512), {128, 128, 128, 255}));
+  // Half way: black.
+  framesOf(15);
+  EXPECT_TRUE(near(at(frame(), 384, 512), {0, 0, 0, 255}));
+  // Three quarters: the new screen under half black.
+  framesOf(15);
+  EXPECT_TRUE(near(at(frame(), 384, 512), {0, 128, 0, 255}));
+  framesOf(16);
+  EXPECT_FALSE(stage().inTransition());
+  EXPECT_TRUE(near(at(frame(), 384, 512), {0, 255, 0, 255}));
+}
+
+TEST_F(RenderTest, WindowSizeFollowsTheViewUnderFixedHeight) {
+  // A phone-shaped surface: the design is squeezed to 576 units wide, every pixel still drawn.
+  auto view = std::make_unique<eng::View>("render", eng::Size{288, 512});
+  view->setDesignResolution(768, 1024, eng::ResolutionPolicy::FixedHeight);
+  stage().setView(std::move(view));
+  eng::Scene* scene = newScene();
+  fullScreen(*scene, "blue.png")->setPosition(288, 512);
+  square(*scene, "red.png", 560, 20);
+  Picture p = frame();
+  EXPECT_EQ(p.width, 288);
+  EXPECT_TRUE(near(p.at(0, 0), {0, 0, 255, 255}));
+  EXPECT_TRUE(near(p.at(287, 511), {255, 0, 0, 255}));
+}
+
+TEST_F(RenderTest, ScreenshotFileHoldsTheFramePixels) {
+  square(*newScene(), "red.png", 384, 512);
+  std::string path = folder() + "/shots/deeper/frame.png";
+  std::string error;
+  ASSERT_TRUE(eng::sdl::writeFramePng(path, error)) << error;
+  std::vector<std::uint8_t> bytes;
+  {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    int c;
+    while ((c = std::fgetc(f)) != EOF)
+      bytes.push_back(static_cast<std::uint8_t>(c));
+    std::fclose(f);
+  }
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgba;
+  ASSERT_TRUE(eng::decodePng(bytes.data(), bytes.size(), w, h, rgba));
+  Picture decoded{w, h, rgba};
+  EXPECT_EQ(w, kWidth);
+  EXPECT_EQ(h, kHeight);
+  EXPECT_TRUE(near(at(decoded, 384, 512), {255, 0, 0, 255}));
+  EXPECT_TRUE(near(at(decoded, 100, 100), {0, 0, 0, 255}));
+
+  // A file that cannot be written is an error with a reason, not a crash.
+  std::string blocked = folder() + "/red.png/inside.png";
+  EXPECT_FALSE(eng::sdl::writeFramePng(blocked, error));
+  EXPECT_NE(error.find("inside.png"), std::string::npos) << error;
+}
+
+TEST(RendererTextures, OneCopyPerPictureFreedWhenTheCacheLetsItGo) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(surface, nullptr);
+  SDL_Renderer* sdlRenderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(sdlRenderer, nullptr);
+  {
+    eng::sdl::Renderer renderer(sdlRenderer);
+    eng::TextureCache& cache = eng::TextureCache::instance();
+    cache.clear();
+    // Missing files give placeholders, which are pictures like any other.
+    auto a = cache.load("render_test_missing_a.png");
+    auto b = cache.load("render_test_missing_b.png");
+    eng::DrawList quads;
+    for (int i = 0; i < 3; ++i) {
+      eng::appendQuad(quads, a.get(), {8, 8}, eng::Affine{}, {});
+      eng::appendQuad(quads, b.get(), {8, 8}, eng::Affine{}, {});
+    }
+    renderer.draw(quads, nullptr, 64);
+    renderer.draw(quads, nullptr, 64);
+    EXPECT_EQ(renderer.textureCount(), 2u);
+    quads.clear();
+    b.reset();
+    cache.purgeUnused();
+    EXPECT_EQ(renderer.textureCount(), 1u);
+    cache.clear();
+    EXPECT_EQ(renderer.textureCount(), 0u);
+  }
+  SDL_DestroyRenderer(sdlRenderer);
+  SDL_FreeSurface(surface);
+}
+
+}  // namespace

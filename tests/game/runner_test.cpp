@@ -1,0 +1,155 @@
+// The scenario runner: the script parser as a function (numbers, argument counts, repeat,
+// comments, line numbers), and the built program end to end through a pipe.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/makeover/script.h"
+
+namespace {
+
+using makeover::Op;
+using makeover::ParsedLine;
+using makeover::parseLine;
+using makeover::parseScript;
+
+struct BadLine {
+  const char* text;
+  const char* error;
+};
+
+TEST(ScriptParser, BadLinesNameTheirFault) {
+  const BadLine cases[] = {
+      {"tapp 1 2", "unknown command 'tapp'"},
+      {"Tap 1 2", "unknown command 'Tap'"},
+      {"tap 1 x1", "bad number 'x1'"},
+      {"tap nan 2", "bad number 'nan'"},
+      {"tap 1 inf", "bad number 'inf'"},
+      {"move 1 2 3.5", "bad number '3.5'"},
+      {"tap 1e39 2", "bad number '1e39'"},
+      {"wait -1", "bad number '-1'"},
+      {"wait 1e300", "bad number '1e300'"},
+      {"frames 1.5", "bad number '1.5'"},
+      {"frames 99999999", "bad number '99999999'"},
+      {"drag 0 0 1 1 -2", "bad number '-2'"},
+      {"key bak", "bad key 'bak' (back or a key code)"},
+      {"tap 1", "wrong number of arguments for 'tap' (tap X Y)"},
+      {"down 1 2 3 4", "wrong number of arguments for 'down' (down X Y [ID])"},
+      {"dump", "wrong number of arguments for 'dump' (dump NAME)"},
+      {"tree now", "wrong number of arguments for 'tree' (tree)"},
+      {"repeat 3", "wrong number of arguments for 'repeat' (repeat N COMMAND...)"},
+      {"repeat x tap 1 2", "bad number 'x'"},
+      {"repeat 2 tapp", "unknown command 'tapp'"},
+      {"repeat 10000 repeat 10000 frames 1", "too many repeats (at most 10000000)"},
+  };
+  for (const BadLine& c : cases) {
+    SCOPED_TRACE(c.text);
+    ParsedLine p = parseLine(c.text, 12);
+    EXPECT_EQ(p.kind, ParsedLine::Kind::Error);
+    EXPECT_EQ(p.line, 12);
+    EXPECT_EQ(p.error, c.error);
+  }
+}
+
+TEST(ScriptParser, ReadsEveryArgument) {
+  ParsedLine wait = parseLine("wait 0.5", 1);
+  ASSERT_EQ(wait.kind, ParsedLine::Kind::Command);
+  EXPECT_EQ(wait.command.op, Op::Wait);
+  EXPECT_EQ(wait.command.frames, 30);
+  EXPECT_EQ(parseLine("wait 0.025", 1).command.frames, 2);  // 1.5 frames rounds up
+
+  ParsedLine down = parseLine("down -3.25 1024 7", 1);
+  ASSERT_EQ(down.kind, ParsedLine::Kind::Command);
+  EXPECT_EQ(down.command.op, Op::Down);
+  EXPECT_FLOAT_EQ(down.command.at.x, -3.25f);
+  EXPECT_FLOAT_EQ(down.command.at.y, 1024);
+  EXPECT_EQ(down.command.touchId, 7);
+  EXPECT_EQ(parseLine("up 1 2", 1).command.touchId, 0);
+
+  ParsedLine drag = parseLine("drag 10 20 30 40 5", 1);
+  ASSERT_EQ(drag.kind, ParsedLine::Kind::Command);
+  EXPECT_FLOAT_EQ(drag.command.at.x, 10);
+  EXPECT_FLOAT_EQ(drag.command.at.y, 20);
+  EXPECT_FLOAT_EQ(drag.command.to.x, 30);
+  EXPECT_FLOAT_EQ(drag.command.to.y, 40);
+  EXPECT_EQ(drag.command.moves, 5);
+
+  EXPECT_EQ(parseLine("key back", 1).command.keyCode, 6);
+  EXPECT_EQ(parseLine("key 82", 1).command.keyCode, 82);
+  EXPECT_EQ(parseLine("dump cuts[0]", 1).command.text, "cuts[0]");
+}
+
+TEST(ScriptParser, RepeatAndEchoKeepTheRestOfTheLine) {
+  ParsedLine p = parseLine("repeat 2 repeat 3 echo  a   # b ", 4);
+  ASSERT_EQ(p.kind, ParsedLine::Kind::Command);
+  EXPECT_EQ(p.command.op, Op::Echo);
+  EXPECT_EQ(p.command.text, "a   # b");
+  EXPECT_EQ(p.command.repeats, (std::vector<long>{2, 3}));
+  EXPECT_EQ(p.command.line, 4);
+  EXPECT_EQ(parseLine("echo", 1).command.text, "");
+}
+
+TEST(ScriptParser, SkipsBlanksAndCommentsAndCountsEveryLine) {
+  auto lines = parseScript("# title\n\n   \t\n  # indented\r\nscreen\r\ntapp 1 2\nwait 1");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].kind, ParsedLine::Kind::Command);
+  EXPECT_EQ(lines[0].command.op, Op::Screen);
+  EXPECT_EQ(lines[0].line, 5);
+  EXPECT_EQ(lines[1].kind, ParsedLine::Kind::Error);
+  EXPECT_EQ(lines[1].line, 6);
+  EXPECT_EQ(lines[2].line, 7);  // the last line needs no line break
+}
+
+// The runner itself, as testers drive it.
+struct RunResult {
+  int status = -1;
+  std::vector<std::string> lines;
+};
+
+RunResult runMakeover(const std::string& script, const std::string& args = "--headless") {
+  std::string command = "printf '" + script + "' | '" MAKEOVER_BINARY "' " + args + " 2>/dev/null";
+  RunResult run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    text.append(buffer, n);
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+       start = end + 1)
+    run.lines.push_back(text.substr(start, end - start));
+  return run;
+}
+
+bool has(const RunResult& run, const std::string& line) {
+  for (const std::string& l : run.lines)
+    if (l == line) return true;
+  return false;
+}
+
+TEST(Runner, AnswersInJsonLinesAndFailsWithStatusTwoOnABadLine) {
+  RunResult good = runMakeover("screen\\nwait 1\\nscreen\\n");
+  EXPECT_EQ(good.status, 0);
+  EXPECT_TRUE(has(good, "{\"screen\":\"HelloWorld\"}"));
+  for (const std::string& l : good.lines) {
+    SCOPED_TRACE(l);
+    EXPECT_EQ(l.front(), '{');
+    EXPECT_EQ(l.back(), '}');
+  }
+
+  RunResult bad = runMakeover("tapp 1 2\\ndump soapMsk\\necho still here\\n");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_TRUE(has(bad, "{\"error\":\"line 1: unknown command 'tapp'\"}"));
+  EXPECT_TRUE(has(bad, "{\"error\":\"line 2: no node 'soapMsk'\"}"));
+  EXPECT_TRUE(has(bad, "{\"echo\":\"still here\"}"));
+
+  EXPECT_EQ(runMakeover("", "--headless --surface 12").status, 2);
+  EXPECT_EQ(runMakeover("", "--headless --script /nonexistent/script").status, 2);
+}
+
+}  // namespace

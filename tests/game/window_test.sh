@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The desktop player in a virtual X server: the title shows, a click on the play button opens
+# the activity select, Escape goes back to the title, and closing the window ends the player.
+# Usage: window_test.sh MAKEOVER WINDOW_CLOSE. Exits 77 (skipped) only where Xvfb is missing.
+set -u
+
+makeover=$1
+close_window=$2
+surface_w=600
+surface_h=800
+
+skip() {
+  echo "SKIP: $*"
+  exit 77
+}
+command -v Xvfb >/dev/null || skip "Xvfb is not installed (scripts/install brings it)"
+command -v xdotool >/dev/null || skip "xdotool is not installed (scripts/install brings it)"
+
+work=$(mktemp -d)
+xvfb=""
+game=""
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  if [ -f "$work/player.log" ]; then
+    echo "--- the player's log:"
+    grep -v '==>' "$work/player.log" | tail -30
+  fi
+  exit 1
+}
+
+# Polls for up to 10 s until `grep -c PATTERN` on the player's log reaches COUNT.
+wait_for_log() {
+  local pattern=$1 count=$2
+  for _ in $(seq 100); do
+    [ "$(grep -c -- "$pattern" "$work/player.log" 2>/dev/null)" -ge "$count" ] && return 0
+    sleep 0.1
+  done
+  fail "waited 10 s for '$pattern' (#$count)"
+}
+
+# A free display number, chosen by the server itself.
+Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(tail -3 "$work/xvfb.log")"
+export DISPLAY=":$(head -1 "$work/display")"
+
+# Where the play button stands, from the game itself, in window pixels (y down).
+dump=$(printf 'frames 60\ndump playButton\n' |
+  "$makeover" --headless --surface "${surface_w}x${surface_h}" | grep '"node":"playButton"')
+[ -n "$dump" ] || fail "the runner does not know the play button"
+bx=$(sed -E 's/.*"x":([-0-9.e]+).*/\1/' <<<"$dump")
+by=$(sed -E 's/.*"y":([-0-9.e]+).*/\1/' <<<"$dump")
+read -r px py < <(awk -v x="$bx" -v y="$by" -v h="$surface_h" \
+  'BEGIN { s = h / 1024; printf "%d %d\n", x * s, (1024 - y) * s }')
+
+# No sound card is needed: the dummy driver opens and plays into nothing.
+SDL_AUDIODRIVER=dummy "$makeover" --surface "${surface_w}x${surface_h}" 2>"$work/player.log" &
+game=$!
+wait_for_log 'screen HelloWorld$' 1
+
+wid=""
+for _ in $(seq 100); do
+  wid=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -1)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "the player opened no window"
+read -r ww wh < <(xdotool getwindowgeometry "$wid" | awk '/Geometry/ { split($2, a, "x"); print a[1], a[2] }')
+[ "$ww" = "$surface_w" ] && [ "$wh" = "$surface_h" ] || fail "window is ${ww}x${wh}"
+
+xdotool mousemove --window "$wid" "$px" "$py" click 1
+wait_for_log 'screen Level_Screen$' 1
+
+# The window shows a picture, not a black or empty surface.
+if command -v import >/dev/null; then
+  mean=$(import -window "$wid" -format '%[fx:mean]' info: 2>/dev/null)
+  awk -v m="${mean:-0}" 'BEGIN { exit !(m > 0.01) }' || fail "the window looks black (mean $mean)"
+fi
+
+xdotool windowfocus --sync "$wid"
+xdotool key Escape
+wait_for_log 'screen HelloWorld$' 2
+
+"$close_window" "$wid" || fail "could not ask the window to close"
+for _ in $(seq 100); do
+  kill -0 "$game" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$game" 2>/dev/null && fail "the player is still running 10 s after its window closed"
+wait "$game"
+status=$?
+game=""
+[ "$status" -eq 0 ] || fail "the player exited with status $status"
+echo "PASS: title, activity select, back to the title, window closed"

@@ -1,0 +1,80 @@
+// Command-line options of `makeover`.
+#include "args.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "script.h"
+
+namespace makeover {
+
+namespace {
+
+// Larger surfaces than this are surely a typo, and would only waste memory.
+constexpr int kMaxSurface = 16384;
+
+bool parseSide(std::string_view s, int& out) {
+  if (s.empty()) return false;
+  auto result = std::from_chars(s.data(), s.data() + s.size(), out);
+  return result.ec == std::errc() && result.ptr == s.data() + s.size() && out > 0 &&
+         out <= kMaxSurface;
+}
+
+bool parseSurface(std::string_view s, int& width, int& height) {
+  std::size_t x = s.find('x');
+  return x != std::string_view::npos && parseSide(s.substr(0, x), width) &&
+         parseSide(s.substr(x + 1), height);
+}
+
+}  // namespace
+
+bool parseArgs(int argc, const char* const* argv, Options& out, std::string& error) {
+  out = Options{};
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc) {
+        error = std::string(arg) + " needs a value";
+        return false;
+      }
+      into = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--headless") {
+      out.headless = true;
+    } else if (arg == "--help" || arg == "-h") {
+      out.help = true;
+    } else if (arg == "--surface") {
+      if (!value(v)) return false;
+      if (!parseSurface(v, out.surfaceWidth, out.surfaceHeight)) {
+        error = "bad surface '" + v + "' (WxH in pixels, e.g. 1080x1920)";
+        return false;
+      }
+      out.surfaceSet = true;
+    } else if (arg == "--assets") {
+      if (!value(out.assets)) return false;
+    } else if (arg == "--script") {
+      if (!value(out.script)) return false;
+    } else {
+      error = "unknown option '" + std::string(arg) + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string usage() {
+  return "usage: makeover [--headless] [--surface WxH] [--assets DIR] [--script FILE]\n"
+         "\n"
+         "  --headless      run the scenario runner: no window, no sound, JSON Lines on stdout\n"
+         "                  (without it: the desktop player, in a window)\n"
+         "  --surface WxH   surface size in pixels (default 768x1024; a window fits the display)\n"
+         "  --assets DIR    look for pictures, particle files and sounds here first\n"
+         "  --script FILE   read the script from FILE (default: standard input)\n"
+         "\n"
+         "script commands, one a line (# starts a comment):\n" +
+         commandUsage();
+}
+
+}  // namespace makeover

@@ -1,0 +1,24 @@
+// The `makeover` command line, read in one place for every host (the headless runner now, the
+// desktop player later).
+#pragma once
+
+#include <string>
+
+namespace makeover {
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  int surfaceWidth = 768;
+  int surfaceHeight = 1024;
+  bool surfaceSet = false;  // --surface was given (the desktop player fits the display otherwise)
+  std::string assets;  // empty: placeholders only
+  std::string script;  // empty: standard input
+};
+
+// False with a message in `error` for an unknown option, a missing value or a bad size.
+bool parseArgs(int argc, const char* const* argv, Options& out, std::string& error);
+
+std::string usage();
+
+}  // namespace makeover

@@ -1,0 +1,53 @@
+// Entry point of `makeover`: reads the command line once, then hands over to the host asked for.
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "args.h"
+#include "runner.h"
+
+#ifdef MAKEOVER_HAS_SDL
+#include "engine/host/sdl/sdl_host.h"
+#endif
+
+namespace {
+
+int playOnDesktop(const makeover::Options& options) {
+  if (!options.script.empty()) {
+    std::cerr << "makeover: --script needs --headless\n";
+    return 2;
+  }
+  std::error_code ec;
+  if (!options.assets.empty() && !std::filesystem::is_directory(options.assets, ec)) {
+    std::cerr << "makeover: asset folder '" << options.assets << "' does not exist\n";
+    return 2;
+  }
+#ifdef MAKEOVER_HAS_SDL
+  eng::sdl::PlayerOptions player;
+  if (options.surfaceSet) {
+    player.surfaceWidth = options.surfaceWidth;
+    player.surfaceHeight = options.surfaceHeight;
+  }
+  player.assetFolders = makeover::assetFolders(options.assets);
+  return eng::sdl::play(player);
+#else
+  std::cerr << "makeover: built without SDL2, so there is no desktop player; run with --headless\n";
+  return 1;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  makeover::Options options;
+  std::string error;
+  if (!makeover::parseArgs(argc, argv, options, error)) {
+    std::cerr << "makeover: " << error << "\n" << makeover::usage();
+    return 2;
+  }
+  if (options.help) {
+    std::cout << makeover::usage();
+    return 0;
+  }
+  return options.headless ? makeover::runHeadless(options) : playOnDesktop(options);
+}

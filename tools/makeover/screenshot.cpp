@@ -1,0 +1,21 @@
+// Screenshots: the desktop host's software renderer draws the frame, so the file shows what the
+// window would; without that host there is nothing to draw with.
+#include "screenshot.h"
+
+#ifdef MAKEOVER_HAS_SDL
+#include "engine/host/sdl/frame_picture.h"
+#endif
+
+namespace makeover {
+
+bool writeScreenshot(const std::string& path, std::string& error) {
+#ifdef MAKEOVER_HAS_SDL
+  return eng::sdl::writeFramePng(path, error);
+#else
+  (void)path;
+  error = "rendering is not available";
+  return false;
+#endif
+}
+
+}  // namespace makeover

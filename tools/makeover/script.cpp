@@ -1,0 +1,245 @@
+// Parser of the scenario script: tokens, decimal numbers, argument counts and `repeat` prefixes.
+#include "script.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace makeover {
+
+namespace {
+
+struct CommandSpec {
+  std::string_view name;
+  Op op;
+  int minArgs;
+  int maxArgs;  // -1: the rest of the line is one text
+  std::string_view usage;
+};
+
+constexpr CommandSpec kCommands[] = {
+    {"wait", Op::Wait, 1, 1, "wait S"},
+    {"frames", Op::Frames, 1, 1, "frames N"},
+    {"down", Op::Down, 2, 3, "down X Y [ID]"},
+    {"move", Op::Move, 2, 3, "move X Y [ID]"},
+    {"up", Op::Up, 2, 3, "up X Y [ID]"},
+    {"tap", Op::Tap, 2, 2, "tap X Y"},
+    {"drag", Op::Drag, 5, 5, "drag X1 Y1 X2 Y2 N"},
+    {"key", Op::Key, 1, 1, "key back | key N"},
+    {"background", Op::Background, 0, 0, "background"},
+    {"foreground", Op::Foreground, 0, 0, "foreground"},
+    {"dump", Op::Dump, 1, 1, "dump NAME"},
+    {"tree", Op::Tree, 0, 0, "tree"},
+    {"screen", Op::Screen, 0, 0, "screen"},
+    {"globals", Op::Globals, 0, 0, "globals"},
+    {"screenshot", Op::Screenshot, 1, 1, "screenshot FILE"},
+    {"echo", Op::Echo, 0, -1, "echo TEXT"},
+};
+constexpr std::string_view kRepeatUsage = "repeat N COMMAND...";
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && isBlank(s.front()))
+    s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back()))
+    s.remove_suffix(1);
+  return s;
+}
+
+// Splits off the first token; `rest` keeps what follows it, leading blanks removed.
+std::string_view firstToken(std::string_view s, std::string_view& rest) {
+  std::size_t end = 0;
+  while (end < s.size() && !isBlank(s[end]))
+    ++end;
+  rest = trim(s.substr(end));
+  return s.substr(0, end);
+}
+
+std::vector<std::string_view> tokens(std::string_view s) {
+  std::vector<std::string_view> out;
+  while (!s.empty())
+    out.push_back(firstToken(s, s));
+  return out;
+}
+
+bool parseReal(std::string_view token, double& out) {
+  if (token.empty() || token.front() == '+') return false;
+  auto result = std::from_chars(token.data(), token.data() + token.size(), out);
+  return result.ec == std::errc() && result.ptr == token.data() + token.size() &&
+         std::isfinite(out);
+}
+
+bool parseCoordinate(std::string_view token, float& out) {
+  double v = 0;
+  if (!parseReal(token, v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(v);
+  return true;
+}
+
+bool parseWhole(std::string_view token, long low, long high, long& out) {
+  double v = 0;
+  if (!parseReal(token, v) || std::floor(v) != v || v < low || v > high) return false;
+  out = static_cast<long>(v);
+  return true;
+}
+
+std::string quoted(std::string_view s) {
+  return "'" + std::string(s) + "'";
+}
+
+ParsedLine failure(int lineNumber, std::string message) {
+  ParsedLine p;
+  p.kind = ParsedLine::Kind::Error;
+  p.line = lineNumber;
+  p.error = std::move(message);
+  return p;
+}
+
+const CommandSpec* findCommand(std::string_view name) {
+  for (const CommandSpec& spec : kCommands)
+    if (spec.name == name) return &spec;
+  return nullptr;
+}
+
+std::string wrongCount(std::string_view name, std::string_view usage) {
+  return "wrong number of arguments for " + quoted(name) + " (" + std::string(usage) + ")";
+}
+
+// `body` is a trimmed, non-empty command text.
+ParsedLine parseCommand(std::string_view body, int lineNumber) {
+  std::vector<long> repeats;
+  long total = 1;
+  std::string_view rest;
+  std::string_view name = firstToken(body, rest);
+  // Prefixes are peeled in a loop, not by recursion, so no line can exhaust the stack.
+  while (name == "repeat") {
+    std::string_view inner;
+    std::string_view count = firstToken(rest, inner);
+    if (count.empty() || inner.empty()) return failure(lineNumber, wrongCount(name, kRepeatUsage));
+    long n = 0;
+    if (!parseWhole(count, 0, kMaxCount, n))
+      return failure(lineNumber, "bad number " + quoted(count));
+    if (n > 0 && total > kMaxCount / n)
+      return failure(lineNumber, "too many repeats (at most " + std::to_string(kMaxCount) + ")");
+    total *= n > 0 ? n : 1;
+    repeats.push_back(n);
+    name = firstToken(inner, rest);
+  }
+
+  const CommandSpec* spec = findCommand(name);
+  if (!spec) return failure(lineNumber, "unknown command " + quoted(name));
+
+  ParsedLine p;
+  p.kind = ParsedLine::Kind::Command;
+  p.line = lineNumber;
+  Command& c = p.command;
+  c.op = spec->op;
+  c.line = lineNumber;
+  c.repeats = std::move(repeats);
+
+  if (spec->maxArgs < 0) {
+    c.text = std::string(rest);
+    return p;
+  }
+  std::vector<std::string_view> args = tokens(rest);
+  int count = static_cast<int>(args.size());
+  if (count < spec->minArgs || count > spec->maxArgs)
+    return failure(lineNumber, wrongCount(name, spec->usage));
+
+  // Checked in order, so the message names the first bad argument.
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view a = args[i];
+    bool ok = true;
+    switch (c.op) {
+      case Op::Wait: {
+        double seconds = 0;
+        ok = parseReal(a, seconds) && seconds >= 0 &&
+             std::round(seconds * 60) <= static_cast<double>(kMaxCount);
+        if (ok) c.frames = std::lround(seconds * 60);
+        break;
+      }
+      case Op::Frames:
+        ok = parseWhole(a, 0, kMaxCount, c.frames);
+        break;
+      case Op::Down:
+      case Op::Move:
+      case Op::Up:
+      case Op::Tap:
+        if (i == 0) ok = parseCoordinate(a, c.at.x);
+        if (i == 1) ok = parseCoordinate(a, c.at.y);
+        if (i == 2) {
+          long id = 0;
+          ok = parseWhole(a, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), id);
+          c.touchId = static_cast<int>(id);
+        }
+        break;
+      case Op::Drag: {
+        float* coordinates[4] = {&c.at.x, &c.at.y, &c.to.x, &c.to.y};
+        ok = i < 4 ? parseCoordinate(a, *coordinates[i]) : parseWhole(a, 0, kMaxCount, c.moves);
+        break;
+      }
+      case Op::Key: {
+        long code = 0;
+        if (a == "back") {
+          c.keyCode = 6;
+          break;
+        }
+        if (!parseWhole(a, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), code))
+          return failure(lineNumber, "bad key " + quoted(a) + " (back or a key code)");
+        c.keyCode = static_cast<int>(code);
+        break;
+      }
+      case Op::Dump:
+      case Op::Screenshot:
+        c.text = std::string(a);
+        break;
+      default:
+        break;
+    }
+    if (!ok) return failure(lineNumber, "bad number " + quoted(a));
+  }
+  return p;
+}
+
+}  // namespace
+
+ParsedLine parseLine(std::string_view text, int lineNumber) {
+  std::string_view body = trim(text);
+  if (body.empty() || body.front() == '#') {
+    ParsedLine p;
+    p.line = lineNumber;
+    return p;
+  }
+  return parseCommand(body, lineNumber);
+}
+
+std::vector<ParsedLine> parseScript(std::string_view text) {
+  std::vector<ParsedLine> out;
+  int number = 0;
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    ParsedLine p = parseLine(line, ++number);
+    if (p.kind != ParsedLine::Kind::Nothing) out.push_back(std::move(p));
+  }
+  return out;
+}
+
+std::string commandUsage() {
+  std::string out;
+  for (const CommandSpec& spec : kCommands) {
+    out += "  ";
+    out += spec.usage;
+    out += '\n';
+  }
+  out += "  ";
+  out += kRepeatUsage;
+  out += '\n';
+  return out;
+}
+
+}  // namespace makeover
