@@ -103,6 +103,9 @@ std::unique_ptr<ParticleSystem> ParticleSystem::createFromConfig(const ParticleC
   // Code-built configurations skip the parser's checks, so the pool size is bounded here too.
   system->config_.maxParticles = std::clamp(config.maxParticles, 0, 100000);
   system->loadTexture();
+  // The picture is decoded and cached by now; every burst of a file would otherwise carry its
+  // own copy of the packed bytes for as long as its scene lives.
+  system->config_.textureImageData = {};
   system->empty_ = false;
   system->active_ = true;
   system->particles_.resize(static_cast<std::size_t>(system->config_.maxParticles));
@@ -212,8 +215,14 @@ void ParticleSystem::emitOne() {
   ++count_;
 }
 
+void ParticleSystem::finish() {
+  finished_ = true;
+  std::vector<Particle>().swap(particles_);
+  setUpdateEnabled(false);
+}
+
 void ParticleSystem::update(float dt) {
-  if (empty_ || !(dt > 0)) return;
+  if (empty_ || finished_ || !(dt > 0)) return;
   const ParticleConfig& c = config_;
   if (active_) {
     // Only the part of the frame inside the duration emits, so a burst's size does not depend
@@ -261,6 +270,9 @@ void ParticleSystem::update(float dt) {
     p.rotation += p.deltaRotation * dt;
     ++i;
   }
+  // Scenes keep their bursts as children until they are replaced, and rapid taps make new
+  // ones all the time: a spent burst must cost next to nothing while it waits.
+  if (!active_ && count_ == 0) finish();
 }
 
 void ParticleSystem::draw(DrawList& out, const Affine& world) const {

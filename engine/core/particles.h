@@ -66,6 +66,9 @@ class ParticleSystem : public Node {
   // Still emitting (false once `duration` has run out, and always false for an empty system).
   bool isActive() const { return active_; }
   int particleCount() const { return count_; }
+  // Done for good: emission over and the last particle gone. A finished system takes no more
+  // frame updates and has given its particle storage back.
+  bool isFinished() const { return finished_; }
   const ParticleConfig& config() const { return config_; }
   // The picture each particle shows; null when the system draws plain quads.
   const Texture* texture() const { return texture_.get(); }
@@ -92,6 +95,7 @@ class ParticleSystem : public Node {
   float randomMinus1To1();
   // Finds the picture: embedded, else by name; a problem is logged once per file.
   void loadTexture();
+  void finish();
 
   std::string file_;
   ParticleConfig config_;
@@ -102,6 +106,7 @@ class ParticleSystem : public Node {
   float elapsed_ = 0;
   bool active_ = false;
   bool empty_ = true;
+  bool finished_ = false;
   std::mt19937 rng_;
 };
 

@@ -3,10 +3,12 @@
 // solid-colour pictures.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -334,5 +336,60 @@ TEST(RendererTextures, OneCopyPerPictureFreedWhenTheCacheLetsItGo) {
   SDL_DestroyRenderer(sdlRenderer);
   SDL_FreeSurface(surface);
 }
+
+#ifdef MAKEOVER_BINARY
+// Runs the built program through the shell and returns its exit status, with standard output
+// and standard error in `out`.
+int runProgram(const std::string& command, std::string& out) {
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return -1;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    out.append(buffer, n);
+  int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ProgramPictures, RunnerScreenshotWritesTheFrameAndSaysSo) {
+  std::string folder =
+      (fs::temp_directory_path() / ("render_test_runner_" + std::to_string(getpid()))).string();
+  std::string shot = folder + "/title.png";
+  std::string out;
+  int status = runProgram("printf 'frames 60\\nscreenshot " + shot +
+                              "\\nscreenshot /proc/none/x.png\\n' | '" MAKEOVER_BINARY
+                              "' --headless --surface 300x400",
+                          out);
+  EXPECT_EQ(status, 2);
+  EXPECT_NE(out.find("{\"screenshot\":\"" + shot + "\"}"), std::string::npos) << out;
+  EXPECT_NE(out.find("{\"error\":\"line 3: screenshot: cannot write '/proc/none/x.png'"),
+            std::string::npos)
+      << out;
+
+  std::vector<std::uint8_t> bytes;
+  if (FILE* f = std::fopen(shot.c_str(), "rb")) {
+    for (int c; (c = std::fgetc(f)) != EOF;)
+      bytes.push_back(static_cast<std::uint8_t>(c));
+    std::fclose(f);
+  }
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgba;
+  ASSERT_TRUE(eng::decodePng(bytes.data(), bytes.size(), w, h, rgba));
+  EXPECT_EQ(w, 300);
+  EXPECT_EQ(h, 400);
+  // The title's background fills the frame.
+  Picture picture{w, h, rgba};
+  EXPECT_FALSE(near(picture.at(150, 200), {0, 0, 0, 255}));
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+}
+
+TEST(ProgramPictures, DesktopPlayerWithoutADisplaySaysSoWithItsOwnStatus) {
+  std::string out;
+  int status =
+      runProgram("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" MAKEOVER_BINARY "'", out);
+  EXPECT_EQ(status, 3);
+  EXPECT_EQ(out, "makeover: no display (DISPLAY and WAYLAND_DISPLAY are not set)\n");
+}
+#endif
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "src/app/globals.h"
 #include "src/app/navigation.h"
 #include "src/dressup/dress_up_scene.h"
+#include "src/makeup/make_up_scene.h"
+#include "src/spa/spa_scene.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -250,6 +252,49 @@ TEST_F(SceneFrameTest, HomeAndRefreshTapAndLeave) {
   EXPECT_FALSE(scene->settingsOpen);
   h.wait(0.6f);
   expectColumn(false, false);
+}
+
+// What differs between the three scenes: the gear's sound and log value, and the next item.
+TEST_F(SceneFrameTest, EachSceneHasItsOwnGearAndNextItem) {
+  struct Case {
+    const char* screen;
+    std::unique_ptr<eng::Scene> (*create)();
+    const char* gearSound;
+    const char* openingLog;  // the spa logs its layer's tag, which nothing sets
+    int nextTag;             // 0: no next item
+  };
+  const Case cases[] = {
+      {"SpaScene", &game::SpaScene::createScene, "Tap_Sound.mp3", "tag=-1", 1005},
+      {"MakeUpScene", &game::MakeUpScene::createScene, "Button.mp3", "tag=1", 1006},
+      {"DressUpScene", &DressUpScene::createScene, "Button.mp3", "tag=1", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    game::goTo(c.create());
+    h.settle();
+    h.wait(0.6f);
+    ASSERT_EQ(h.screenName(), c.screen);
+    h.clearEvents();
+    h.tapNode("settingsButton");
+    EXPECT_EQ(h.effects(), std::vector<std::string>{c.gearSound});
+    EXPECT_EQ(h.logs(), std::vector<std::string>{c.openingLog});
+    eng::MenuItem* next = item("nextButton");
+    if (c.nextTag == 0) {
+      EXPECT_EQ(next, nullptr);
+      continue;
+    }
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->tag(), c.nextTag);
+    EXPECT_TRUE(next->isEnabled());
+    h.wait(0.6f);
+    EXPECT_FLOAT_EQ(next->position().x, -310);
+    EXPECT_FLOAT_EQ(next->position().y, -180);
+    h.clearEvents();
+    h.tapNode("nextButton");
+    EXPECT_EQ(h.effects(), std::vector<std::string>{"Tap_Sound.mp3"});
+    h.settle();
+    EXPECT_EQ(h.screenName(), "Level_Screen");
+  }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include "font.h"
 
 #include <cctype>
-#include <cstring>
+#include <cmath>
 
 namespace assetgen {
 namespace {
@@ -82,11 +82,14 @@ struct GlyphShape {
   Vec2 topLeft;
   float cell = 1;
   float grow = 0;
+  // Only the cells within two of the point's cell can be nearest; beyond them every lit cell
+  // is at least 1.4 cells away, which is all a painter needs to know there.
   float dist(Vec2 p) const {
-    float d = 1e30f;
     const float h = cell * 0.5f;
-    for (int r = 0; r < 7; ++r)
-      for (int c = 0; c < 5; ++c)
+    const int pc = int(std::floor((p.x - topLeft.x) / cell)), pr = int(std::floor((topLeft.y - p.y) / cell));
+    float d = 1.4f * cell - grow;
+    for (int r = std::max(pr - 2, 0); r <= std::min(pr + 2, 6); ++r)
+      for (int c = std::max(pc - 2, 0); c <= std::min(pc + 2, 4); ++c)
         if (g->rows[r][c] == '#') {
           const RoundRect cellBox{{topLeft.x + (c + 0.5f) * cell, topLeft.y - (r + 0.5f) * cell},
                                   h * 1.04f + grow, h * 1.04f + grow, cell * 0.3f + grow};

@@ -136,20 +136,38 @@ struct Arc {
   Box box() const { return Box::around(c, r + half, r + half); }
 };
 
-// Any simple polygon (points in order); even-odd inside test, exact edge distance.
+// Any simple polygon (points in order); even-odd inside test, exact edge distance. Edges are
+// taken in runs of eight, each with its box, so runs that can neither be nearer than the best
+// edge so far nor cross the point's row are skipped.
 struct Polygon {
+  Polygon() = default;
+  Polygon(std::vector<Vec2> points) : pts(std::move(points)) {}  // NOLINT: built from lists
+
   std::vector<Vec2> pts;
+
   float dist(Vec2 p) const {
-    float d = 1e30f;
+    prepare();
+    float d2 = 1e30f;
     bool inside = false;
-    for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-      const Vec2 a = pts[j], b = pts[i];
-      const Vec2 e = b - a, w = p - a;
-      const float l2 = dot(e, e);
-      const float h = l2 > 0 ? std::clamp(dot(w, e) / l2, 0.f, 1.f) : 0.f;
-      d = std::min(d, length(w - e * h));
-      if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * e.x / e.y) inside = !inside;
+    const std::size_t n = pts.size();
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+      const Box& b = runs[r];
+      const float ox = std::max({b.x0 - p.x, p.x - b.x1, 0.f});
+      const float oy = std::max({b.y0 - p.y, p.y - b.y1, 0.f});
+      const bool mayCross = p.y >= b.y0 && p.y <= b.y1 && p.x <= b.x1;
+      if (!mayCross && ox * ox + oy * oy >= d2) continue;
+      const std::size_t end = std::min(n, (r + 1) * kRun);
+      for (std::size_t i = r * kRun; i < end; ++i) {
+        const Vec2 a = pts[(i + n - 1) % n], c = pts[i];
+        const Vec2 e = c - a, w = p - a;
+        const float l2 = dot(e, e);
+        const float h = l2 > 0 ? std::clamp(dot(w, e) / l2, 0.f, 1.f) : 0.f;
+        const Vec2 q = w - e * h;
+        d2 = std::min(d2, dot(q, q));
+        if ((a.y > p.y) != (c.y > p.y) && p.x < a.x + (p.y - a.y) * e.x / e.y) inside = !inside;
+      }
     }
+    const float d = std::sqrt(d2);
     return inside ? -d : d;
   }
   Box box() const {
@@ -157,6 +175,21 @@ struct Polygon {
     for (const Vec2& q : pts) b = b.joined(Box{q.x, q.y, q.x, q.y});
     return b;
   }
+
+ private:
+  static constexpr std::size_t kRun = 8;
+  // Filled on first use; a polygon is built whole before it is painted.
+  void prepare() const {
+    if (!runs.empty() || pts.empty()) return;
+    const std::size_t n = pts.size();
+    for (std::size_t s = 0; s < n; s += kRun) {
+      Box b{1e30f, 1e30f, -1e30f, -1e30f};
+      for (std::size_t i = s; i < std::min(n, s + kRun); ++i)
+        for (const Vec2& q : {pts[(i + n - 1) % n], pts[i]}) b = b.joined(Box{q.x, q.y, q.x, q.y});
+      runs.push_back(b);
+    }
+  }
+  mutable std::vector<Box> runs;
 };
 
 // ---- combinators -----------------------------------------------------------------------------
@@ -166,6 +199,20 @@ struct Union {
   A a;
   B b;
   float dist(Vec2 p) const { return std::min(a.dist(p), b.dist(p)); }
+  Box box() const { return a.box().joined(b.box()); }
+};
+
+// A union whose seam is rounded over about k units (a face from brow ellipse and chin ellipse).
+template <class A, class B>
+struct SmoothUnion {
+  A a;
+  B b;
+  float k = 1;
+  float dist(Vec2 p) const {
+    const float da = a.dist(p), db = b.dist(p);
+    const float h = std::clamp(0.5f + 0.5f * (db - da) / k, 0.f, 1.f);
+    return db + (da - db) * h - k * h * (1 - h);
+  }
   Box box() const { return a.box().joined(b.box()); }
 };
 

@@ -32,14 +32,10 @@ constexpr float kBrowX = 115.f, kBrowY = 116.f;
 constexpr float kLipsY = -112.f;
 constexpr float kCheekX = 123.f, kCheekY = -73.f;
 
-Polygon facePoly(const Face& f) {
-  static const float pts[][2] = {{0, 236},     {120, 215},  {195, 140},   {210, 30},
-                                 {195, -80},   {150, -170}, {80, -225},   {0, -238},
-                                 {-80, -225},  {-150, -170}, {-195, -80}, {-210, 30},
-                                 {-195, 140},  {-120, 215}};
-  std::vector<Vec2> ctl;
-  for (const auto& p : pts) ctl.push_back(f.at(p[0], p[1]));
-  return smooth(ctl, 8);
+// The face: a broad upper ellipse blended into a narrower chin.
+using FaceShape = SmoothUnion<Ellipse, Ellipse>;
+FaceShape facePoly(const Face& f) {
+  return {Ellipse{f.at(0, 15), f.k(210), f.k(221)}, Ellipse{f.at(0, -80), f.k(168), f.k(158)}, f.k(40)};
 }
 
 Vec2 eyeCentre(const Face& f, int side) { return f.at(side * kEyeX, kEyeY); }
@@ -103,7 +99,7 @@ Polygon lipPoly(const Face& f, bool upper) {
 }
 
 // The hairline: the face shows below it; hair covers the face above it.
-Clip<Polygon, Ellipse> faceHole(const Face& f) {
+Clip<FaceShape, Ellipse> faceHole(const Face& f) {
   return facePoly(f) & Ellipse{f.at(0, -40), f.k(260), f.k(240)};
 }
 

@@ -169,6 +169,7 @@ void effect(const Wave& w, float pitch, std::vector<float>& out) {
 
 std::vector<std::uint8_t> wav(const std::vector<float>& samples) {
   std::vector<std::uint8_t> out;
+  out.reserve(44 + samples.size() * 2);
   const auto u32 = [&](std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
   };
@@ -176,7 +177,9 @@ std::vector<std::uint8_t> wav(const std::vector<float>& samples) {
     out.push_back(std::uint8_t(v));
     out.push_back(std::uint8_t(v >> 8));
   };
-  const auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+  const auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(t[i]));
+  };
   const std::uint32_t data = std::uint32_t(samples.size() * 2);
   tag("RIFF");
   u32(36 + data);

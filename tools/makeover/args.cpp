@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "monkey.h"
 #include "script.h"
 
 namespace makeover {
@@ -24,6 +25,13 @@ bool parseSurface(std::string_view s, int& width, int& height) {
   std::size_t x = s.find('x');
   return x != std::string_view::npos && parseSide(s.substr(0, x), width) &&
          parseSide(s.substr(x + 1), height);
+}
+
+bool parseCount(std::string_view s, long low, long high, long& out) {
+  if (s.empty()) return false;
+  auto result = std::from_chars(s.data(), s.data() + s.size(), out);
+  return result.ec == std::errc() && result.ptr == s.data() + s.size() && out >= low &&
+         out <= high;
 }
 
 }  // namespace
@@ -56,22 +64,48 @@ bool parseArgs(int argc, const char* const* argv, Options& out, std::string& err
       if (!value(out.assets)) return false;
     } else if (arg == "--script") {
       if (!value(out.script)) return false;
+    } else if (arg == "--monkey") {
+      if (!value(v)) return false;
+      if (!parseCount(v, 1, kMaxMonkeyEvents, out.monkeyEvents)) {
+        error = "bad event count '" + v + "' (1 to " + std::to_string(kMaxMonkeyEvents) + ")";
+        return false;
+      }
+    } else if (arg == "--seed") {
+      long seed = 0;
+      if (!value(v)) return false;
+      if (!parseCount(v, 0, 4294967295L, seed)) {
+        error = "bad seed '" + v + "' (0 to 4294967295)";
+        return false;
+      }
+      out.seed = static_cast<std::uint32_t>(seed);
     } else {
       error = "unknown option '" + std::string(arg) + "'";
       return false;
     }
+  }
+  if (out.monkeyEvents > 0 && !out.script.empty()) {
+    error = "--monkey and --script cannot be used together";
+    return false;
+  }
+  if (out.monkeyEvents > 0 && !out.headless) {
+    error = "--monkey needs --headless";
+    return false;
   }
   return true;
 }
 
 std::string usage() {
   return "usage: makeover [--headless] [--surface WxH] [--assets DIR] [--script FILE]\n"
+         "       makeover --headless --monkey N [--seed S] [--surface WxH] [--assets DIR]\n"
          "\n"
          "  --headless      run the scenario runner: no window, no sound, JSON Lines on stdout\n"
          "                  (without it: the desktop player, in a window)\n"
          "  --surface WxH   surface size in pixels (default 768x1024; a window fits the display)\n"
          "  --assets DIR    look for pictures, particle files and sounds here first\n"
          "  --script FILE   read the script from FILE (default: standard input)\n"
+         "  --monkey N      send N pseudo-random events, checking the game after each one; prints\n"
+         "                  a JSON summary, and on a violation keeps the events as a script\n"
+         "  --seed S        the monkey's seed (default 1): the same seed, the same run\n"
          "\n"
          "script commands, one a line (# starts a comment):\n" +
          commandUsage();

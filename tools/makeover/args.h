@@ -2,6 +2,7 @@
 // desktop player later).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace makeover {
@@ -12,8 +13,10 @@ struct Options {
   int surfaceWidth = 768;
   int surfaceHeight = 1024;
   bool surfaceSet = false;  // --surface was given (the desktop player fits the display otherwise)
-  std::string assets;  // empty: placeholders only
-  std::string script;  // empty: standard input
+  std::string assets;       // empty: placeholders only
+  std::string script;       // empty: standard input
+  long monkeyEvents = 0;    // --monkey N: that many pseudo-random events instead of a script
+  std::uint32_t seed = 1;   // --seed S: the monkey's run, repeatable
 };
 
 // False with a message in `error` for an unknown option, a missing value or a bad size.

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "args.h"
+#include "monkey.h"
 #include "runner.h"
 
 #ifdef MAKEOVER_HAS_SDL
@@ -49,5 +50,6 @@ int main(int argc, char** argv) {
     std::cout << makeover::usage();
     return 0;
   }
+  if (options.headless && options.monkeyEvents > 0) return makeover::runMonkey(options);
   return options.headless ? makeover::runHeadless(options) : playOnDesktop(options);
 }

@@ -9,7 +9,7 @@ namespace makeover {
 
 namespace {
 
-struct CommandSpec {
+struct CommandInfo {
   std::string_view name;
   Op op;
   int minArgs;
@@ -17,7 +17,7 @@ struct CommandSpec {
   std::string_view usage;
 };
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandInfo kCommands[] = {
     {"wait", Op::Wait, 1, 1, "wait S"},
     {"frames", Op::Frames, 1, 1, "frames N"},
     {"down", Op::Down, 2, 3, "down X Y [ID]"},
@@ -98,9 +98,9 @@ ParsedLine failure(int lineNumber, std::string message) {
   return p;
 }
 
-const CommandSpec* findCommand(std::string_view name) {
-  for (const CommandSpec& spec : kCommands)
-    if (spec.name == name) return &spec;
+const CommandInfo* findCommand(std::string_view name) {
+  for (const CommandInfo& info : kCommands)
+    if (info.name == name) return &info;
   return nullptr;
 }
 
@@ -129,25 +129,25 @@ ParsedLine parseCommand(std::string_view body, int lineNumber) {
     name = firstToken(inner, rest);
   }
 
-  const CommandSpec* spec = findCommand(name);
-  if (!spec) return failure(lineNumber, "unknown command " + quoted(name));
+  const CommandInfo* info = findCommand(name);
+  if (!info) return failure(lineNumber, "unknown command " + quoted(name));
 
   ParsedLine p;
   p.kind = ParsedLine::Kind::Command;
   p.line = lineNumber;
   Command& c = p.command;
-  c.op = spec->op;
+  c.op = info->op;
   c.line = lineNumber;
   c.repeats = std::move(repeats);
 
-  if (spec->maxArgs < 0) {
+  if (info->maxArgs < 0) {
     c.text = std::string(rest);
     return p;
   }
   std::vector<std::string_view> args = tokens(rest);
   int count = static_cast<int>(args.size());
-  if (count < spec->minArgs || count > spec->maxArgs)
-    return failure(lineNumber, wrongCount(name, spec->usage));
+  if (count < info->minArgs || count > info->maxArgs)
+    return failure(lineNumber, wrongCount(name, info->usage));
 
   // Checked in order, so the message names the first bad argument.
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -231,9 +231,9 @@ std::vector<ParsedLine> parseScript(std::string_view text) {
 
 std::string commandUsage() {
   std::string out;
-  for (const CommandSpec& spec : kCommands) {
+  for (const CommandInfo& info : kCommands) {
     out += "  ";
-    out += spec.usage;
+    out += info.usage;
     out += '\n';
   }
   out += "  ";

@@ -1,0 +1,160 @@
+// The desktop audio on SDL's dummy device: the generated sounds load by their content, effect
+// ids reach the channels that play them, pause, resume and volume act on every channel, and a
+// device that cannot be opened leaves the game silent with one log line.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/assets.h"
+#include "engine/core/log.h"
+#include "engine/host/sdl/mixer_audio.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+class MixerAudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::assets::setSearchPaths({testkit::placeholderFolder()});
+    eng::setLogSink([this](eng::LogPriority priority, const char*, const char* text) {
+      if (priority >= eng::LogPriority::Warn) problems.push_back(text);
+    });
+  }
+  void TearDown() override {
+    audio.reset();
+    eng::setLogSink({});
+    eng::assets::setSearchPaths({});
+  }
+  void open(const char* driver) {
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    audio = std::make_unique<eng::sdl::MixerAudio>();
+  }
+
+  std::unique_ptr<eng::sdl::MixerAudio> audio;
+  std::vector<std::string> problems;
+};
+
+TEST_F(MixerAudioTest, EveryGeneratedSoundPlaysWhateverItsName) {
+  open("dummy");
+  ASSERT_TRUE(audio->isOpen()) << (problems.empty() ? "" : problems.front());
+  std::vector<std::string> sounds;
+  for (const auto& entry : std::filesystem::directory_iterator(testkit::placeholderFolder()))
+    if (entry.path().extension() == ".mp3") sounds.push_back(entry.path().filename().string());
+  ASSERT_FALSE(sounds.empty());
+  for (const std::string& file : sounds)
+    audio->playEffect(file, true, 1, 0, 1);
+  EXPECT_EQ(Mix_Playing(-1), static_cast<int>(sounds.size()));
+  audio->playMusic("BG.mp3", true);
+  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+TEST_F(MixerAudioTest, StopByIdStopsOnlyThatEffect) {
+  open("dummy");
+  ASSERT_TRUE(audio->isOpen());
+  unsigned first = audio->playEffect("Shower.mp3", true, 1, 0, 1);
+  unsigned second = audio->playEffect("Shower.mp3", true, 1, 0, 1);
+  EXPECT_NE(first, 0u);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(Mix_Playing(-1), 2);
+  audio->stopEffect(first);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  // Stale and null ids touch nothing.
+  audio->stopEffect(first);
+  audio->stopEffect(0);
+  audio->stopEffect(9999);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  audio->stopEffect(second);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(MixerAudioTest, ChannelsGrowWhenAllArePlaying) {
+  open("dummy");
+  ASSERT_TRUE(audio->isOpen());
+  std::set<unsigned> ids;
+  for (int i = 0; i < 70; ++i)
+    ids.insert(audio->playEffect("Shower.mp3", true, 1, 0, 1));
+  EXPECT_EQ(ids.size(), 70u);
+  EXPECT_EQ(Mix_Playing(-1), 70);
+}
+
+TEST_F(MixerAudioTest, PauseAndResumeAllEffects) {
+  open("dummy");
+  ASSERT_TRUE(audio->isOpen());
+  audio->playEffect("Shower.mp3", true, 1, 0, 1);
+  audio->playEffect("BG.mp3", true, 1, 0, 1);
+  audio->pauseAllEffects();
+  EXPECT_EQ(Mix_Paused(-1), 2);
+  // A paused effect keeps its channel: a new one goes elsewhere and plays.
+  audio->playEffect("Shower.mp3", true, 1, 0, 1);
+  EXPECT_EQ(Mix_Playing(-1), 3);
+  EXPECT_EQ(Mix_Paused(-1), 2);
+  audio->resumeAllEffects();
+  EXPECT_EQ(Mix_Paused(-1), 0);
+}
+
+TEST_F(MixerAudioTest, EffectsVolumeAboveOneIsFull) {
+  open("dummy");
+  ASSERT_TRUE(audio->isOpen());
+  audio->playEffect("Shower.mp3", true, 1, 0, 1);
+  audio->playEffect("Shower.mp3", true, 1, 0, 0.5f);
+  struct Case {
+    float volume;
+    int full, half;
+  };
+  for (Case c : {Case{2, 128, 64}, Case{1, 128, 64}, Case{0.5f, 64, 32}, Case{0, 0, 0},
+                 Case{-1, 0, 0}, Case{std::nanf(""), 0, 0}}) {
+    SCOPED_TRACE(c.volume);
+    audio->setEffectsVolume(c.volume);
+    EXPECT_EQ(Mix_Volume(0, -1), c.full);
+    EXPECT_EQ(Mix_Volume(1, -1), c.half);
+  }
+  // Effects started later follow the volume in force.
+  audio->setEffectsVolume(0.5f);
+  audio->playEffect("Shower.mp3", true, 1, 0, 1);
+  EXPECT_EQ(Mix_Volume(2, -1), 64);
+}
+
+TEST_F(MixerAudioTest, MissingSoundIsReportedOnceAndStillGetsAnId) {
+  open("dummy");
+  ASSERT_TRUE(audio->isOpen());
+  unsigned a = audio->playEffect("no_such_sound.mp3", false, 1, 0, 1);
+  unsigned b = audio->playEffect("no_such_sound.mp3", false, 1, 0, 1);
+  audio->playMusic("no_such_music.mp3", true);
+  audio->playEffect("../escape.mp3", false, 1, 0, 1);
+  EXPECT_NE(a, 0u);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_FALSE(Mix_PlayingMusic());
+  ASSERT_EQ(problems.size(), 3u);
+  EXPECT_NE(problems[0].find("no_such_sound.mp3"), std::string::npos);
+  EXPECT_NE(problems[1].find("no_such_music.mp3"), std::string::npos);
+}
+
+TEST_F(MixerAudioTest, NoDeviceMeansSilenceAndOneLine) {
+  open("no_such_driver");
+  EXPECT_FALSE(audio->isOpen());
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("silent"), std::string::npos) << problems[0];
+  audio->playMusic("BG.mp3", true);
+  unsigned a = audio->playEffect("Shower.mp3", true, 1, 0, 1);
+  unsigned b = audio->playEffect("Shower.mp3", true, 1, 0, 1);
+  audio->stopEffect(a);
+  audio->pauseAllEffects();
+  audio->resumeAllEffects();
+  audio->setEffectsVolume(0.5f);
+  EXPECT_NE(a, 0u);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(problems.size(), 1u);
+}
+
+}  // namespace
