@@ -60,16 +60,7 @@ bool HelloWorld::init() {
   setName("HelloWorld");
   readVisibleSize();
   registerKeyListener();
-  for (const Row& row : kLayout) {
-    if (row.sprite) {
-      this->*row.sprite = addSprite(row.name, row.file, row.at, row.z);
-    } else {
-      eng::ParticleSystem* system = addParticles(row.name, row.file, design(row.at), row.z);
-      system->setScale(scaleX, scaleY);
-      this->*row.particles = system;
-    }
-    if (row.start) (this->*row.start)();
-  }
+  buildLayout(*this, kLayout);
   registerTouchListener();
   return true;
 }

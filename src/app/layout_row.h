@@ -2,7 +2,10 @@
 // design point, the z-order and what starts on the node once it is built.
 #pragma once
 
+#include <cstddef>
+
 #include "engine/core/geometry.h"
+#include "engine/core/particles.h"
 
 namespace eng {
 class Sprite;
@@ -22,5 +25,22 @@ struct LayoutRow {
   int z = 0;
   void (S::*start)() = nullptr;  // actions started right after the node is added
 };
+
+// Builds a screen's layout: one node a row, in the table's order, each given the scale
+// (scaleX, scaleY), then the row's actions.
+template <class S, std::size_t N>
+void buildLayout(S& screen, const LayoutRow<S> (&rows)[N]) {
+  for (const LayoutRow<S>& row : rows) {
+    if (row.sprite) {
+      screen.*row.sprite = screen.addSprite(row.name, row.file, row.at, row.z);
+    } else {
+      eng::ParticleSystem* system =
+          screen.addParticles(row.name, row.file, screen.design(row.at), row.z);
+      system->setScale(screen.scaleX, screen.scaleY);
+      screen.*row.particles = system;
+    }
+    if (row.start) (screen.*row.start)();
+  }
+}
 
 }  // namespace game

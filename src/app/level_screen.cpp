@@ -51,16 +51,7 @@ bool Level_Screen::init() {
   AdCall_Jni::showFullScreenAd();
   registerKeyListener();
   readVisibleSize();
-  for (const Row& row : kLayout) {
-    if (row.sprite) {
-      this->*row.sprite = addSprite(row.name, row.file, row.at, row.z);
-    } else {
-      eng::ParticleSystem* system = addParticles(row.name, row.file, design(row.at), row.z);
-      system->setScale(scaleX, scaleY);
-      this->*row.particles = system;
-    }
-    if (row.start) (this->*row.start)();
-  }
+  buildLayout(*this, kLayout);
   registerTouchListener();
   return true;
 }

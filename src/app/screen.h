@@ -41,6 +41,16 @@ class Screen : public eng::Layer {
     return scene;
   }
 
+  // A design point in this layer's space: (scaleX * x, scaleY * y).
+  eng::Vec2 design(float x, float y) const { return {scaleX * x, scaleY * y}; }
+  eng::Vec2 design(eng::Vec2 p) const { return design(p.x, p.y); }
+  // A sprite named `name` at a design point with the scale (scaleX * f, scaleY * f).
+  eng::Sprite* addSprite(const std::string& name, const std::string& picture, eng::Vec2 at, int z,
+                         float f = 1);
+  // A particle system named `name` at `at`, a point already in this layer's space.
+  eng::ParticleSystem* addParticles(const std::string& name, const std::string& file, eng::Vec2 at,
+                                    int z);
+
   // Handlers the listeners registered below call.
   virtual bool onTouchBegan(const eng::Touch& touch);
   virtual void onTouchMoved(const eng::Touch& touch);
@@ -52,19 +62,10 @@ class Screen : public eng::Layer {
   void readVisibleSize();
   // touchPoint := the touch's view location, converted to drawing space, then to this layer's.
   void setTouchPoint(const eng::Touch& touch);
-  // A design point in this layer's space: (scaleX * x, scaleY * y).
-  eng::Vec2 design(float x, float y) const { return {scaleX * x, scaleY * y}; }
-  eng::Vec2 design(eng::Vec2 p) const { return design(p.x, p.y); }
   // A key-released listener on this layer that calls onKeyReleased.
   void registerKeyListener();
   // A one-touch-at-a-time, non-swallowing listener on this layer calling the three handlers.
   void registerTouchListener();
-  // A sprite named `name` at a design point with the scale (scaleX * f, scaleY * f).
-  eng::Sprite* addSprite(const std::string& name, const std::string& picture, eng::Vec2 at, int z,
-                         float f = 1);
-  // A particle system named `name` at `at`, a point already in this layer's space.
-  eng::ParticleSystem* addParticles(const std::string& name, const std::string& file, eng::Vec2 at,
-                                    int z);
 };
 
 }  // namespace game
