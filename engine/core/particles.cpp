@@ -276,7 +276,13 @@ void ParticleSystem::update(float dt) {
 }
 
 void ParticleSystem::draw(DrawList& out, const Affine& world) const {
-  if (empty_ || count_ == 0) return;
+  if (empty_) return;
+  // Room for every particle the pool may still hold, and as much again for what is drawn after
+  // it, so a system that fills up over later frames never grows the list in the middle of play.
+  // Once it stops emitting, its count only falls.
+  std::size_t room = static_cast<std::size_t>(active_ ? config_.maxParticles : count_);
+  if (out.capacity() - out.size() < room) out.reserve((out.size() + room) * 2);
+  if (count_ == 0) return;
   const bool free = config_.positionType == ParticleConfig::PositionType::Free;
   // Free particles were placed in the parent's space; seen from the system as it stands now.
   const Affine parentToNode = free ? nodeToParent().inverted() : Affine{};

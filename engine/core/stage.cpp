@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "stage_impl.h"
+#include "texture.h"
 
 namespace eng {
 
@@ -62,6 +63,7 @@ void Stage::reset() {
   s.pendingSeconds = 0;
   s.fadeElapsed = 0;
   s.fadeDuration = 0;
+  s.purgeTextures = false;
   s.actionPass = 0;
   view_.reset();
   stats_ = true;
@@ -96,6 +98,7 @@ void Stage::runWithScene(std::unique_ptr<Scene> scene) {
   if (!scene) return;
   Impl& s = *impl_;
   // Buried rather than freed: this may be called from a handler of the scene it replaces.
+  if (s.outgoing || s.running) s.purgeTextures = true;
   if (s.outgoing) bury(std::move(s.outgoing));
   if (s.running) bury(std::move(s.running));
   s.fadeElapsed = 0;
@@ -109,7 +112,10 @@ void Stage::replaceScene(std::unique_ptr<Scene> scene, float seconds) {
   if (!scene) return;
   Impl& s = *impl_;
   // The latest request wins; an earlier one never ran, but its builder may still hold pointers.
-  if (s.pending) bury(std::move(s.pending));
+  if (s.pending) {
+    s.purgeTextures = true;
+    bury(std::move(s.pending));
+  }
   s.pending = std::move(scene);
   s.pendingSeconds = seconds;
 }
@@ -139,7 +145,10 @@ void Stage::applyPending() {
   std::unique_ptr<Scene> next = std::move(s.pending);
   s.claims.clear();
   if (!s.running || !(s.pendingSeconds > 0)) {
-    if (s.running) bury(std::move(s.running));
+    if (s.running) {
+      s.purgeTextures = true;
+      bury(std::move(s.running));
+    }
     s.running = std::move(next);
     notifyShown();
     return;
@@ -156,6 +165,7 @@ void Stage::advanceFade(double dt) {
   s.fadeElapsed += dt;
   if (s.fadeElapsed < s.fadeDuration - 1e-6) return;
   s.outgoing.reset();
+  s.purgeTextures = true;
   s.fadeElapsed = 0;
   s.fadeDuration = 0;
   s.claims.clear();
@@ -206,6 +216,10 @@ void Stage::step(double dt) {
   s.freeing.clear();
 
   advanceFade(dt);
+  if (s.purgeTextures && !s.outgoing) {
+    s.purgeTextures = false;
+    TextureCache::instance().purgeUnused();
+  }
 }
 
 std::uint32_t Stage::nextSeed() {

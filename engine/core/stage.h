@@ -45,7 +45,8 @@ class Stage {
   void runWithScene(std::unique_ptr<Scene> scene);
   // Replaces the running scene through a fade through black of `seconds`. Takes effect between
   // frames; no touch and no key reaches either scene until the fade has ended, and the old
-  // scene is released then. A request made while a fade runs waits for it to end.
+  // scene is released then, with every cached picture that the new one does not use. A request
+  // made while a fade runs waits for it to end.
   void replaceScene(std::unique_ptr<Scene> scene, float seconds);
   // The scene being shown; during a fade the incoming one.
   Scene* runningScene() const;
@@ -67,7 +68,8 @@ class Stage {
   void resume() { paused_ = false; }
   bool isPaused() const { return paused_; }
   // One frame of dt seconds: the pending switch, scheduled callbacks, actions, per-frame
-  // updates, release of removed nodes, the fade. Does nothing while the animation is stopped;
+  // updates, release of removed nodes, the fade, and once a scene has gone, the purge of the
+  // pictures that nothing on show holds any more. Does nothing while the animation is stopped;
   // while paused, only the fade and the switch move.
   void step(double dt);
   std::uint64_t frameCount() const { return frames_; }

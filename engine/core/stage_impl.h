@@ -21,6 +21,9 @@ struct Stage::Impl {
   std::vector<std::unique_ptr<Node>> buried;
   std::vector<std::unique_ptr<Node>> freeing;  // swapped with `buried`, so freeing never allocates
   std::vector<Node*> frameNodes;               // the frame's snapshot, reused every frame
+  // Set when a scene is let go; once it has been freed, the pictures only it used leave the
+  // texture cache, so the game never holds the pictures of every screen at once.
+  bool purgeTextures = false;
   std::uint64_t actionPass = 0;
   std::uint64_t passCounter = 0;
 

@@ -2,6 +2,8 @@
 // cannot be loaded.
 #include "texture.h"
 
+#include <algorithm>
+
 #include "assets.h"
 #include "log.h"
 
@@ -99,6 +101,22 @@ void TextureCache::purgeUnused() {
       ++it;
     }
   }
+}
+
+std::size_t TextureCache::pixelBytes() const {
+  std::size_t total = 0;
+  for (const auto& [name, texture] : entries_)
+    total += texture->rgba().size();
+  return total;
+}
+
+std::vector<std::string> TextureCache::names() const {
+  std::vector<std::string> out;
+  out.reserve(entries_.size());
+  for (const auto& [name, texture] : entries_)
+    out.push_back(name);
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 void TextureCache::clear() {

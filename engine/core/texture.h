@@ -56,6 +56,11 @@ class TextureCache {
   // Forgets everything (tests, asset folder changes).
   void clear();
   std::size_t size() const { return entries_.size(); }
+  // The names of the pictures held now, sorted (tools and benchmarks look at what is held).
+  std::vector<std::string> names() const;
+  // Bytes of decoded pixels the cache holds, so memory checks can tell the cache filling from
+  // memory that is lost.
+  std::size_t pixelBytes() const;
 
   // Called with Texture::id() when a picture leaves the cache, so hosts free their copies.
   void setReleaseObserver(std::function<void(std::uint64_t)> observer);

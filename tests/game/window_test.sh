@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The desktop player in a virtual X server: the title shows, a click on the play button opens
 # the activity select, Escape goes back to the title, and closing the window ends the player.
+# Then Back on the title asks whether to leave: "Stay" keeps playing, "Leave" ends the player.
 # Usage: window_test.sh MAKEOVER WINDOW_CLOSE. Exits 77 (skipped) only where Xvfb is missing.
 set -u
 
@@ -15,6 +16,7 @@ skip() {
 }
 command -v Xvfb >/dev/null || skip "Xvfb is not installed (scripts/install brings it)"
 command -v xdotool >/dev/null || skip "xdotool is not installed (scripts/install brings it)"
+command -v xwininfo >/dev/null || skip "xwininfo is not installed (scripts/install brings it)"
 
 work=$(mktemp -d)
 xvfb=""
@@ -54,7 +56,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(tail -3 "$work/xvfb.log")"
-export DISPLAY=":$(head -1 "$work/display")"
+DISPLAY=":$(head -1 "$work/display")"
+export DISPLAY
 
 # Where the play button stands, from the game itself, in window pixels (y down).
 dump=$(printf 'frames 60\ndump playButton\n' |
@@ -65,20 +68,57 @@ by=$(sed -E 's/.*"y":([-0-9.e]+).*/\1/' <<<"$dump")
 read -r px py < <(awk -v x="$bx" -v y="$by" -v h="$surface_h" \
   'BEGIN { s = h / 1024; printf "%d %d\n", x * s, (1024 - y) * s }')
 
-# No sound card is needed: the dummy driver opens and plays into nothing.
-SDL_AUDIODRIVER=dummy "$makeover" --surface "${surface_w}x${surface_h}" 2>"$work/player.log" &
-game=$!
-wait_for_log 'screen HelloWorld$' 1
+# Starts the player, waits for the title and sets $game and $wid. No sound card is needed: the
+# dummy driver opens and plays into nothing.
+start_player() {
+  SDL_AUDIODRIVER=dummy "$makeover" --surface "${surface_w}x${surface_h}" 2>"$work/player.log" &
+  game=$!
+  wait_for_log 'screen HelloWorld$' 1
+  wid=""
+  for _ in $(seq 100); do
+    wid=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -1)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  [ -n "$wid" ] || fail "the player opened no window"
+}
 
-wid=""
-for _ in $(seq 100); do
-  wid=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -1)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "the player opened no window"
+# Waits for the player to end by itself and checks that it ended well.
+wait_for_exit() {
+  for _ in $(seq 100); do
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$game" 2>/dev/null && fail "the player is still running 10 s after $1"
+  local status=0
+  wait "$game" || status=$?
+  game=""
+  [ "$status" -eq 0 ] || fail "the player exited with status $status after $1"
+}
+
+press_in() {
+  xdotool windowfocus --sync "$1"
+  xdotool key "$2"
+}
+
+# The message box the player opens: the other top-level window named like the player's.
+message_box() {
+  local main box
+  main=$(printf '0x%x' "$wid")
+  for _ in $(seq 100); do
+    box=$(xwininfo -root -children |
+      awk -v main="$main" '$1 ~ /^0x/ && $1 != main && /"makeover"/ { print $1; exit }')
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] && echo "$box"
+}
+
+start_player
 read -r ww wh < <(xdotool getwindowgeometry "$wid" | awk '/Geometry/ { split($2, a, "x"); print a[1], a[2] }')
-[ "$ww" = "$surface_w" ] && [ "$wh" = "$surface_h" ] || fail "window is ${ww}x${wh}"
+if [ "$ww" != "$surface_w" ] || [ "$wh" != "$surface_h" ]; then
+  fail "window is ${ww}x${wh}, not ${surface_w}x${surface_h}"
+fi
 
 xdotool mousemove --window "$wid" "$px" "$py" click 1
 wait_for_log 'screen Level_Screen$' 1
@@ -89,18 +129,21 @@ if command -v import >/dev/null; then
   awk -v m="${mean:-0}" 'BEGIN { exit !(m > 0.01) }' || fail "the window looks black (mean $mean)"
 fi
 
-xdotool windowfocus --sync "$wid"
-xdotool key Escape
+press_in "$wid" Escape
 wait_for_log 'screen HelloWorld$' 2
 
 "$close_window" "$wid" || fail "could not ask the window to close"
-for _ in $(seq 100); do
-  kill -0 "$game" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$game" 2>/dev/null && fail "the player is still running 10 s after its window closed"
-wait "$game"
-status=$?
-game=""
-[ "$status" -eq 0 ] || fail "the player exited with status $status"
-echo "PASS: title, activity select, back to the title, window closed"
+wait_for_exit "its window closed"
+
+start_player
+press_in "$wid" Escape
+box=$(message_box) || fail "Back on the title opened no message box"
+press_in "$box" Escape
+wait_for_log 'leave the game? no$' 1
+kill -0 "$game" 2>/dev/null || fail "the player ended although the player chose to stay"
+press_in "$wid" BackSpace
+box=$(message_box) || fail "Backspace on the title opened no message box"
+press_in "$box" Return
+wait_for_log 'leave the game? yes$' 1
+wait_for_exit "the player chose to leave"
+echo "PASS: title, activity select, back to the title, window closed; stay, then leave"

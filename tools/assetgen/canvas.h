@@ -111,60 +111,75 @@ class Painter {
     cover(s, [&](Vec2) { return c; }, feather);
   }
 
-  // The core: coverage of every pixel near the shape, 4 x 4 samples on edge pixels. Work goes
-  // by tiles of 8 x 8 pixels: distances change no faster than the point moves, so a tile whose
-  // centre lies well away from the edge is wholly outside (skipped) or wholly inside (filled).
+  // The core: coverage of every pixel near the shape, 3 x 3 samples on edge pixels. Work goes
+  // by tiles (16 pixels, then 4): distances change no faster than the point moves, so a tile
+  // whose centre lies well away from the edge is wholly outside (skipped) or inside (filled).
   template <class S, class C>
   void cover(const S& s, C colourAt, float feather = 0) {
     const float k = canvas_.scale();
-    const float fe = feather * k;
-    const float edge = fe > 0 ? fe * 0.5f : 0.75f;  // pixels nearer the edge than this blend
+    Span sp;
+    sp.fe = feather * k;
+    sp.edge = sp.fe > 0 ? sp.fe * 0.5f : 0.75f;  // pixels nearer the edge than this blend
     const Box b = s.box().grown(feather + 2.f / k);
     const Vec2 p0 = canvas_.toPixel({b.x0, b.y1}), p1 = canvas_.toPixel({b.x1, b.y0});
-    const int x0 = std::max(0, int(std::floor(p0.x))), x1 = std::min(canvas_.width(), int(std::ceil(p1.x)));
-    const int y0 = std::max(0, int(std::floor(p0.y))), y1 = std::min(canvas_.height(), int(std::ceil(p1.y)));
-    constexpr int kTile = 8;
+    sp.x0 = std::max(0, int(std::floor(p0.x)));
+    sp.x1 = std::min(canvas_.width(), int(std::ceil(p1.x)));
+    sp.y0 = std::max(0, int(std::floor(p0.y)));
+    sp.y1 = std::min(canvas_.height(), int(std::ceil(p1.y)));
+    for (int ty = sp.y0; ty < sp.y1; ty += 16)
+      for (int tx = sp.x0; tx < sp.x1; tx += 16) tile(s, colourAt, sp, tx, ty, 16);
+  }
+
+ private:
+  struct Span {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    float fe = 0, edge = 0;
+  };
+
+  template <class S, class C>
+  void tile(const S& s, C& colourAt, const Span& sp, int tx, int ty, int size) {
+    const int ex = std::min(tx + size, sp.x1), ey = std::min(ty + size, sp.y1);
     // half the tile's diagonal, with room for distances that are only close to exact
-    const float reach = kTile * 0.7071f * 1.3f + edge;
-    for (int ty = y0; ty < y1; ty += kTile) {
-      for (int tx = x0; tx < x1; tx += kTile) {
-        const int ex = std::min(tx + kTile, x1), ey = std::min(ty + kTile, y1);
-        const float dc = s.dist(canvas_.toLocal(tx + kTile * 0.5f, ty + kTile * 0.5f)) * k;
-        if (dc > reach) continue;
-        const bool solid = dc < -reach;
-        for (int y = ty; y < ey; ++y) {
-          for (int x = tx; x < ex; ++x) {
-            const Vec2 l = canvas_.toLocal(x + 0.5f, y + 0.5f);
-            if (solid) {
-              canvas_.blend(x, y, colourAt(l), 1);
-              continue;
-            }
-            const float d = s.dist(l) * k;
-            float cov;
-            if (fe > 0) {
-              if (d >= edge) continue;
-              const float t = std::clamp(0.5f - d / fe, 0.f, 1.f);
-              cov = t * t * (3 - 2 * t);
-            } else if (d >= 0.75f) {
-              continue;
-            } else if (d <= -0.75f) {
-              cov = 1;
-            } else {
-              int in = 0;
-              for (int j = 0; j < 4; ++j)
-                for (int i = 0; i < 4; ++i)
-                  if (s.dist(canvas_.toLocal(x + (i + 0.5f) / 4.f, y + (j + 0.5f) / 4.f)) < 0) ++in;
-              if (in == 0) continue;
-              cov = in / 16.f;
-            }
-            canvas_.blend(x, y, colourAt(l), cov);
-          }
+    const float reach = size * 0.7071f * 1.3f + sp.edge;
+    const float dc = s.dist(canvas_.toLocal(tx + size * 0.5f, ty + size * 0.5f)) * canvas_.scale();
+    if (dc > reach) return;
+    if (dc < -reach) {
+      for (int y = ty; y < ey; ++y)
+        for (int x = tx; x < ex; ++x) canvas_.blend(x, y, colourAt(canvas_.toLocal(x + 0.5f, y + 0.5f)), 1);
+      return;
+    }
+    if (size > 4) {
+      for (int y = ty; y < ey; y += 4)
+        for (int x = tx; x < ex; x += 4) tile(s, colourAt, sp, x, y, 4);
+      return;
+    }
+    const float k = canvas_.scale();
+    for (int y = ty; y < ey; ++y) {
+      for (int x = tx; x < ex; ++x) {
+        const Vec2 l = canvas_.toLocal(x + 0.5f, y + 0.5f);
+        const float d = s.dist(l) * k;
+        float cov;
+        if (sp.fe > 0) {
+          if (d >= sp.edge) continue;
+          const float t = std::clamp(0.5f - d / sp.fe, 0.f, 1.f);
+          cov = t * t * (3 - 2 * t);
+        } else if (d >= 0.75f) {
+          continue;
+        } else if (d <= -0.75f) {
+          cov = 1;
+        } else {
+          int in = 0;
+          for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i)
+              if (s.dist(canvas_.toLocal(x + (i + 0.5f) / 3.f, y + (j + 0.5f) / 3.f)) < 0) ++in;
+          if (in == 0) continue;
+          cov = in / 9.f;
         }
+        canvas_.blend(x, y, colourAt(l), cov);
       }
     }
   }
 
- private:
   Canvas& canvas_;
   float outline_ = 0;
   float outlineDarken_ = 0.35f;

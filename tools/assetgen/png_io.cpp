@@ -31,9 +31,10 @@ std::vector<std::uint8_t> encodePng(int width, int height, const std::vector<std
   png_set_write_fn(png, &out, appendBytes, noFlush);
   png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  // Flat colours and soft gradients: one fixed filter compresses them well and quickly.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
-  png_set_compression_level(png, 6);
+  // Flat colours and soft gradients: one cheap filter and light compression keep the whole
+  // set at a few MB while writing it stays fast.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  png_set_compression_level(png, 1);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y)
     png_write_row(png, const_cast<png_bytep>(rgba.data() + std::size_t(y) * width * 4));

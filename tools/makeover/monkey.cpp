@@ -3,6 +3,7 @@
 // run through the same parser and runner a script uses, so the recording replays exactly.
 #include "monkey.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/core/stage.h"
+#include "engine/core/texture.h"
 #include "engine/host/headless/headless_host.h"
 #include "engine/host/headless/inspect.h"
 #include "engine/host/headless/json_text.h"
@@ -68,6 +70,14 @@ long residentKiB() {
   return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
+// Bytes the allocator has handed out and not had back (large blocks, such as decoded pictures,
+// are mapped on their own and counted apart): unlike the resident size it falls again when
+// memory is freed, so growth here is memory the game still holds.
+long heapInUseKiB() {
+  struct mallinfo2 info = mallinfo2();
+  return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
+
 bool finite(eng::Vec2 v) {
   return std::isfinite(v.x) && std::isfinite(v.y);
 }
@@ -76,9 +86,11 @@ bool finite(eng::Vec2 v) {
 std::string logPattern(const std::string& text) {
   std::string out;
   bool inNumber = false;
-  for (char c : text) {
-    bool digit = c >= '0' && c <= '9';
-    if (digit || (inNumber && (c == '.' || c == '-'))) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool digit = c >= '0' && c <= '9';
+    const bool sign = c == '-' && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9';
+    if (digit || sign || (inNumber && c == '.')) {
       if (!inNumber) out += '#';
       inNumber = true;
       continue;
@@ -173,6 +185,11 @@ class Monkey {
   long rssStart_ = 0;
   long rssPeak_ = 0;
   long rssEnd_ = 0;
+  long heapStart_ = 0;
+  long heapPeak_ = 0;
+  long heapEnd_ = 0;
+  std::size_t picturesStart_ = 0;
+  long pictureKiBStart_ = 0;
   std::string violation_;
 
   std::map<std::string, long> screens_;
@@ -225,7 +242,17 @@ Point Monkey::anywhere() {
 
 Point Monkey::aim(const std::vector<Target>& ts) {
   if (ts.empty() || chance(100)) return anywhere();
-  return pointIn(ts[below(static_cast<std::uint32_t>(ts.size()))]);
+  const Target* t = &ts[below(static_cast<std::uint32_t>(ts.size()))];
+  // Half the time the smaller of two: buttons, tools and arrows are small beside the pictures
+  // behind them, and most of what a screen does hangs on them.
+  if (chance(500)) {
+    const Target* other = &ts[below(static_cast<std::uint32_t>(ts.size()))];
+    auto area = [](const Target* a) {
+      return static_cast<long>(a->x1 - a->x0 + 1) * static_cast<long>(a->y1 - a->y0 + 1);
+    };
+    if (area(other) < area(t)) t = other;
+  }
+  return pointIn(*t);
 }
 
 // --- planning --------------------------------------------------------------------------------
@@ -239,27 +266,37 @@ void Monkey::planTap(Point p, int id, int holdFrames) {
 void Monkey::planGesture() {
   const std::vector<Target> ts = targets();
   const int roll = static_cast<int>(below(1000));
-  if (roll < 300) {
+  // Ways out (Back, the home, refresh and next items) are kept rare, so that a visit lasts long
+  // enough to reach the later tray pages and the timed shows.
+  if (roll < 240) {
     planTap(aim(ts), 0, chance(700) ? 0 : between(1, 20));
-  } else if (roll < 350) {
+  } else if (roll < 320) {
+    // The same spot again and again, as a child does with an arrow or a wardrobe button.
+    Point p = aim(ts);
+    const int taps = between(2, 7);
+    for (int i = 0; i < taps; ++i) {
+      planTap(p, 0, 0);
+      pushFrames(between(1, 30));
+    }
+  } else if (roll < 370) {
     planTap(anywhere(), 0, between(0, 3));
-  } else if (roll < 400) {
+  } else if (roll < 430) {
     // Rapid double taps: the second lands before anything the first started has finished.
     Point p = aim(ts);
     planTap(p, 0, 0);
     pushFrames(between(0, 3));
     planTap(p, 0, 0);
-  } else if (roll < 530) {
+  } else if (roll < 580) {
     planDrag(ts, false);
-  } else if (roll < 640) {
+  } else if (roll < 660) {
     planDrag(ts, true);
-  } else if (roll < 700) {
+  } else if (roll < 690) {
     planSettings();
-  } else if (roll < 720) {
+  } else if (roll < 695) {
     push("key back");
-  } else if (roll < 725) {
+  } else if (roll < 699) {
     push("key " + std::to_string(between(0, 200)));
-  } else if (roll < 740) {
+  } else if (roll < 715) {
     planLifecycle();
   } else if (roll < 980) {
     planWait();
@@ -278,7 +315,7 @@ void Monkey::planDrag(const std::vector<Target>& ts, bool scrub) {
   if (area) to = pointIn(*area);
 
   std::vector<Step> moves;
-  const int steps = scrub ? between(3, 8) : between(2, 40);
+  const int steps = scrub ? between(3, 8) : between(2, 30);
   for (int i = 1; i <= steps; ++i) {
     Point p{from.x + (to.x - from.x) * i / steps + between(-3, 3),
             from.y + (to.y - from.y) * i / steps + between(-3, 3)};
@@ -287,7 +324,7 @@ void Monkey::planDrag(const std::vector<Target>& ts, bool scrub) {
     if (chance(500)) moves.push_back({"frames 1", {}});
   }
   // Rubbing back and forth over one spot, as the soap, lotions, showers and brush need.
-  const int rubs = area ? between(20, 200) : 0;
+  const int rubs = area ? between(10, 100) : 0;
   for (int i = 0; i < rubs; ++i) {
     moves.push_back({lineFor("move", pointIn(*area), 0), {}});
     if (chance(300)) moves.push_back({"frames 1", {}});
@@ -299,12 +336,12 @@ void Monkey::planDrag(const std::vector<Target>& ts, bool scrub) {
   const int roll = static_cast<int>(below(1000));
   if (roll < 200) {
     planSecondFinger(extra);
-  } else if (roll < 250) {
+  } else if (roll < 215) {
     extra.push_back({"key back", {}});
-  } else if (roll < 280) {
+  } else if (roll < 245) {
     extra.push_back({"background", {}});
     extra.push_back({"foreground", {}});
-  } else if (roll < 330) {
+  } else if (roll < 265) {
     extra.push_back({{}, [this] {
                        std::vector<Target> now = targets();
                        for (const Target& t : now) {
@@ -318,8 +355,8 @@ void Monkey::planDrag(const std::vector<Target>& ts, bool scrub) {
                      }});
   }
   if (!extra.empty()) {
-    auto at = moves.begin() + static_cast<std::ptrdiff_t>(below(
-                                  static_cast<std::uint32_t>(moves.size() + 1)));
+    auto at = moves.begin() +
+              static_cast<std::ptrdiff_t>(below(static_cast<std::uint32_t>(moves.size() + 1)));
     moves.insert(at, extra.begin(), extra.end());
   }
 
@@ -353,7 +390,7 @@ void Monkey::planSettings() {
   }
   planTap(pointIn(*gear), 0, 0);
   pushFrames(between(0, 40));
-  if (chance(800)) pushLater([this] { planColumnItem(); });
+  if (chance(700)) pushLater([this] { planColumnItem(); });
 }
 
 void Monkey::planColumnItem() {
@@ -363,7 +400,8 @@ void Monkey::planColumnItem() {
     auto* item = dynamic_cast<const eng::MenuItem*>(t.node);
     if (item && item->isEnabled() && t.name != "settingsButton") items.push_back(std::move(t));
   }
-  Point p = items.empty() ? anywhere() : pointIn(items[below(static_cast<std::uint32_t>(items.size()))]);
+  Point p =
+      items.empty() ? anywhere() : pointIn(items[below(static_cast<std::uint32_t>(items.size()))]);
   inserted_.push_back({lineFor("down", p, 0), {}});
   inserted_.push_back({lineFor("up", p, 0), {}});
 }
@@ -425,34 +463,29 @@ void Monkey::observe(const eng::headless::Event& e) {
 }
 
 void Monkey::send(const std::string& line) {
-  const eng::Layer* layer = eng::headless::shownLayer();
-  const std::string screen = layer ? layer->name() : std::string("(none)");
-  // Counted before the event runs, against the screen the finger lands on.
-  if (line.starts_with("down ")) {
+  ParsedLine parsed = parseLine(line, ++lineNumber_);
+  const Command& c = parsed.command;
+  if (parsed.kind == ParsedLine::Kind::Command && c.op == Op::Down) {
+    // Counted before the event runs, against the screen the finger lands on.
+    const eng::Layer* layer = eng::headless::shownLayer();
+    const std::string screen = layer ? layer->name() : std::string("(none)");
     ++touches_[screen];
-    ParsedLine parsed = parseLine(line, 0);
-    eng::Vec2 at{parsed.command.at.x, parsed.command.at.y};
     for (const Target& t : targets()) {
-      if (at.x < static_cast<float>(t.x0) || at.x > static_cast<float>(t.x1) ||
-          at.y < static_cast<float>(t.y0) || at.y > static_cast<float>(t.y1))
+      if (c.at.x < static_cast<float>(t.x0) || c.at.x > static_cast<float>(t.x1) ||
+          c.at.y < static_cast<float>(t.y0) || c.at.y > static_cast<float>(t.y1))
         continue;
       aimed_[screen].insert(t.name);
       auto* item = dynamic_cast<const eng::MenuItem*>(t.node);
       if (item && item->isEnabled()) ++menu_[t.name];
     }
+    fingersDown_.insert(c.touchId);
   }
+  if (parsed.kind == ParsedLine::Kind::Command && c.op == Op::Up) fingersDown_.erase(c.touchId);
 
   std::fputs(line.c_str(), recording_);
   std::fputc('\n', recording_);
   // Written through at once: if the game crashes, the recording must already hold this line.
   std::fflush(recording_);
-
-  ParsedLine parsed = parseLine(line, ++lineNumber_);
-  if (parsed.kind == ParsedLine::Kind::Command) {
-    const Command& c = parsed.command;
-    if (c.op == Op::Down) fingersDown_.insert(c.touchId);
-    if (c.op == Op::Up) fingersDown_.erase(c.touchId);
-  }
   runner_.run(parsed);
   ++events_;
 }
@@ -487,7 +520,8 @@ std::string Monkey::checkLoops() {
   // A looping effect is owned only by a spa shower that a scene still holds with its sound on.
   std::set<unsigned> owned;
   const eng::Stage& stage = eng::Stage::instance();
-  for (const eng::Scene* scene : {stage.runningScene(), stage.outgoingScene(), stage.pendingScene()}) {
+  for (const eng::Scene* scene :
+       {stage.runningScene(), stage.outgoingScene(), stage.pendingScene()}) {
     if (!scene || scene->childCount() == 0) continue;
     const auto* spa = dynamic_cast<const game::SpaScene*>(scene->childAt(0));
     if (!spa) continue;
@@ -511,14 +545,16 @@ std::string Monkey::check() {
   const eng::Stage& stage = eng::Stage::instance();
   if (!stage.runningScene()) return "no running scene";
   nodes_ = 0;
-  for (auto [scene, role] : {std::pair{static_cast<const eng::Scene*>(stage.runningScene()), "running"},
-                             std::pair{static_cast<const eng::Scene*>(stage.outgoingScene()), "outgoing"},
-                             std::pair{static_cast<const eng::Scene*>(stage.pendingScene()), "pending"}}) {
+  for (auto [scene, role] :
+       {std::pair{static_cast<const eng::Scene*>(stage.runningScene()), "running"},
+        std::pair{static_cast<const eng::Scene*>(stage.outgoingScene()), "outgoing"},
+        std::pair{static_cast<const eng::Scene*>(stage.pendingScene()), "pending"}}) {
     std::string problem = checkScene(scene, role);
     if (!problem.empty()) return problem;
   }
   peakNodes_ = std::max(peakNodes_, nodes_);
 
+  if (auto* spa = dynamic_cast<const game::SpaScene*>(stage.runningScene()->childAt(0))) { static int mx=0; static std::map<int,long> h; h[spa->pageCounter]++; if (spa->pageCounter>mx){mx=spa->pageCounter; fprintf(stderr,"page %d at %ld\n", mx, events_);} if (events_ % 100000 == 0) { for (auto [k,v]: h) fprintf(stderr, "%d:%ld ", k, v); fprintf(stderr,"\n"); } }
   std::string loops = checkLoops();
   if (!loops.empty()) return loops;
 
@@ -541,8 +577,8 @@ std::string Monkey::check() {
   if (switching && !switching_) switchingSince_ = frame;
   switching_ = switching;
   if (switching && stage.isAnimating() && frame - switchingSince_ > kMaxSwitchFrames)
-    return "a screen switch has not finished after " +
-           std::to_string(frame - switchingSince_) + " frames";
+    return "a screen switch has not finished after " + std::to_string(frame - switchingSince_) +
+           " frames";
   return {};
 }
 
@@ -581,6 +617,15 @@ std::string Monkey::summary(double seconds) const {
   out += ",\"residentKiB\":{\"start\":" + std::to_string(rssStart_) +
          ",\"peak\":" + std::to_string(rssPeak_) + ",\"end\":" + std::to_string(rssEnd_) +
          ",\"growth\":" + std::to_string(rssEnd_ - rssStart_) + "}";
+  // Pictures decoded after the warm-up explain growth that is the cache filling, not a leak.
+  const long pictureKiB = static_cast<long>(eng::TextureCache::instance().pixelBytes() / 1024);
+  out += ",\"pictures\":{\"start\":" + std::to_string(picturesStart_) +
+         ",\"end\":" + std::to_string(eng::TextureCache::instance().size()) +
+         ",\"growthKiB\":" + std::to_string(pictureKiB - pictureKiBStart_) + "}";
+  out += ",\"heapKiB\":{\"start\":" + std::to_string(heapStart_) +
+         ",\"peak\":" + std::to_string(heapPeak_) + ",\"end\":" + std::to_string(heapEnd_) +
+         ",\"growth\":" + std::to_string(heapEnd_ - heapStart_) + ",\"growthBesidesPictures\":" +
+         std::to_string(heapEnd_ - heapStart_ - (pictureKiB - pictureKiBStart_)) + "}";
   out += ",\"violations\":" + std::to_string(violation_.empty() ? 0 : 1);
   if (!violation_.empty()) {
     out += ",\"violation\":";
@@ -603,14 +648,23 @@ int Monkey::run() {
     if (runner_.failed()) violation_ = "the runner refused a line the monkey wrote";
     if (violation_.empty()) violation_ = check();
     if (events_ % kMemorySampleEvery == 0 || events_ == warmUp) {
-      long rss = residentKiB();
-      if (events_ == warmUp) rssStart_ = rss;
+      long rss = residentKiB(), heap = heapInUseKiB();
+      if (events_ == warmUp) {
+        picturesStart_ = eng::TextureCache::instance().size();
+        pictureKiBStart_ = static_cast<long>(eng::TextureCache::instance().pixelBytes() / 1024);
+        rssStart_ = rss;
+        heapStart_ = heap;
+      }
       rssPeak_ = std::max(rssPeak_, rss);
+      heapPeak_ = std::max(heapPeak_, heap);
     }
   }
   rssEnd_ = residentKiB();
   rssPeak_ = std::max(rssPeak_, rssEnd_);
   if (rssStart_ == 0) rssStart_ = rssEnd_;
+  heapEnd_ = heapInUseKiB();
+  heapPeak_ = std::max(heapPeak_, heapEnd_);
+  if (heapStart_ == 0) heapStart_ = heapEnd_;
   host_.setEventObserver({});
 
   const double seconds =
@@ -650,8 +704,8 @@ int runMonkey(const Options& options) {
   std::fprintf(recording, "# makeover monkey run: %ld events, seed %u, surface %s\n",
                options.monkeyEvents, options.seed, surface.c_str());
   std::fprintf(recording, "# replay: makeover --headless --surface %s%s%s --script '%s'\n",
-               surface.c_str(), options.assets.empty() ? "" : " --assets ",
-               options.assets.c_str(), path.c_str());
+               surface.c_str(), options.assets.empty() ? "" : " --assets ", options.assets.c_str(),
+               path.c_str());
   std::fflush(recording);
   // Said up front: after a crash this line is all that tells where the recording is.
   std::cerr << "makeover: monkey run recorded in " << path.string()
@@ -669,9 +723,10 @@ int runMonkey(const Options& options) {
   if (status == 0) {
     std::filesystem::remove(path, ec);
   } else {
-    std::cerr << "makeover: monkey found a violation; replay it with\n  makeover --headless --surface "
-              << surface << (options.assets.empty() ? "" : " --assets " + options.assets)
-              << " --script '" << path.string() << "'\n";
+    std::cerr
+        << "makeover: monkey found a violation; replay it with\n  makeover --headless --surface "
+        << surface << (options.assets.empty() ? "" : " --assets " + options.assets) << " --script '"
+        << path.string() << "'\n";
   }
   return status;
 }
