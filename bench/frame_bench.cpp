@@ -88,8 +88,8 @@ void registerAll() {
         ->Unit(benchmark::kMicrosecond);
   }
   for (const bench::BusyState& s : bench::busyStates()) {
-    benchmark::RegisterBenchmark((std::string("BM_PlayThrough/") + s.name).c_str(),
-                                 BM_PlayThrough, s.name)
+    benchmark::RegisterBenchmark((std::string("BM_PlayThrough/") + s.name).c_str(), BM_PlayThrough,
+                                 s.name)
         ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <set>
+#include <map>
 #include <string>
 
 #include "bench/support/scenario.h"
@@ -23,12 +23,14 @@ struct Holding {
   std::size_t bytes = 0;
 };
 
-Holding holding(std::set<std::string>& seen) {
+// `seen` gathers the decoded size of every picture met so far, by name.
+Holding holding(std::map<std::string, std::size_t>& seen) {
   eng::TextureCache& cache = eng::TextureCache::instance();
   Holding h;
   for (const std::string& name : cache.names()) {
-    seen.insert(name);
-    h.bytes += cache.load(name)->rgba().size();
+    std::size_t bytes = cache.load(name)->rgba().size();
+    seen[name] = bytes;
+    h.bytes += bytes;
     ++h.pictures;
   }
   return h;
@@ -52,7 +54,7 @@ void BM_ScreenSwitches(benchmark::State& state) {
   const auto switches = static_cast<std::size_t>(state.range(0));
   for (auto _ : state) {
     testkit::Harness harness;
-    std::set<std::string> seen;
+    std::map<std::string, std::size_t> seen;
     Holding most;
     auto note = [&] {
       Holding h = holding(seen);
@@ -79,7 +81,11 @@ void BM_ScreenSwitches(benchmark::State& state) {
     state.counters["peak_ratio"] = static_cast<double>(afterAll) / static_cast<double>(afterTour);
     state.counters["held_max"] = static_cast<double>(most.pictures);
     state.counters["held_max_MiB"] = static_cast<double>(most.bytes) / (1024.0 * 1024.0);
+    std::size_t allBytes = 0;
+    for (const auto& [name, bytes] : seen)
+      allBytes += bytes;
     state.counters["pictures_all"] = static_cast<double>(seen.size());
+    state.counters["pictures_all_MiB"] = static_cast<double>(allBytes) / (1024.0 * 1024.0);
   }
 }
 

@@ -69,7 +69,7 @@ void execute(testkit::Harness& h, const Command& c, const std::function<void()>&
 // What each busy state must show once its script has run, beyond being on its screen.
 bool checkState(const BusyState& state, std::string& why) {
   if (std::string(state.name) == "makeup") {
-    const int looks[] = {BRIDGE_HAIR,     BRIDGE_EYES,    BRIDGE_EYELINER, BRIDGE_EYESHADOW,
+    const int looks[] = {BRIDGE_HAIR,    BRIDGE_EYES,    BRIDGE_EYELINER, BRIDGE_EYESHADOW,
                          BRIDGE_EYELESH, BRIDGE_EYEBROW, BRIDGE_BLUZER,   BRIDGE_LIPS};
     for (int look : looks) {
       if (look == 0) {
@@ -140,10 +140,8 @@ bool reachBusyState(testkit::Harness& h, const BusyState& state, std::string& wh
 
 const std::vector<ScreenEntry>& screens() {
   static const std::vector<ScreenEntry> all = {
-      {"title", &game::HelloWorld::createScene},
-      {"select", &game::Level_Screen::createScene},
-      {"spa", &game::SpaScene::createScene},
-      {"makeup", &game::MakeUpScene::createScene},
+      {"title", &game::HelloWorld::createScene},      {"select", &game::Level_Screen::createScene},
+      {"spa", &game::SpaScene::createScene},          {"makeup", &game::MakeUpScene::createScene},
       {"wardrobe", &game::DressUpScene::createScene},
   };
   return all;

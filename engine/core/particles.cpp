@@ -55,11 +55,19 @@ std::string folderOf(const std::string& file) {
   return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 
+// Texture names already reported missing: a missing picture is one fault, however many lists
+// name it, so only the first list to look for it says so.
+std::unordered_set<std::string>& missingTextures() {
+  static std::unordered_set<std::string> reported;
+  return reported;
+}
+
 }  // namespace
 
 void ParticleSystem::clearFileCache() {
   fileCache().clear();
   textureReports().clear();
+  missingTextures().clear();
 }
 
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& file) {
@@ -138,6 +146,7 @@ void ParticleSystem::loadTexture() {
                           : assets::resolve(name)                             ? name
                                                                               : std::string();
       if (found.empty()) {
+        if (!missingTextures().insert(name).second) return;
         problem = "cannot find texture \"" + name + "\"";
       } else {
         texture_ = TextureCache::instance().load(found);

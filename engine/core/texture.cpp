@@ -128,6 +128,17 @@ void TextureCache::clear() {
   reported_.clear();
 }
 
+void TextureCache::forget(const std::string& file) {
+  if (auto it = entries_.find(file); it != entries_.end()) {
+    std::uint64_t id = it->second->id();
+    // A sprite may still show it; then its host copy must stay until clear().
+    bool unused = it->second.use_count() == 1;
+    entries_.erase(it);
+    if (unused && releaseObserver_) releaseObserver_(id);
+  }
+  reported_.erase(file);
+}
+
 void TextureCache::setReleaseObserver(std::function<void(std::uint64_t)> observer) {
   releaseObserver_ = std::move(observer);
 }

@@ -55,6 +55,9 @@ class TextureCache {
   void purgeUnused();
   // Forgets everything (tests, asset folder changes).
   void clear();
+  // Forgets one picture and whether its problem was reported, so that the next load reads the
+  // file afresh (a file replaced on disk; fault-injection tests).
+  void forget(const std::string& file);
   std::size_t size() const { return entries_.size(); }
   // The names of the pictures held now, sorted (tools and benchmarks look at what is held).
   std::vector<std::string> names() const;

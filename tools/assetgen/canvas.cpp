@@ -1,4 +1,6 @@
 // Canvas storage and its conversion to 8-bit straight-alpha pixels.
+#include "optimize.h"  // first, so it covers everything below
+
 #include "canvas.h"
 
 namespace assetgen {
@@ -8,9 +10,7 @@ Canvas::Canvas(int width, int height)
 
 std::vector<std::uint8_t> Canvas::toRgba8() const {
   std::vector<std::uint8_t> out(std::size_t(width_) * height_ * 4);
-  const auto byte = [](float v) {
-    return std::uint8_t(std::clamp(int(v * 255.f + 0.5f), 0, 255));
-  };
+  const auto byte = [](float v) { return std::uint8_t(std::clamp(int(v * 255.f + 0.5f), 0, 255)); };
   for (std::size_t i = 0; i < out.size(); i += 4) {
     const float a = px_[i + 3];
     if (a <= 0.5f / 255.f) continue;  // fully clear pixels stay 0,0,0,0 and compress well

@@ -20,9 +20,15 @@ inline Rgba mix(Rgba a, Rgba b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
           a.a + (b.a - a.a) * t};
 }
-inline Rgba darker(Rgba c, float f) { return {c.r * (1 - f), c.g * (1 - f), c.b * (1 - f), c.a}; }
-inline Rgba lighter(Rgba c, float f) { return mix(c, Rgba{1, 1, 1, c.a}, f); }
-inline Rgba alpha(Rgba c, float a) { return {c.r, c.g, c.b, a}; }
+inline Rgba darker(Rgba c, float f) {
+  return {c.r * (1 - f), c.g * (1 - f), c.b * (1 - f), c.a};
+}
+inline Rgba lighter(Rgba c, float f) {
+  return mix(c, Rgba{1, 1, 1, c.a}, f);
+}
+inline Rgba alpha(Rgba c, float a) {
+  return {c.r, c.g, c.b, a};
+}
 
 class Canvas {
  public:
@@ -45,7 +51,8 @@ class Canvas {
     return {(px - width_ * 0.5f) / scale_ + origin_.x, (height_ * 0.5f - py) / scale_ + origin_.y};
   }
   Vec2 toPixel(Vec2 l) const {
-    return {(l.x - origin_.x) * scale_ + width_ * 0.5f, height_ * 0.5f - (l.y - origin_.y) * scale_};
+    return {(l.x - origin_.x) * scale_ + width_ * 0.5f,
+            height_ * 0.5f - (l.y - origin_.y) * scale_};
   }
 
   // Composites a colour over pixel (x, y) with the given coverage.
@@ -97,7 +104,8 @@ class Painter {
     const auto at = [&](Vec2 p) {
       return mix(bottom, top, std::clamp((p.y - b.y0) / std::max(b.y1 - b.y0, 1e-3f), 0.f, 1.f));
     };
-    if (outline_ > 0) cover(Grow<S>{s, outline_}, [&](Vec2 p) { return darker(at(p), outlineDarken_); });
+    if (outline_ > 0)
+      cover(Grow<S>{s, outline_}, [&](Vec2 p) { return darker(at(p), outlineDarken_); });
     cover(s, at);
   }
   // Fills without an outline.
@@ -108,7 +116,8 @@ class Painter {
   // Fills with an edge that fades over `feather` units (blush, shadows, glows).
   template <class S>
   void soft(const S& s, Rgba c, float feather) {
-    cover(s, [&](Vec2) { return c; }, feather);
+    cover(
+        s, [&](Vec2) { return c; }, feather);
   }
 
   // The core: coverage of every pixel near the shape, 3 x 3 samples on edge pixels. Work goes
@@ -127,7 +136,8 @@ class Painter {
     sp.y0 = std::max(0, int(std::floor(p0.y)));
     sp.y1 = std::min(canvas_.height(), int(std::ceil(p1.y)));
     for (int ty = sp.y0; ty < sp.y1; ty += 16)
-      for (int tx = sp.x0; tx < sp.x1; tx += 16) tile(s, colourAt, sp, tx, ty, 16);
+      for (int tx = sp.x0; tx < sp.x1; tx += 16)
+        tile(s, colourAt, sp, tx, ty, 16);
   }
 
  private:
@@ -145,12 +155,14 @@ class Painter {
     if (dc > reach) return;
     if (dc < -reach) {
       for (int y = ty; y < ey; ++y)
-        for (int x = tx; x < ex; ++x) canvas_.blend(x, y, colourAt(canvas_.toLocal(x + 0.5f, y + 0.5f)), 1);
+        for (int x = tx; x < ex; ++x)
+          canvas_.blend(x, y, colourAt(canvas_.toLocal(x + 0.5f, y + 0.5f)), 1);
       return;
     }
     if (size > 4) {
       for (int y = ty; y < ey; y += 4)
-        for (int x = tx; x < ex; x += 4) tile(s, colourAt, sp, x, y, 4);
+        for (int x = tx; x < ex; x += 4)
+          tile(s, colourAt, sp, x, y, 4);
       return;
     }
     const float k = canvas_.scale();

@@ -1,6 +1,9 @@
 // The 5 x 7 glyph table and the text painter.
+#include "optimize.h"  // first, so it covers everything below
+
 #include "font.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -86,14 +89,20 @@ struct GlyphShape {
   // is at least 1.4 cells away, which is all a painter needs to know there.
   float dist(Vec2 p) const {
     const float h = cell * 0.5f;
-    const int pc = int(std::floor((p.x - topLeft.x) / cell)), pr = int(std::floor((topLeft.y - p.y) / cell));
+    const int pc = int(std::floor((p.x - topLeft.x) / cell)),
+              pr = int(std::floor((topLeft.y - p.y) / cell));
     float d = 1.4f * cell - grow;
     for (int r = std::max(pr - 2, 0); r <= std::min(pr + 2, 6); ++r)
       for (int c = std::max(pc - 2, 0); c <= std::min(pc + 2, 4); ++c)
         if (g->rows[r][c] == '#') {
           const RoundRect cellBox{{topLeft.x + (c + 0.5f) * cell, topLeft.y - (r + 0.5f) * cell},
-                                  h * 1.04f + grow, h * 1.04f + grow, cell * 0.3f + grow};
-          d = std::min(d, cellBox.dist(p));
+                                  h * 1.2f + grow,
+                                  h * 1.2f + grow,
+                                  cell * 0.42f + grow};
+          // cells a little larger than the grid, smoothly joined, so diagonal strokes stay whole
+          const float dc = cellBox.dist(p), kk = cell * 0.3f;
+          const float t = std::clamp(0.5f + 0.5f * (dc - d) / kk, 0.f, 1.f);
+          d = dc + (d - dc) * t - kk * t * (1 - t);
         }
     return d;
   }

@@ -13,11 +13,21 @@ struct Vec2 {
   float y = 0;
 };
 
-inline Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-inline Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-inline Vec2 operator*(Vec2 a, float s) { return {a.x * s, a.y * s}; }
-inline float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-inline float length(Vec2 a) { return std::sqrt(dot(a, a)); }
+inline Vec2 operator+(Vec2 a, Vec2 b) {
+  return {a.x + b.x, a.y + b.y};
+}
+inline Vec2 operator-(Vec2 a, Vec2 b) {
+  return {a.x - b.x, a.y - b.y};
+}
+inline Vec2 operator*(Vec2 a, float s) {
+  return {a.x * s, a.y * s};
+}
+inline float dot(Vec2 a, Vec2 b) {
+  return a.x * b.x + a.y * b.y;
+}
+inline float length(Vec2 a) {
+  return std::sqrt(dot(a, a));
+}
 inline Vec2 rotate(Vec2 p, float degrees) {
   const float r = degrees * 3.14159265f / 180.f;
   const float c = std::cos(r), s = std::sin(r);
@@ -64,7 +74,8 @@ struct Ellipse {
   float dist(Vec2 p) const {
     const Vec2 q = p - c;
     const float k0 = std::sqrt((q.x * q.x) / (rx * rx) + (q.y * q.y) / (ry * ry));
-    const float k1 = std::sqrt((q.x * q.x) / (rx * rx * rx * rx) + (q.y * q.y) / (ry * ry * ry * ry));
+    const float k1 =
+        std::sqrt((q.x * q.x) / (rx * rx * rx * rx) + (q.y * q.y) / (ry * ry * ry * ry));
     if (k1 < 1e-6f) return -std::min(rx, ry);
     return k0 * (k0 - 1.f) / k1;
   }
@@ -127,8 +138,10 @@ struct Arc {
     const float ring = std::fabs(length(q) - r) - half;
     if (a1 - a0 >= 360.f) return ring;
     float a = std::atan2(q.y, q.x) * 180.f / 3.14159265f;
-    while (a < a0) a += 360.f;
-    while (a >= a0 + 360.f) a -= 360.f;
+    while (a < a0)
+      a += 360.f;
+    while (a >= a0 + 360.f)
+      a -= 360.f;
     if (a <= a1) return ring;
     const Vec2 e0 = c + rotate({r, 0}, a0), e1 = c + rotate({r, 0}, a1);
     return std::min(length(p - e0), length(p - e1)) - half;
@@ -172,7 +185,8 @@ struct Polygon {
   }
   Box box() const {
     Box b{1e30f, 1e30f, -1e30f, -1e30f};
-    for (const Vec2& q : pts) b = b.joined(Box{q.x, q.y, q.x, q.y});
+    for (const Vec2& q : pts)
+      b = b.joined(Box{q.x, q.y, q.x, q.y});
     return b;
   }
 
@@ -185,7 +199,8 @@ struct Polygon {
     for (std::size_t s = 0; s < n; s += kRun) {
       Box b{1e30f, 1e30f, -1e30f, -1e30f};
       for (std::size_t i = s; i < std::min(n, s + kRun); ++i)
-        for (const Vec2& q : {pts[(i + n - 1) % n], pts[i]}) b = b.joined(Box{q.x, q.y, q.x, q.y});
+        for (const Vec2& q : {pts[(i + n - 1) % n], pts[i]})
+          b = b.joined(Box{q.x, q.y, q.x, q.y});
       runs.push_back(b);
     }
   }
@@ -275,12 +290,14 @@ struct Many {
   std::vector<A> items;
   float dist(Vec2 p) const {
     float d = 1e30f;
-    for (const A& s : items) d = std::min(d, s.dist(p));
+    for (const A& s : items)
+      d = std::min(d, s.dist(p));
     return d;
   }
   Box box() const {
     Box b{1e30f, 1e30f, -1e30f, -1e30f};
-    for (const A& s : items) b = b.joined(s.box());
+    for (const A& s : items)
+      b = b.joined(s.box());
     return b;
   }
 };
@@ -293,18 +310,36 @@ struct Blob {
   Many<Capsule> capsules;
   Many<Polygon> polygons;
   float dist(Vec2 p) const {
-    return std::min({ellipses.dist(p), rects.dist(p), circles.dist(p), capsules.dist(p),
-                     polygons.dist(p)});
+    return std::min(
+        {ellipses.dist(p), rects.dist(p), circles.dist(p), capsules.dist(p), polygons.dist(p)});
   }
   Box box() const {
-    return ellipses.box().joined(rects.box()).joined(circles.box()).joined(capsules.box()).joined(
-        polygons.box());
+    return ellipses.box()
+        .joined(rects.box())
+        .joined(circles.box())
+        .joined(capsules.box())
+        .joined(polygons.box());
   }
-  Blob& add(const Ellipse& e) { ellipses.items.push_back(e); return *this; }
-  Blob& add(const RoundRect& r) { rects.items.push_back(r); return *this; }
-  Blob& add(const Circle& c) { circles.items.push_back(c); return *this; }
-  Blob& add(const Capsule& c) { capsules.items.push_back(c); return *this; }
-  Blob& add(const Polygon& g) { polygons.items.push_back(g); return *this; }
+  Blob& add(const Ellipse& e) {
+    ellipses.items.push_back(e);
+    return *this;
+  }
+  Blob& add(const RoundRect& r) {
+    rects.items.push_back(r);
+    return *this;
+  }
+  Blob& add(const Circle& c) {
+    circles.items.push_back(c);
+    return *this;
+  }
+  Blob& add(const Capsule& c) {
+    capsules.items.push_back(c);
+    return *this;
+  }
+  Blob& add(const Polygon& g) {
+    polygons.items.push_back(g);
+    return *this;
+  }
 };
 
 template <class T>
@@ -362,8 +397,7 @@ inline Polygon smooth(const std::vector<Vec2>& ctl, int steps = 10) {
   Polygon p;
   const std::size_t n = ctl.size();
   for (std::size_t i = 0; i < n; ++i) {
-    const Vec2 p0 = ctl[(i + n - 1) % n], p1 = ctl[i], p2 = ctl[(i + 1) % n],
-               p3 = ctl[(i + 2) % n];
+    const Vec2 p0 = ctl[(i + n - 1) % n], p1 = ctl[i], p2 = ctl[(i + 1) % n], p3 = ctl[(i + 2) % n];
     for (int s = 0; s < steps; ++s) {
       const float t = float(s) / steps, t2 = t * t, t3 = t2 * t;
       p.pts.push_back(

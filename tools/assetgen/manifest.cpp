@@ -1,4 +1,6 @@
 // Manifest tokenizer and row parser.
+#include "optimize.h"  // first, so it covers everything below
+
 #include "manifest.h"
 
 #include <cmath>
@@ -16,8 +18,10 @@ bool tokenize(const std::string& line, std::vector<std::string>& out, std::strin
   for (std::size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
     if (inQuote) {
-      if (c == '"') inQuote = false;
-      else cur += c;
+      if (c == '"')
+        inQuote = false;
+      else
+        cur += c;
     } else if (c == '"') {
       inQuote = true;
       have = true;
@@ -51,10 +55,10 @@ bool parseRange(const std::string& s, std::vector<int>& out) {
   const auto dots = s.find("..");
   if (dots != std::string::npos) {
     int a = 0, b = 0;
-    if (!parseInt(s.substr(0, dots), a) || !parseInt(s.substr(dots + 2), b) || a > b ||
-        b - a > 99)
+    if (!parseInt(s.substr(0, dots), a) || !parseInt(s.substr(dots + 2), b) || a > b || b - a > 99)
       return false;
-    for (int n = a; n <= b; ++n) out.push_back(n);
+    for (int n = a; n <= b; ++n)
+      out.push_back(n);
     return true;
   }
   for (const std::string& part : splitList(s)) {
@@ -82,7 +86,8 @@ bool isNameChar(char c) {
 bool substitute(std::string& token, const Definitions& defs, std::string& missing) {
   for (std::size_t p = token.find('$'); p != std::string::npos; p = token.find('$', p)) {
     std::size_t e = p + 1;
-    while (e < token.size() && isNameChar(token[e])) ++e;
+    while (e < token.size() && isNameChar(token[e]))
+      ++e;
     const auto it = defs.find(token.substr(p + 1, e - p - 1));
     if (it == defs.end()) {
       missing = token.substr(p, e - p);
@@ -127,12 +132,14 @@ void collectDefinitions(const std::string& file, const std::string& text, Defini
     }
     const std::string name = tok[0].substr(1);
     bool ok = tok.size() == 3 && tok[1] == "=" && !name.empty();
-    for (char c : name) ok = ok && isNameChar(c);
+    for (char c : name)
+      ok = ok && isNameChar(c);
     if (!ok) {
       errors.push_back(at + "expected \"$name = value\" (one value, no blanks unless quoted)");
       return;
     }
-    const auto [it, fresh] = defs.emplace(name, Definition{tok[2], at});
+    const auto [it, fresh] =
+        defs.emplace(name, Definition{tok[2], file + ":" + std::to_string(lineNo)});
     if (!fresh) errors.push_back(at + "$" + name + " is already defined at " + it->second.where);
   });
 }
@@ -160,10 +167,14 @@ bool parseColour(const std::string& s, Rgba& out) {
     for (int k = 0; k < 2; ++k) {
       const char c = s[1 + i * 2 + k];
       x <<= 4;
-      if (c >= '0' && c <= '9') x |= unsigned(c - '0');
-      else if (c >= 'a' && c <= 'f') x |= unsigned(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F') x |= unsigned(c - 'A' + 10);
-      else return false;
+      if (c >= '0' && c <= '9')
+        x |= unsigned(c - '0');
+      else if (c >= 'a' && c <= 'f')
+        x |= unsigned(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F')
+        x |= unsigned(c - 'A' + 10);
+      else
+        return false;
     }
     v[i] = x;
   }
@@ -184,7 +195,8 @@ std::string memberName(const std::string& pattern, int n) {
   std::string out = pattern;
   char two[8];
   std::snprintf(two, sizeof two, "%02d", n);
-  for (std::size_t p; (p = out.find("{nn}")) != std::string::npos;) out.replace(p, 4, two);
+  for (std::size_t p; (p = out.find("{nn}")) != std::string::npos;)
+    out.replace(p, 4, two);
   for (std::size_t p; (p = out.find("{n}")) != std::string::npos;)
     out.replace(p, 3, std::to_string(n));
   return out;

@@ -23,7 +23,10 @@ struct Row {
   std::map<std::string, std::string> options;
   std::vector<int> members;  // numbers of a family; empty for a single file
 
-  std::string where() const { return file + ":" + std::to_string(line) + ": "; }
+  // A picture painted only to be packed into particle lists gets no file of its own.
+  bool embedOnly() const { return option("embedOnly") == "yes"; }
+  std::string location() const { return file + ":" + std::to_string(line); }
+  std::string where() const { return location() + ": "; }
   bool has(const std::string& key) const { return options.count(key) != 0; }
   std::string option(const std::string& key, const std::string& fallback = "") const {
     const auto it = options.find(key);

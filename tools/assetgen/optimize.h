@@ -3,5 +3,5 @@
 #pragma once
 
 #if defined(__GNUC__) && !defined(__clang__) && !defined(__OPTIMIZE__)
-#pragma GCC optimize("O2")
+#pragma GCC optimize("O2", "inline", "inline-small-functions", "inline-functions")
 #endif

@@ -1,4 +1,6 @@
 // Writing particle property lists.
+#include "optimize.h"  // first, so it covers everything below
+
 #include "particle_list.h"
 
 #include <zlib.h>
@@ -84,10 +86,14 @@ std::string number(float v) {
 std::string escaped(const std::string& s) {
   std::string out;
   for (char c : s) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else out += c;
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
   }
   return out;
 }
@@ -124,16 +130,19 @@ std::string base64(const std::vector<std::uint8_t>& in) {
   return out;
 }
 
-std::string checkParticleRow(const Row& row, const std::set<std::string>& pictures) {
+std::string checkParticleRow(const Row& row, const std::set<std::string>& pictures,
+                             const std::set<std::string>& embedOnly) {
   if (!row.members.empty()) return "particle files are single files, not families";
   for (const auto& [key, value] : row.options) {
     if (key == "texture" || key == "embed") {
-      if (!pictures.count(value))
-        return key + "=" + value + " names no picture of the manifests";
+      if (!pictures.count(value)) return key + "=" + value + " names no picture of the manifests";
+      if (key == "texture" && embedOnly.count(value))
+        return value + " has no file of its own (embedOnly=yes): use embed=" + value;
       continue;
     }
     bool shorthand = false;
-    for (const char* s : kColourShorthands) shorthand = shorthand || key == s;
+    for (const char* s : kColourShorthands)
+      shorthand = shorthand || key == s;
     if (shorthand) {
       Rgba c;
       if (!parseColour(value, c)) return "bad colour \"" + value + "\" for " + key;
@@ -148,7 +157,8 @@ std::string checkParticleRow(const Row& row, const std::set<std::string>& pictur
     if (key == "emitterType" && v != 0 && v != 1) return "emitterType is 0 (gravity) or 1 (radius)";
     if (key == "positionType" && (v < 0 || v > 2)) return "positionType is 0, 1 or 2";
   }
-  if (row.has("texture") == row.has("embed")) return "give exactly one of texture=FILE or embed=FILE";
+  if (row.has("texture") == row.has("embed"))
+    return "give exactly one of texture=FILE or embed=FILE";
   return "";
 }
 
@@ -177,14 +187,16 @@ std::string particleListText(const Row& row,
   if (row.has("embed")) {
     const auto it = pngs.find(texture);
     entries["textureImageData"] =
-        "<string>" + base64(gzipBytes(it == pngs.end() ? std::vector<std::uint8_t>{} : it->second)) +
+        "<string>" +
+        base64(gzipBytes(it == pngs.end() ? std::vector<std::uint8_t>{} : it->second)) +
         "</string>";
   }
 
   std::string out =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist>\n<plist version=\"1.0\">\n"
       "<dict>\n";
-  for (const auto& [key, element] : entries) out += "\t<key>" + key + "</key>\n\t" + element + "\n";
+  for (const auto& [key, element] : entries)
+    out += "\t<key>" + key + "</key>\n\t" + element + "\n";
   out += "</dict>\n</plist>\n";
   return out;
 }

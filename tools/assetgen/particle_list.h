@@ -13,8 +13,10 @@
 
 namespace assetgen {
 
-// "" when the row is sound. `pictures` are the picture names of the whole run.
-std::string checkParticleRow(const Row& row, const std::set<std::string>& pictures);
+// "" when the row is sound. `pictures` are the picture names of the whole run, `embedOnly`
+// those of them that get no file (they can be embedded, not named).
+std::string checkParticleRow(const Row& row, const std::set<std::string>& pictures,
+                             const std::set<std::string>& embedOnly);
 
 // The list's text. `pngs` holds the encoded pictures that rows may embed.
 std::string particleListText(const Row& row,

@@ -1,4 +1,6 @@
 // Picture rows: checking their options and painting their members.
+#include "optimize.h"  // first, so it covers everything below
+
 #include "picture.h"
 
 #include <set>
@@ -8,9 +10,9 @@
 namespace assetgen {
 namespace {
 
-const std::set<std::string> kPictureOptions = {"label",  "labelColor", "labelAt", "labelCell",
-                                               "palette", "accent",    "style",   "at",
-                                               "model",   "outline"};
+const std::set<std::string> kPictureOptions = {"label",   "labelColor", "labelAt",  "labelCell",
+                                               "palette", "accent",     "style",    "at",
+                                               "model",   "outline",    "embedOnly"};
 
 bool parsePoint(const std::string& s, Vec2& out) {
   const std::vector<std::string> parts = splitList(s);
@@ -21,8 +23,10 @@ std::string labelText(const Row& row, int n) {
   std::string t = row.option("label");
   char two[8];
   std::snprintf(two, sizeof two, "%02d", n);
-  for (std::size_t p; (p = t.find("{nn}")) != std::string::npos;) t.replace(p, 4, two);
-  for (std::size_t p; (p = t.find("{n}")) != std::string::npos;) t.replace(p, 3, std::to_string(n));
+  for (std::size_t p; (p = t.find("{nn}")) != std::string::npos;)
+    t.replace(p, 4, two);
+  for (std::size_t p; (p = t.find("{n}")) != std::string::npos;)
+    t.replace(p, 3, std::to_string(n));
   return t;
 }
 
@@ -42,12 +46,15 @@ void drawLabel(Painter& p, const Row& row, const std::string& text, Rgba base) {
   const float w = float(row.width), h = float(row.height);
   const std::string at = row.option("labelAt", "center");
   const float band = at == "center" ? h * 0.5f : h * 0.2f;
-  const float y = at == "top" ? h * 0.5f - band * 0.62f : at == "bottom" ? -h * 0.5f + band * 0.62f : 0.f;
+  const float y = at == "top"      ? h * 0.5f - band * 0.62f
+                  : at == "bottom" ? -h * 0.5f + band * 0.62f
+                                   : 0.f;
   float cell = std::min(w * 0.86f / float(std::max(textCellsWide(text), 1)), band / 7.f);
   if (row.has("labelCell")) parseNumber(row.option("labelCell"), cell);
   Rgba colour{1, 1, 1, 1};
   if (row.has("labelColor")) parseColour(row.option("labelColor"), colour);
-  drawText(p, text, {0, y}, cell, colour, alpha(darker(base, 0.55f), 1), std::max(0.8f, cell * 0.38f));
+  drawText(p, text, {0, y}, cell, colour, alpha(darker(base, 0.55f), 1),
+           std::max(0.8f, cell * 0.38f));
 }
 
 }  // namespace
@@ -55,8 +62,10 @@ void drawLabel(Painter& p, const Row& row, const std::string& text, Rgba base) {
 const std::vector<ShapeInfo>& allShapes() {
   static const std::vector<ShapeInfo> all = [] {
     std::vector<ShapeInfo> v = basicShapes();
-    for (const ShapeInfo& s : faceShapes()) v.push_back(s);
-    for (const ShapeInfo& s : propShapes()) v.push_back(s);
+    for (const ShapeInfo& s : faceShapes())
+      v.push_back(s);
+    for (const ShapeInfo& s : propShapes())
+      v.push_back(s);
     return v;
   }();
   return all;
@@ -76,21 +85,27 @@ std::string checkPictureRow(const Row& row) {
   if (shape->needsAt && !row.has("at"))
     return "shape \"" + row.shape + "\" is drawn around its design point: give at=X,Y";
   Vec2 at;
-  if (row.has("at") && !parsePoint(row.option("at"), at)) return "bad point \"" + row.option("at") + "\" (expected at=X,Y)";
+  if (row.has("at") && !parsePoint(row.option("at"), at))
+    return "bad point \"" + row.option("at") + "\" (expected at=X,Y)";
   const std::string model = row.option("model", "closeup");
-  if (model != "closeup" && model != "figure") return "model must be closeup or figure, not \"" + model + "\"";
+  if (model != "closeup" && model != "figure")
+    return "model must be closeup or figure, not \"" + model + "\"";
   for (const char* key : {"palette", "accent", "labelColor"})
     if (std::string e = checkColourList(row, key); !e.empty()) return e;
   if (row.has("style")) {
     const std::vector<std::string> allowed = splitList(shape->styles);
     for (const std::string& s : splitList(row.option("style"))) {
       bool ok = false;
-      for (const std::string& a : allowed) ok = ok || (a == s && !a.empty());
+      for (const std::string& a : allowed)
+        ok = ok || (a == s && !a.empty());
       if (!ok)
         return "shape \"" + row.shape + "\" has no style \"" + s + "\"" +
-               (*shape->styles ? std::string(" (styles: ") + shape->styles + ")" : std::string(" (it takes none)"));
+               (*shape->styles ? std::string(" (styles: ") + shape->styles + ")"
+                               : std::string(" (it takes none)"));
     }
   }
+  if (row.has("embedOnly") && row.option("embedOnly") != "yes" && row.option("embedOnly") != "no")
+    return "embedOnly is yes or no";
   float v = 0;
   if (row.has("outline") && (!parseNumber(row.option("outline"), v) || v < 0 || v > 50))
     return "outline must be a width from 0 to 50";
@@ -98,13 +113,19 @@ std::string checkPictureRow(const Row& row) {
     return "labelCell must be a size above 0 and at most 100";
   if (row.has("labelAt")) {
     const std::string a = row.option("labelAt");
-    if (a != "center" && a != "top" && a != "bottom") return "labelAt must be center, top or bottom";
+    if (a != "center" && a != "top" && a != "bottom")
+      return "labelAt must be center, top or bottom";
   }
   if (row.has("label")) {
     char missing = 0;
     const std::string sample = labelText(row, row.members.empty() ? 0 : row.members.back());
-    if (!fontCovers(sample, &missing))
-      return std::string("the label font has no '") + missing + "' (it has A-Z, 0-9 and ! ? . , - ' : + / ( ) & % * = #)";
+    if (!fontCovers(sample, &missing)) {
+      const std::string what = static_cast<unsigned char>(missing) < 0x80
+                                   ? std::string("'") + missing + "'"
+                                   : std::string("letters beyond plain ASCII");
+      return "the label font has no " + what +
+             " (it has A-Z, 0-9 and ! ? . , - ' : + / ( ) & % * = #)";
+    }
   }
   return "";
 }

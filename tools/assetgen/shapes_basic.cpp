@@ -1,4 +1,6 @@
 // Plain shapes, buttons, arrows, panels, cards, backgrounds and the pictograms drawn on them.
+#include "optimize.h"  // first, so it covers everything below
+
 #include <cmath>
 #include <string_view>
 
@@ -9,7 +11,9 @@ namespace {
 
 const Rgba kWhite{1, 1, 1, 1};
 
-float half(const ShapeArgs& a) { return std::min(a.w(), a.h()) * 0.5f; }
+float half(const ShapeArgs& a) {
+  return std::min(a.w(), a.h()) * 0.5f;
+}
 
 // ---- pictograms --------------------------------------------------------------------------
 
@@ -19,7 +23,9 @@ struct IconFn {
 };
 
 void iconHome(Painter& p, Vec2 c, float s, Rgba k) {
-  p.plain(Polygon{{c + Vec2{-0.42f * s, 0.02f * s}, c + Vec2{0, 0.4f * s}, c + Vec2{0.42f * s, 0.02f * s}}}, k);
+  p.plain(Polygon{{c + Vec2{-0.42f * s, 0.02f * s}, c + Vec2{0, 0.4f * s},
+                   c + Vec2{0.42f * s, 0.02f * s}}},
+          k);
   p.plain(RoundRect{c + Vec2{0, -0.18f * s}, 0.28f * s, 0.22f * s, 0.04f * s} -
               RoundRect{c + Vec2{0, -0.26f * s}, 0.08f * s, 0.14f * s, 0.04f * s},
           k);
@@ -50,13 +56,18 @@ void iconRefresh(Painter& p, Vec2 c, float s, Rgba k) {
 }
 
 void iconArrow(Painter& p, Vec2 c, float s, Rgba k, float turn) {
-  const auto shaft = Capsule{c + rotate({-0.3f * s, 0}, turn), c + rotate({0.12f * s, 0}, turn), 0.09f * s};
+  const auto shaft =
+      Capsule{c + rotate({-0.3f * s, 0}, turn), c + rotate({0.12f * s, 0}, turn), 0.09f * s};
   const Polygon head{{c + rotate({0.36f * s, 0}, turn), c + rotate({0.02f * s, 0.28f * s}, turn),
                       c + rotate({0.02f * s, -0.28f * s}, turn)}};
   p.plain(shaft | head, k);
 }
-void iconNext(Painter& p, Vec2 c, float s, Rgba k) { iconArrow(p, c, s, k, 0); }
-void iconBack(Painter& p, Vec2 c, float s, Rgba k) { iconArrow(p, c, s, k, 180); }
+void iconNext(Painter& p, Vec2 c, float s, Rgba k) {
+  iconArrow(p, c, s, k, 0);
+}
+void iconBack(Painter& p, Vec2 c, float s, Rgba k) {
+  iconArrow(p, c, s, k, 180);
+}
 
 void iconPlay(Painter& p, Vec2 c, float s, Rgba k) {
   p.plain(Grow<Polygon>{Polygon{{c + Vec2{-0.2f * s, 0.3f * s}, c + Vec2{0.34f * s, 0},
@@ -65,8 +76,12 @@ void iconPlay(Painter& p, Vec2 c, float s, Rgba k) {
           k);
 }
 
-void iconStar(Painter& p, Vec2 c, float s, Rgba k) { p.plain(star(c, 0.42f * s, 0.18f * s, 5), k); }
-void iconHeart(Painter& p, Vec2 c, float s, Rgba k) { p.plain(heart(c, 0.8f * s), k); }
+void iconStar(Painter& p, Vec2 c, float s, Rgba k) {
+  p.plain(star(c, 0.42f * s, 0.18f * s, 5), k);
+}
+void iconHeart(Painter& p, Vec2 c, float s, Rgba k) {
+  p.plain(heart(c, 0.8f * s), k);
+}
 
 void iconSpa(Painter& p, Vec2 c, float s, Rgba k) {
   for (int i = 0; i < 5; ++i) {
@@ -81,15 +96,17 @@ void iconSpa(Painter& p, Vec2 c, float s, Rgba k) {
 }
 
 void iconLipstick(Painter& p, Vec2 c, float s, Rgba k) {
-  p.fill(RoundRect{c + Vec2{0, -0.22f * s}, 0.15f * s, 0.2f * s, 0.04f * s}, Rgba{0.95f, 0.78f, 0.35f, 1});
+  p.fill(RoundRect{c + Vec2{0, -0.22f * s}, 0.15f * s, 0.2f * s, 0.04f * s},
+         Rgba{0.95f, 0.78f, 0.35f, 1});
   p.fill(Polygon{{c + Vec2{-0.11f * s, -0.02f * s}, c + Vec2{0.11f * s, -0.02f * s},
                   c + Vec2{0.11f * s, 0.26f * s}, c + Vec2{-0.11f * s, 0.4f * s}}},
          k);
 }
 
 void iconDress(Painter& p, Vec2 c, float s, Rgba k) {
-  p.fill(Polygon{{c + Vec2{-0.14f * s, 0.3f * s}, c + Vec2{0.14f * s, 0.3f * s}, c + Vec2{0.12f * s, 0.06f * s},
-                  c + Vec2{0.36f * s, -0.4f * s}, c + Vec2{-0.36f * s, -0.4f * s}, c + Vec2{-0.12f * s, 0.06f * s}}},
+  p.fill(Polygon{{c + Vec2{-0.14f * s, 0.3f * s}, c + Vec2{0.14f * s, 0.3f * s},
+                  c + Vec2{0.12f * s, 0.06f * s}, c + Vec2{0.36f * s, -0.4f * s},
+                  c + Vec2{-0.36f * s, -0.4f * s}, c + Vec2{-0.12f * s, 0.06f * s}}},
          k);
   p.plain(Capsule{c + Vec2{-0.09f * s, 0.3f * s}, c + Vec2{-0.1f * s, 0.42f * s}, 0.025f * s}, k);
   p.plain(Capsule{c + Vec2{0.09f * s, 0.3f * s}, c + Vec2{0.1f * s, 0.42f * s}, 0.025f * s}, k);
@@ -97,7 +114,9 @@ void iconDress(Painter& p, Vec2 c, float s, Rgba k) {
 }
 
 void iconHair(Painter& p, Vec2 c, float s, Rgba k) {
-  p.fill(Ellipse{c + Vec2{0, 0.06f * s}, 0.36f * s, 0.38f * s} | RoundRect{c + Vec2{0, -0.2f * s}, 0.36f * s, 0.2f * s, 0.12f * s}, k);
+  p.fill(Ellipse{c + Vec2{0, 0.06f * s}, 0.36f * s, 0.38f * s} |
+             RoundRect{c + Vec2{0, -0.2f * s}, 0.36f * s, 0.2f * s, 0.12f * s},
+         k);
   p.fill(Ellipse{c + Vec2{0, -0.04f * s}, 0.24f * s, 0.27f * s}, Rgba{1, 0.86f, 0.78f, 1});
   p.fill(Ellipse{c + Vec2{0, 0.24f * s}, 0.3f * s, 0.13f * s}, k);
 }
@@ -113,7 +132,9 @@ void iconEye(Painter& p, Vec2 c, float s, Rgba k) {
 void iconLiner(Painter& p, Vec2 c, float s, Rgba k) {
   iconEye(p, c + Vec2{0, -0.08f * s}, s * 0.9f, Rgba{0.45f, 0.35f, 0.3f, 1});
   p.plain(Arc{c + Vec2{0, -0.2f * s}, 0.4f * s, 0.05f * s, 35, 150}, k);
-  p.plain(Polygon{{c + Vec2{0.3f * s, 0.06f * s}, c + Vec2{0.48f * s, 0.2f * s}, c + Vec2{0.26f * s, 0.16f * s}}}, k);
+  p.plain(Polygon{{c + Vec2{0.3f * s, 0.06f * s}, c + Vec2{0.48f * s, 0.2f * s},
+                   c + Vec2{0.26f * s, 0.16f * s}}},
+          k);
 }
 
 void iconShadow(Painter& p, Vec2 c, float s, Rgba k) {
@@ -138,11 +159,13 @@ void iconBrow(Painter& p, Vec2 c, float s, Rgba k) {
   Polygon b;
   for (int i = 0; i <= 12; ++i) {
     const float t = i / 12.f, th = 0.05f + 0.1f * std::sin(3.14159f * t) + 0.04f * t;
-    b.pts.push_back(c + Vec2{(-0.4f + 0.8f * t) * s, (0.05f + 0.16f * std::sin(3.14159f * t) + th * 0.5f) * s});
+    b.pts.push_back(
+        c + Vec2{(-0.4f + 0.8f * t) * s, (0.05f + 0.16f * std::sin(3.14159f * t) + th * 0.5f) * s});
   }
   for (int i = 12; i >= 0; --i) {
     const float t = i / 12.f, th = 0.05f + 0.1f * std::sin(3.14159f * t) + 0.04f * t;
-    b.pts.push_back(c + Vec2{(-0.4f + 0.8f * t) * s, (0.05f + 0.16f * std::sin(3.14159f * t) - th * 0.5f) * s});
+    b.pts.push_back(
+        c + Vec2{(-0.4f + 0.8f * t) * s, (0.05f + 0.16f * std::sin(3.14159f * t) - th * 0.5f) * s});
   }
   p.fill(b, k);
 }
@@ -154,15 +177,17 @@ void iconBlush(Painter& p, Vec2 c, float s, Rgba k) {
 }
 
 void iconLips(Painter& p, Vec2 c, float s, Rgba k) {
-  const Polygon up = smooth({c + Vec2{-0.4f * s, 0}, c + Vec2{-0.18f * s, 0.16f * s}, c + Vec2{0, 0.09f * s},
-                             c + Vec2{0.18f * s, 0.16f * s}, c + Vec2{0.4f * s, 0}, c + Vec2{0, -0.01f * s}},
-                            6);
+  const Polygon up =
+      smooth({c + Vec2{-0.4f * s, 0}, c + Vec2{-0.18f * s, 0.16f * s}, c + Vec2{0, 0.09f * s},
+              c + Vec2{0.18f * s, 0.16f * s}, c + Vec2{0.4f * s, 0}, c + Vec2{0, -0.01f * s}},
+             6);
   const Polygon lo = smooth({c + Vec2{-0.4f * s, 0}, c + Vec2{0, -0.01f * s}, c + Vec2{0.4f * s, 0},
                              c + Vec2{0.2f * s, -0.18f * s}, c + Vec2{-0.2f * s, -0.18f * s}},
                             6);
   p.fill(lo, k);
   p.fill(up, lighter(k, 0.08f));
-  p.soft(Ellipse{c + Vec2{0.06f * s, -0.09f * s}, 0.1f * s, 0.03f * s}, alpha(kWhite, 0.6f), 0.03f * s);
+  p.soft(Ellipse{c + Vec2{0.06f * s, -0.09f * s}, 0.1f * s, 0.03f * s}, alpha(kWhite, 0.6f),
+         0.03f * s);
 }
 
 void iconNecklace(Painter& p, Vec2 c, float s, Rgba k) {
@@ -183,7 +208,8 @@ void iconBag(Painter& p, Vec2 c, float s, Rgba k) {
 void iconShoes(Painter& p, Vec2 c, float s, Rgba k) {
   for (float dx : {-0.2f, 0.2f}) {
     p.fill(Ellipse{c + Vec2{dx * s, -0.05f * s}, 0.18f * s, 0.3f * s}, k);
-    p.plain(Capsule{c + Vec2{(dx - 0.13f) * s, 0.1f * s}, c + Vec2{(dx + 0.13f) * s, 0.1f * s}, 0.035f * s},
+    p.plain(Capsule{c + Vec2{(dx - 0.13f) * s, 0.1f * s}, c + Vec2{(dx + 0.13f) * s, 0.1f * s},
+                    0.035f * s},
             lighter(k, 0.6f));
   }
 }
@@ -191,20 +217,20 @@ void iconShoes(Painter& p, Vec2 c, float s, Rgba k) {
 void iconComb(Painter& p, Vec2 c, float s, Rgba k) {
   p.fill(RoundRect{c + Vec2{0, 0.14f * s}, 0.42f * s, 0.1f * s, 0.06f * s}, k);
   for (int i = 0; i < 9; ++i)
-    p.plain(Capsule{c + Vec2{(-0.36f + 0.09f * i) * s, 0.06f * s}, c + Vec2{(-0.36f + 0.09f * i) * s, -0.26f * s},
-                    0.025f * s},
+    p.plain(Capsule{c + Vec2{(-0.36f + 0.09f * i) * s, 0.06f * s},
+                    c + Vec2{(-0.36f + 0.09f * i) * s, -0.26f * s}, 0.025f * s},
             k);
 }
 
 const IconFn kIcons[] = {
-    {"home", iconHome},       {"music", iconNote},         {"mute", iconMute},
-    {"refresh", iconRefresh}, {"next", iconNext},          {"back", iconBack},
-    {"play", iconPlay},       {"star", iconStar},          {"heart", iconHeart},
-    {"spa", iconSpa},         {"makeup", iconLipstick},    {"dressup", iconDress},
-    {"hair", iconHair},       {"eye", iconEye},            {"eyeliner", iconLiner},
-    {"eyeshadow", iconShadow}, {"lash", iconLash},         {"brow", iconBrow},
-    {"blush", iconBlush},     {"lips", iconLips},          {"dress", iconDress},
-    {"necklace", iconNecklace}, {"bag", iconBag},          {"shoes", iconShoes},
+    {"home", iconHome},         {"music", iconNote},      {"mute", iconMute},
+    {"refresh", iconRefresh},   {"next", iconNext},       {"back", iconBack},
+    {"play", iconPlay},         {"star", iconStar},       {"heart", iconHeart},
+    {"spa", iconSpa},           {"makeup", iconLipstick}, {"dressup", iconDress},
+    {"hair", iconHair},         {"eye", iconEye},         {"eyeliner", iconLiner},
+    {"eyeshadow", iconShadow},  {"lash", iconLash},       {"brow", iconBrow},
+    {"blush", iconBlush},       {"lips", iconLips},       {"dress", iconDress},
+    {"necklace", iconNecklace}, {"bag", iconBag},         {"shoes", iconShoes},
     {"comb", iconComb},
 };
 
@@ -226,7 +252,8 @@ void shapeRoundRect(Painter& p, const ShapeArgs& a) {
 void shapeEllipse(Painter& p, const ShapeArgs& a) {
   a.useOutline(p, 3);
   const float o = p.outline() + 1;
-  p.fillGrad(Ellipse{{0, 0}, a.w() * 0.5f - o, a.h() * 0.5f - o}, lighter(a.colour(0), 0.2f), a.colour(0));
+  p.fillGrad(Ellipse{{0, 0}, a.w() * 0.5f - o, a.h() * 0.5f - o}, lighter(a.colour(0), 0.2f),
+             a.colour(0));
 }
 
 void shapeCircle(Painter& p, const ShapeArgs& a) {
@@ -261,11 +288,13 @@ void shapeDot(Painter& p, const ShapeArgs& a) {
 void shapeDrop(Painter& p, const ShapeArgs& a) {
   a.useOutline(p, 1.2f);
   const float r = a.w() * 0.36f;
-  const auto drop = Circle{{0, -a.h() * 0.5f + r + 2}, r} |
-                    Polygon{{{-r * 0.94f, -a.h() * 0.5f + r * 1.3f + 2}, {0, a.h() * 0.5f - 2},
-                             {r * 0.94f, -a.h() * 0.5f + r * 1.3f + 2}}};
+  const auto drop =
+      Circle{{0, -a.h() * 0.5f + r + 2}, r} | Polygon{{{-r * 0.94f, -a.h() * 0.5f + r * 1.3f + 2},
+                                                       {0, a.h() * 0.5f - 2},
+                                                       {r * 0.94f, -a.h() * 0.5f + r * 1.3f + 2}}};
   p.fillGrad(drop, lighter(a.colour(0), 0.45f), a.colour(0));
-  p.plain(Ellipse{{-r * 0.35f, -a.h() * 0.5f + r * 1.2f}, r * 0.2f, r * 0.35f}, alpha(kWhite, 0.8f));
+  p.plain(Ellipse{{-r * 0.35f, -a.h() * 0.5f + r * 1.2f}, r * 0.2f, r * 0.35f},
+          alpha(kWhite, 0.8f));
 }
 
 // White textures for particles, tinted by the particle colours.
@@ -281,7 +310,10 @@ void shapePuff(Painter& p, const ShapeArgs& a) {
 }
 
 void shapeArrow(Painter& p, const ShapeArgs& a) {
-  const float turn = a.style == "left" ? 180.f : a.style == "up" ? 90.f : a.style == "down" ? -90.f : 0.f;
+  const float turn = a.style == "left"   ? 180.f
+                     : a.style == "up"   ? 90.f
+                     : a.style == "down" ? -90.f
+                                         : 0.f;
   a.useOutline(p, 3);
   const float r = half(a) - p.outline() - 1;
   p.fillGrad(Circle{{0, 0}, r}, lighter(a.colour(0), 0.3f), a.colour(0));
@@ -336,13 +368,18 @@ void shapeBanner(Painter& p, const ShapeArgs& a) {
   const float w = a.w() * 0.5f, h = a.h() * 0.5f, o = p.outline() + 1;
   const Rgba c = a.colour(0), tail = a.colourOr(1, darker(c, 0.2f));
   for (int s : {-1, 1})
-    p.fill(Polygon{{{s * (w - o), -h * 0.55f}, {s * (w * 0.72f), -h * 0.55f}, {s * (w * 0.72f), h * 0.25f},
-                    {s * (w - o), h * 0.25f}, {s * (w - o - h * 0.3f), -h * 0.15f}}},
+    p.fill(Polygon{{{s * (w - o), -h * 0.55f},
+                    {s * (w * 0.72f), -h * 0.55f},
+                    {s * (w * 0.72f), h * 0.25f},
+                    {s * (w - o), h * 0.25f},
+                    {s * (w - o - h * 0.3f), -h * 0.15f}}},
            tail);
-  p.fillGrad(RoundRect{{0, h * 0.05f}, w * 0.82f, h - o - h * 0.05f, h * 0.45f}, lighter(c, 0.3f), c);
+  p.fillGrad(RoundRect{{0, h * 0.05f}, w * 0.82f, h - o - h * 0.05f, h * 0.45f}, lighter(c, 0.3f),
+             c);
   p.setOutline(0);
   p.soft(RoundRect{{0, h * 0.5f}, w * 0.7f, h * 0.14f, h * 0.1f}, alpha(kWhite, 0.35f), h * 0.12f);
-  for (int s : {-1, 1}) p.plain(star({s * w * 0.72f, h * 0.05f}, h * 0.2f, h * 0.08f, 5), alpha(kWhite, 0.9f));
+  for (int s : {-1, 1})
+    p.plain(star({s * w * 0.72f, h * 0.05f}, h * 0.2f, h * 0.08f, 5), alpha(kWhite, 0.9f));
 }
 
 void shapePanel(Painter& p, const ShapeArgs& a) {
@@ -389,10 +426,13 @@ void shapeBackground(Painter& p, const ShapeArgs& a) {
     }
     p.plain(RoundRect{{0, -h + 150}, w + 2, 8, 0}, alpha(darker(bottom, 0.15f), 0.5f));
   } else if (a.style == "room") {
-    for (float x = -w; x < w; x += 48) p.plain(RoundRect{{x + 24, h * 0.25f}, 12, h * 0.78f, 6}, alpha(accent, 0.3f));
-    p.fillGrad(RoundRect{{0, -h * 0.8f}, w + 2, h * 0.22f, 0}, lighter(bottom, 0.2f), darker(bottom, 0.15f));
+    for (float x = -w; x < w; x += 48)
+      p.plain(RoundRect{{x + 24, h * 0.25f}, 12, h * 0.78f, 6}, alpha(accent, 0.3f));
+    p.fillGrad(RoundRect{{0, -h * 0.8f}, w + 2, h * 0.22f, 0}, lighter(bottom, 0.2f),
+               darker(bottom, 0.15f));
     p.fill(Ellipse{{-20, -h * 0.86f}, w * 0.6f, 40}, alpha(lighter(accent, 0.4f), 0.7f));
-    p.fillGrad(RoundRect{{-w * 0.25f, h * 0.45f}, 110, 150, 18}, Rgba{0.8f, 0.93f, 1, 1}, Rgba{0.6f, 0.82f, 1, 1});
+    p.fillGrad(RoundRect{{-w * 0.25f, h * 0.45f}, 110, 150, 18}, Rgba{0.8f, 0.93f, 1, 1},
+               Rgba{0.6f, 0.82f, 1, 1});
     p.plain(RoundRect{{-w * 0.25f, h * 0.45f}, 4, 150, 2}, kWhite);
     p.plain(RoundRect{{-w * 0.25f, h * 0.45f}, 110, 4, 2}, kWhite);
   } else if (a.style == "stripes") {
@@ -443,12 +483,15 @@ std::vector<ShapeInfo> basicShapes() {
       {"drop", shapeDrop, false, "", "a water drop"},
       {"sparkle", shapeSparkle, false, "", "a white four-pointed glint (particle texture)"},
       {"puff", shapePuff, false, "", "a white soft puff (particle texture)"},
-      {"arrow", shapeArrow, false, "left,right,up,down", "a round button with an arrow in colour 2"},
+      {"arrow", shapeArrow, false, "left,right,up,down",
+       "a round button with an arrow in colour 2"},
       {"gear", shapeGear, false, "", "a gear; colour 2 for the hub ring"},
       {"button", shapeButton, false, kIconNames, "a round button with a pictogram in colour 2"},
-      {"card", shapeCard, false, kIconNames, "a rounded card with a pictogram in colour 1 on colour 2, rim colour 3"},
+      {"card", shapeCard, false, kIconNames,
+       "a rounded card with a pictogram in colour 1 on colour 2, rim colour 3"},
       {"banner", shapeBanner, false, "", "a ribbon banner for a title; colour 2 for its tails"},
-      {"panel", shapePanel, false, "shelf,board", "a panel: shelf (bottom counter) or board; colour 2 rim"},
+      {"panel", shapePanel, false, "shelf,board",
+       "a panel: shelf (bottom counter) or board; colour 2 rim"},
       {"background", shapeBackground, false, "plain,tiles,bubbles,salon,room,stripes",
        "a full-screen backdrop: gradient colour 1 to 2, pattern in colour 3"},
   };

@@ -1,6 +1,8 @@
 // The heroine's pieces: faces, eyes, brows, lips, cheeks, hair, masks and the full figure with
 // its wardrobe. All are drawn in design space from one face model, so every layer lines up on
 // the authored points of its scene whatever its own canvas.
+#include "optimize.h"  // first, so it covers everything below
+
 #include <cmath>
 #include <string_view>
 
@@ -35,10 +37,13 @@ constexpr float kCheekX = 123.f, kCheekY = -73.f;
 // The face: a broad upper ellipse blended into a narrower chin.
 using FaceShape = SmoothUnion<Ellipse, Ellipse>;
 FaceShape facePoly(const Face& f) {
-  return {Ellipse{f.at(0, 15), f.k(210), f.k(221)}, Ellipse{f.at(0, -80), f.k(168), f.k(158)}, f.k(40)};
+  return {Ellipse{f.at(0, 20), f.k(220), f.k(216)}, Ellipse{f.at(0, -88), f.k(178), f.k(150)},
+          f.k(40)};
 }
 
-Vec2 eyeCentre(const Face& f, int side) { return f.at(side * kEyeX, kEyeY); }
+Vec2 eyeCentre(const Face& f, int side) {
+  return f.at(side * kEyeX, kEyeY);
+}
 Ellipse eyeOpening(const Face& f, int side, float grow = 0) {
   return {eyeCentre(f, side), f.k(kEyeRx + grow), f.k(kEyeRy + grow)};
 }
@@ -64,7 +69,8 @@ Polygon lidBand(const Face& f, int side, float w0, float w1, float wing) {
     const Vec2 corner = lidPoint(f, side, 1, 0);
     p.pts.push_back(corner + Vec2{side * f.k(wing), f.k(wing * 0.55f)});
   }
-  for (int i = steps; i >= 0; --i) p.pts.push_back(lidPoint(f, side, float(i) / steps, -1.5f));
+  for (int i = steps; i >= 0; --i)
+    p.pts.push_back(lidPoint(f, side, float(i) / steps, -1.5f));
   return p;
 }
 
@@ -81,20 +87,23 @@ Polygon browPoly(const Face& f, int side, float thick) {
     p.pts.push_back(f.at(x, y + th * 0.5f));
     bottom.push_back(f.at(x, y - th * 0.5f));
   }
-  for (auto it = bottom.rbegin(); it != bottom.rend(); ++it) p.pts.push_back(*it);
+  for (auto it = bottom.rbegin(); it != bottom.rend(); ++it)
+    p.pts.push_back(*it);
   return p;
 }
 
 Polygon lipPoly(const Face& f, bool upper) {
-  static const float up[][2] = {{-56, 0}, {-32, 12}, {-12, 17}, {0, 11}, {12, 17}, {32, 12},
-                                {56, 0},  {30, -1},  {0, 1},    {-30, -1}};
-  static const float lo[][2] = {{-56, 0}, {-30, -2}, {0, -1}, {30, -2},
+  static const float up[][2] = {{-56, 0}, {-32, 12}, {-12, 17}, {0, 11}, {12, 17},
+                                {32, 12}, {56, 0},   {30, -1},  {0, 1},  {-30, -1}};
+  static const float lo[][2] = {{-56, 0}, {-30, -2}, {0, -1},  {30, -2},
                                 {56, 0},  {36, -17}, {0, -27}, {-36, -17}};
   std::vector<Vec2> ctl;
   if (upper)
-    for (const auto& q : up) ctl.push_back(f.at(q[0], kLipsY + q[1]));
+    for (const auto& q : up)
+      ctl.push_back(f.at(q[0], kLipsY + q[1]));
   else
-    for (const auto& q : lo) ctl.push_back(f.at(q[0], kLipsY + q[1]));
+    for (const auto& q : lo)
+      ctl.push_back(f.at(q[0], kLipsY + q[1]));
   return smooth(ctl, 6);
 }
 
@@ -116,12 +125,12 @@ void drawEars(Painter& p, const Face& f, Rgba skin) {
 template <class FaceShape>
 void drawFaceSkin(Painter& p, const Face& f, const FaceShape& shape, Rgba skin) {
   p.fillGrad(shape, lighter(skin, 0.12f), skin);
-  const Rgba shade = alpha(darker(skin, 0.16f), 0.55f);
-  p.soft(Ellipse{f.at(0, -36), f.k(15), f.k(9)}, shade, f.k(7));
+  p.soft(Ellipse{f.at(0, -40), f.k(14), f.k(7)}, alpha(darker(skin, 0.12f), 0.6f), f.k(8));
+  p.plain(Arc{f.at(0, -30), f.k(13), f.k(2), 210, 330}, alpha(darker(skin, 0.32f), 0.7f));
   p.soft(Circle{f.at(-5, -29), f.k(4)}, alpha(kWhite, 0.5f), f.k(3));
   for (int side : {-1, 1})
-    p.soft(Ellipse{f.at(side * kCheekX, kCheekY), f.k(46), f.k(28)},
-           Rgba{1.f, 0.55f, 0.6f, 0.16f}, f.k(26));
+    p.soft(Ellipse{f.at(side * kCheekX, kCheekY), f.k(46), f.k(28)}, Rgba{1.f, 0.55f, 0.6f, 0.16f},
+           f.k(26));
 }
 
 void drawIrises(Painter& p, const Face& f, Rgba c) {
@@ -159,7 +168,8 @@ void drawLashes(Painter& p, const Face& f, Rgba c, float lengthScale, int count)
 
 void drawBrows(Painter& p, const Face& f, Rgba c, float thick) {
   p.setOutline(f.k(1.2f), 0.3f);
-  for (int side : {-1, 1}) p.fill(browPoly(f, side, thick), c);
+  for (int side : {-1, 1})
+    p.fill(browPoly(f, side, thick), c);
   p.setOutline(0);
 }
 
@@ -192,12 +202,15 @@ void drawShadow(Painter& p, const Face& f, Rgba c) {
 }
 
 void drawLiner(Painter& p, const Face& f, Rgba c) {
-  for (int side : {-1, 1}) p.plain(lidBand(f, side, 3, 9, 20), c);
+  for (int side : {-1, 1})
+    p.plain(lidBand(f, side, 3, 9, 20), c);
 }
 
 // ---- hair ----------------------------------------------------------------------------------
 
-float hairlineY(float x) { return -40.f + 240.f * std::sqrt(std::max(0.f, 1 - (x / 260) * (x / 260))); }
+float hairlineY(float x) {
+  return -40.f + 240.f * std::sqrt(std::max(0.f, 1 - (x / 260) * (x / 260)));
+}
 
 void drawHair(Painter& p, const Face& f, Rgba c, Rgba accent, std::string_view style) {
   Blob b;
@@ -205,7 +218,8 @@ void drawHair(Painter& p, const Face& f, Rgba c, Rgba accent, std::string_view s
   Blob ties;
   b.add(Ellipse{f.at(0, 45), f.k(252), f.k(265)});
   const auto side = [&](float x, float y, float hx, float hy, float r) {
-    for (int s : {-1, 1}) b.add(RoundRect{f.at(s * x, y), f.k(hx), f.k(hy), f.k(r)});
+    for (int s : {-1, 1})
+      b.add(RoundRect{f.at(s * x, y), f.k(hx), f.k(hy), f.k(r)});
   };
   const auto fringe = [&](float r) {
     for (float x = -175; x <= 176; x += 50)
@@ -229,7 +243,8 @@ void drawHair(Painter& p, const Face& f, Rgba c, Rgba accent, std::string_view s
       if (q.y > -120) b.add(Circle{f.at(q.x, 45 + q.y), f.k(52)});
     }
     for (int s : {-1, 1})
-      for (float y = -120; y > -300; y -= 60) b.add(Circle{f.at(s * 225, y), f.k(50)});
+      for (float y = -120; y > -300; y -= 60)
+        b.add(Circle{f.at(s * 225, y), f.k(50)});
     fringe(40);
   } else if (style == "pigtails") {
     for (int s : {-1, 1}) {
@@ -263,10 +278,14 @@ void drawHair(Painter& p, const Face& f, Rgba c, Rgba accent, std::string_view s
   p.fillGrad(hair, lighter(c, 0.18f), darker(c, 0.1f));
   p.setOutline(0);
   // a shine band and a few strands, only where there is hair
-  p.soft(Arc{f.at(-20, 40), f.k(215), f.k(14), 100, 150} & hair, alpha(kWhite, 0.3f), f.k(10));
-  for (int i = 0; i < 5; ++i)
-    p.plain(Arc{f.at(-300 + i * 150, -120), f.k(420), f.k(2), 60, 120} & hair,
-            alpha(darker(c, 0.35f), 0.45f));
+  p.soft(Arc{f.at(-20, 40), f.k(220), f.k(9), 105, 145} & hair, alpha(kWhite, 0.2f), f.k(10));
+  // strands flow down from the crown and bow outwards
+  for (int i = 0; i < 6; ++i) {
+    const float x0 = -190.f + i * 76.f, side = x0 < 0 ? 1.f : -1.f;
+    const float from = side > 0 ? 165.f : -15.f;
+    p.plain(Arc{f.at(x0 + side * 520, 120), f.k(520), f.k(2), from, from + 30} & hair,
+            alpha(darker(c, 0.35f), 0.4f));
+  }
   if (!ties.circles.items.empty() || !ties.rects.items.empty()) {
     p.setOutline(f.k(2), 0.35f);
     p.fill(ties, accent);
@@ -287,15 +306,26 @@ const Vec2 kFootL{352, 60}, kFootR{447, 58};
 void drawBody(Painter& p, Rgba skin, Rgba slip, Rgba hair) {
   const Face& f = kFig;
   p.setOutline(2.2f, 0.3f);
-  p.fillGrad(Ellipse{f.at(0, 45), f.k(250), f.k(262)} | RoundRect{f.at(0, -110), f.k(235), f.k(190), f.k(110)},
+  p.fillGrad(Ellipse{f.at(0, 45), f.k(250), f.k(262)} |
+                 RoundRect{f.at(0, -100), f.k(236), f.k(170), f.k(120)},
              lighter(hair, 0.15f), darker(hair, 0.1f));
   p.fill(Taper{kHipL, kAnkleL, 19, 12}, skin);
   p.fill(Taper{kHipR, kAnkleR, 19, 12}, skin);
   p.fill(Taper{kShoulderL, kElbowL, 15, 12} | Taper{kElbowL, kWristL, 12, 10}, skin);
   p.fill(Taper{kShoulderR, kElbowR, 15, 12} | Taper{kElbowR, kWristR, 12, 10}, skin);
   p.fill(RoundRect{{382, 640}, 18, 28, 9}, skin);
-  p.fill(smooth({{324, 630}, {440, 630}, {452, 598}, {436, 520}, {428, 470}, {442, 380},
-                 {444, 300}, {322, 300}, {324, 380}, {336, 470}, {328, 520}, {312, 598}},
+  p.fill(smooth({{324, 630},
+                 {440, 630},
+                 {452, 598},
+                 {436, 520},
+                 {428, 470},
+                 {442, 380},
+                 {444, 300},
+                 {322, 300},
+                 {324, 380},
+                 {336, 470},
+                 {328, 520},
+                 {312, 598}},
                 4),
          slip);
   drawEars(p, f, skin);
@@ -313,8 +343,14 @@ void drawHands(Painter& p, Rgba skin, Rgba bangle) {
 }
 
 Polygon bodice() {
-  return smooth({{322, 632}, {442, 632}, {452, 600}, {434, 520}, {427, 468}, {337, 468},
-                 {330, 520}, {312, 600}},
+  return smooth({{322, 632},
+                 {442, 632},
+                 {452, 600},
+                 {434, 520},
+                 {427, 468},
+                 {337, 468},
+                 {330, 520},
+                 {312, 600}},
                 4);
 }
 
@@ -323,43 +359,45 @@ void drawDress(Painter& p, Rgba c, Rgba accent, std::string_view style) {
   p.setOutline(2.4f, 0.3f);
   Blob skirt;
   if (style == "frock") {
-    skirt.add(smooth({{338, 476}, {426, 476}, {470, 380}, {505, 248}, {382, 226}, {259, 248},
-                      {294, 380}},
-                     5));
+    skirt.add(smooth(
+        {{338, 476}, {426, 476}, {470, 380}, {505, 248}, {382, 226}, {259, 248}, {294, 380}}, 5));
   } else if (style == "gown") {
-    skirt.add(smooth({{338, 476}, {426, 476}, {468, 330}, {516, 110}, {382, 96}, {248, 110},
-                      {296, 330}},
-                     5));
+    skirt.add(smooth(
+        {{338, 476}, {426, 476}, {468, 330}, {516, 110}, {382, 96}, {248, 110}, {296, 330}}, 5));
   } else if (style == "saree") {
-    skirt.add(smooth({{336, 478}, {428, 478}, {452, 300}, {470, 102}, {382, 92}, {294, 102},
-                      {312, 300}},
-                     5));
+    skirt.add(smooth(
+        {{336, 478}, {428, 478}, {452, 300}, {470, 102}, {382, 92}, {294, 102}, {312, 300}}, 5));
   } else if (style == "lehenga") {
-    skirt.add(smooth({{336, 476}, {428, 476}, {480, 300}, {520, 112}, {382, 100}, {244, 112},
-                      {284, 300}},
-                     5));
+    skirt.add(smooth(
+        {{336, 476}, {428, 476}, {480, 300}, {520, 112}, {382, 100}, {244, 112}, {284, 300}}, 5));
   } else {  // tutu
-    for (int i = 0; i < 9; ++i) skirt.add(Circle{{270 + i * 28.f, 330}, 34});
+    for (int i = 0; i < 9; ++i)
+      skirt.add(Circle{{270 + i * 28.f, 330}, 34});
     skirt.add(smooth({{338, 476}, {426, 476}, {490, 340}, {274, 340}}, 4));
   }
   p.fillGrad(skirt, lighter(c, 0.15f), darker(c, 0.1f));
   p.fill(bodice() - neck, c);
-  for (const Vec2 s : {Vec2{318, 604}, Vec2{446, 604}}) p.fill(Ellipse{s, 21, 17}, lighter(c, 0.1f));
+  for (const Vec2 s : {Vec2{318, 604}, Vec2{446, 604}})
+    p.fill(Ellipse{s, 21, 17}, lighter(c, 0.1f));
   p.setOutline(0);
   // trims and patterns, kept inside the dress
   if (style == "frock") {
-    for (int i = 0; i < 10; ++i) p.fill(Circle{{268 + i * 25.f, 242}, 11} & skirt, accent);
+    for (int i = 0; i < 10; ++i)
+      p.fill(Circle{{268 + i * 25.f, 242}, 11} & skirt, accent);
     Rand r(3);
     for (int i = 0; i < 26; ++i)
-      p.plain(Circle{{r.range(280, 485), r.range(260, 460)}, 5} & skirt, alpha(lighter(c, 0.6f), 0.9f));
+      p.plain(Circle{{r.range(280, 485), r.range(260, 460)}, 5} & skirt,
+              alpha(lighter(c, 0.6f), 0.9f));
   } else if (style == "gown") {
     p.plain(RoundRect{{382, 478}, 50, 9, 5}, accent);
     Rand r(5);
     for (int i = 0; i < 22; ++i)
-      p.plain(star({r.range(270, 495), r.range(130, 440)}, 7, 2.8f, 4) & skirt, alpha(kWhite, 0.85f));
+      p.plain(star({r.range(270, 495), r.range(130, 440)}, 7, 2.8f, 4) & skirt,
+              alpha(kWhite, 0.85f));
   } else if (style == "saree") {
     for (int i = 0; i < 5; ++i)
-      p.plain(Capsule{{350 + i * 16.f, 440}, {340 + i * 21.f, 110}, 1.6f} & skirt, alpha(darker(c, 0.3f), 0.5f));
+      p.plain(Capsule{{350 + i * 16.f, 440}, {340 + i * 21.f, 110}, 1.6f} & skirt,
+              alpha(darker(c, 0.3f), 0.5f));
     p.plain(RoundRect{{382, 100}, 100, 9, 4} & skirt, accent);
     const Polygon pallu{{{322, 630}, {366, 632}, {456, 420}, {448, 350}, {420, 360}}};
     p.setOutline(2, 0.3f);
@@ -371,7 +409,8 @@ void drawDress(Painter& p, Rgba c, Rgba accent, std::string_view style) {
       p.plain(RoundRect{{382, 150.f + i * 95}, 160, 10, 5} & skirt, accent);
     p.plain(RoundRect{{382, 472}, 48, 7, 4}, accent);
   } else {
-    for (int i = 0; i < 9; ++i) p.plain(Circle{{270 + i * 28.f, 332}, 30} & skirt, alpha(lighter(c, 0.35f), 0.6f));
+    for (int i = 0; i < 9; ++i)
+      p.plain(Circle{{270 + i * 28.f, 332}, 30} & skirt, alpha(lighter(c, 0.35f), 0.6f));
     p.plain(RoundRect{{382, 474}, 46, 7, 4}, accent);
   }
 }
@@ -389,11 +428,17 @@ void drawNecklace(Painter& p, Rgba c, Rgba chain, std::string_view style) {
       p.fill(Circle{curve(float(i) / (n - 1)), style == "beads" ? 4.6f : 3.6f}, b);
     }
   } else {
-    for (int i = 0; i < 24; ++i) p.plain(Capsule{curve(i / 24.f), curve((i + 1) / 24.f), 1.3f}, chain);
+    for (int i = 0; i < 24; ++i)
+      p.plain(Capsule{curve(i / 24.f), curve((i + 1) / 24.f), 1.3f}, chain);
     const Vec2 tip = curve(0.5f) + Vec2{0, -9};
-    if (style == "heart") p.fill(heart(tip, 18), c);
-    else if (style == "star") p.fill(star(tip, 10, 4.5f, 5), c);
-    else p.fill(Circle{tip + Vec2{0, 2}, 7} | Polygon{{{tip.x - 6, tip.y}, {tip.x + 6, tip.y}, {tip.x, tip.y - 10}}}, c);
+    if (style == "heart")
+      p.fill(heart(tip, 18), c);
+    else if (style == "star")
+      p.fill(star(tip, 10, 4.5f, 5), c);
+    else
+      p.fill(Circle{tip + Vec2{0, 2}, 7} |
+                 Polygon{{{tip.x - 6, tip.y}, {tip.x + 6, tip.y}, {tip.x, tip.y - 10}}},
+             c);
     p.plain(Circle{tip + Vec2{-2, 3}, 2}, alpha(kWhite, 0.8f));
   }
   p.setOutline(0);
@@ -426,7 +471,8 @@ void drawBag(Painter& p, Rgba c, Rgba accent, std::string_view style) {
 void drawShoes(Painter& p, Rgba c, Rgba accent, std::string_view style) {
   p.setOutline(2, 0.35f);
   for (const Vec2 foot : {kFootL, kFootR}) {
-    if (style == "boots") p.fillGrad(RoundRect{foot + Vec2{0, 42}, 17, 40, 9}, lighter(c, 0.15f), c);
+    if (style == "boots")
+      p.fillGrad(RoundRect{foot + Vec2{0, 42}, 17, 40, 9}, lighter(c, 0.15f), c);
     if (style == "heels") p.fill(RoundRect{foot + Vec2{0, -11}, 5, 8, 2}, darker(c, 0.2f));
     p.fillGrad(Ellipse{foot, 27, 14}, lighter(c, 0.2f), c);
     if (style == "sneakers") {
@@ -452,13 +498,29 @@ void closeupBody(Painter& p, const ShapeArgs& a, bool openEyes) {
   const Rgba skin = a.colour(0), outfit = a.colourOr(1, kWhite),
              hair = a.colourOr(2, Rgba{0.42f, 0.26f, 0.2f, 1});
   a.useOutline(p, 3);
-  p.fillGrad(Ellipse{f.at(0, 45), 250, 262} | RoundRect{f.at(0, -120), 235, 200, 110},
-             lighter(hair, 0.15f), darker(hair, 0.1f));
-  const Polygon body = smooth({{-340, -560}, {340, -560}, {338, -420}, {285, -345}, {150, -305},
-                               {0, -298}, {-150, -305}, {-285, -345}, {-338, -420}},
+  // with open eyes nothing may cover the openings: the eye layers beneath show through them
+  const auto openings =
+      eyeOpening(f, -1, openEyes ? 0 : -100) | eyeOpening(f, 1, openEyes ? 0 : -100);
+  // under the salon cape the hair is tucked up (the towel and the chosen style cover it)
+  const float drop = a.style == "cape" ? 0.f : 1.f;
+  p.fillGrad(
+      (Ellipse{f.at(0, 45), 250, 262} |
+       RoundRect{f.at(0, -100 + 90 * (1 - drop)), 236 * drop + 1, 170 * drop + 1, 120 * drop}) -
+          openings,
+      lighter(hair, 0.15f), darker(hair, 0.1f));
+  const Polygon body = smooth({{-340, -560},
+                               {340, -560},
+                               {338, -420},
+                               {285, -345},
+                               {150, -305},
+                               {0, -298},
+                               {-150, -305},
+                               {-285, -345},
+                               {-338, -420}},
                               6);
   Polygon placed;
-  for (Vec2 q : body.pts) placed.pts.push_back(f.at(q.x, q.y));
+  for (Vec2 q : body.pts)
+    placed.pts.push_back(f.at(q.x, q.y));
   p.fillGrad(placed, lighter(outfit, 0.1f), darker(outfit, 0.08f));
   if (a.style == "cape") {
     Rand r(11);
@@ -471,29 +533,38 @@ void closeupBody(Painter& p, const ShapeArgs& a, bool openEyes) {
   p.soft(Ellipse{f.at(0, -212), 70, 20} & RoundRect{f.at(0, -262), 58, 78, 30},
          alpha(darker(skin, 0.2f), 0.6f), 10);
   if (a.style == "cape") {
-    p.fill(RoundRect{f.at(0, -322), 92, 20, 14}, darker(outfit, 0.15f));
+    p.fill(Arc{f.at(0, -262), 92, 13, 205, 335}, darker(outfit, 0.15f));
   } else {
     p.fill(Capsule{f.at(-78, -300), f.at(0, -425), 15}, lighter(outfit, 0.3f));
     p.fill(Capsule{f.at(78, -300), f.at(0, -425), 15}, lighter(outfit, 0.3f));
   }
   drawEars(p, f, skin);
   if (openEyes)
-    drawFaceSkin(p, f, facePoly(f) - (eyeOpening(f, -1) | eyeOpening(f, 1)), skin);
+    drawFaceSkin(p, f, facePoly(f) - openings, skin);
   else
     drawFaceSkin(p, f, facePoly(f), skin);
   p.setOutline(0);
 }
 
-void shapeCloseup(Painter& p, const ShapeArgs& a) { closeupBody(p, a, false); }
-void shapeCloseupOpen(Painter& p, const ShapeArgs& a) { closeupBody(p, a, true); }
+void shapeCloseup(Painter& p, const ShapeArgs& a) {
+  closeupBody(p, a, false);
+}
+void shapeCloseupOpen(Painter& p, const ShapeArgs& a) {
+  closeupBody(p, a, true);
+}
 
-void shapeEyesBack(Painter& p, const ShapeArgs& a) { drawWhites(p, faceOf(a)); }
-void shapeIrises(Painter& p, const ShapeArgs& a) { drawIrises(p, faceOf(a), a.colour(0)); }
+void shapeEyesBack(Painter& p, const ShapeArgs& a) {
+  drawWhites(p, faceOf(a));
+}
+void shapeIrises(Painter& p, const ShapeArgs& a) {
+  drawIrises(p, faceOf(a), a.colour(0));
+}
 
 void shapeEyesOpen(Painter& p, const ShapeArgs& a) {
   const Face f = faceOf(a);
   p.setOutline(f.k(2.5f), 0.45f);
-  for (int side : {-1, 1}) p.fill(eyeOpening(f, side), kWhite);
+  for (int side : {-1, 1})
+    p.fill(eyeOpening(f, side), kWhite);
   p.setOutline(0);
   drawIrises(p, f, a.colour(0));
 }
@@ -523,11 +594,21 @@ void shapeEyesClosed(Painter& p, const ShapeArgs& a) {
   }
 }
 
-void shapeBrows(Painter& p, const ShapeArgs& a) { drawBrows(p, faceOf(a), a.colour(0), 15); }
-void shapeLips(Painter& p, const ShapeArgs& a) { drawLips(p, faceOf(a), a.colour(0)); }
-void shapeCheeks(Painter& p, const ShapeArgs& a) { drawCheeks(p, faceOf(a), a.colour(0)); }
-void shapeShadow(Painter& p, const ShapeArgs& a) { drawShadow(p, faceOf(a), a.colour(0)); }
-void shapeLiner(Painter& p, const ShapeArgs& a) { drawLiner(p, faceOf(a), a.colour(0)); }
+void shapeBrows(Painter& p, const ShapeArgs& a) {
+  drawBrows(p, faceOf(a), a.colour(0), 15);
+}
+void shapeLips(Painter& p, const ShapeArgs& a) {
+  drawLips(p, faceOf(a), a.colour(0));
+}
+void shapeCheeks(Painter& p, const ShapeArgs& a) {
+  drawCheeks(p, faceOf(a), a.colour(0));
+}
+void shapeShadow(Painter& p, const ShapeArgs& a) {
+  drawShadow(p, faceOf(a), a.colour(0));
+}
+void shapeLiner(Painter& p, const ShapeArgs& a) {
+  drawLiner(p, faceOf(a), a.colour(0));
+}
 void shapeLashes(Painter& p, const ShapeArgs& a) {
   drawLashes(p, faceOf(a), a.colour(0), 1.f + 0.05f * a.index, 5);
 }
@@ -540,16 +621,19 @@ void shapeHair(Painter& p, const ShapeArgs& a) {
 void shapeTurban(Painter& p, const ShapeArgs& a) {
   const Face f = faceOf(a);
   const Rgba c = a.colour(0), stripe = a.colourOr(1, lighter(c, 0.5f));
-  const Ellipse wrap{f.at(0, 255), f.k(268), f.k(118)};
-  const auto knot = turned(Ellipse{f.at(40, 338), f.k(118), f.k(44)}, f.at(40, 338), 8);
-  p.setOutline(f.k(3), 0.25f);
-  p.fillGrad(wrap, lighter(c, 0.25f), darker(c, 0.05f));
-  p.plain(Arc{f.at(0, -120), f.k(300), f.k(8), 58, 122} & wrap, stripe);
+  // the wrap hugs the top of the head; a twist of towel sits on top, a little to one side
+  // its lower edge stays above the brows (unit 132), which it is drawn over
+  const auto wrap =
+      Ellipse{f.at(0, 244), f.k(262), f.k(100)} | Ellipse{f.at(0, 200), f.k(234), f.k(56)};
+  const auto knot = turned(Ellipse{f.at(60, 322), f.k(96), f.k(46)}, f.at(60, 322), 12);
+  p.setOutline(f.k(3), 0.22f);
+  p.fillGrad(wrap, lighter(c, 0.25f), darker(c, 0.06f));
+  p.plain(Arc{f.at(0, -230), f.k(400), f.k(8), 62, 118} & wrap, stripe);
   for (int i = 0; i < 4; ++i)
-    p.plain(Arc{f.at(-200 + i * 130, 60), f.k(260), f.k(2.5f), 55, 100} & wrap,
-            alpha(darker(c, 0.25f), 0.5f));
+    p.plain(Arc{f.at(-230 + i * 150, 80), f.k(230), f.k(2.5f), 58, 100} & wrap,
+            alpha(darker(c, 0.25f), 0.45f));
   p.fillGrad(knot, lighter(c, 0.3f), c);
-  p.plain(Arc{f.at(40, 300), f.k(60), f.k(2.5f), 40, 140} & knot, alpha(darker(c, 0.25f), 0.6f));
+  p.plain(Arc{f.at(60, 280), f.k(56), f.k(2.5f), 45, 135} & knot, alpha(darker(c, 0.25f), 0.55f));
   p.setOutline(0);
 }
 
@@ -607,20 +691,20 @@ void shapeDirt(Painter& p, const ShapeArgs& a) {
       if (inside(region, q, f.k(40)))
         p.soft(Ellipse{q, f.k(30), f.k(20)}, alpha(lighter(c, 0.3f), 0.22f), f.k(16));
     }
-    for (int i = 0; i < 110; ++i) {
+    for (int i = 0; i < 70; ++i) {
       const Vec2 q = f.at(r.range(-175, 175), r.range(-205, 210));
       if (inside(region, q, f.k(6)))
-        p.soft(Circle{q, f.k(r.range(2.f, 4.5f))}, alpha(c, 0.85f), f.k(1.5f));
+        p.soft(Circle{q, f.k(r.range(1.8f, 3.6f))}, alpha(c, 0.7f), f.k(1.5f));
     }
     return;
   }
-  for (int i = 0; i < 36; ++i) {
+  for (int i = 0; i < 26; ++i) {
     const Vec2 q = f.at(r.range(-170, 170), r.range(-200, 200));
-    const float rx = f.k(r.range(16, 36)), ry = f.k(r.range(9, 18)), turn = r.range(0, 180);
+    const float rx = f.k(r.range(16, 34)), ry = f.k(r.range(9, 16)), turn = r.range(0, 180);
     if (inside(region, q, rx + f.k(8)))
-      p.soft(turned(Ellipse{q, rx, ry}, q, turn), alpha(c, 0.5f), f.k(10));
+      p.soft(turned(Ellipse{q, rx, ry}, q, turn), alpha(c, 0.32f), f.k(12));
   }
-  for (int i = 0; i < 50; ++i) {
+  for (int i = 0; i < 24; ++i) {
     const Vec2 q = f.at(r.range(-170, 170), r.range(-200, 200));
     const float rad = f.k(r.range(2, 5));
     if (inside(region, q, rad + f.k(3)))
@@ -633,7 +717,8 @@ void shapeTeeth(Painter& p, const ShapeArgs& a) {
   const float w = a.w() * 0.42f, h = a.h() * 0.36f;
   p.fill(RoundRect{{0, 0}, w, h, h}, a.colour(0));
   for (int i = -2; i <= 2; ++i)
-    p.plain(Capsule{{i * w / 3, -h * 0.8f}, {i * w / 3, h * 0.8f}, 0.8f}, darker(a.colour(0), 0.15f));
+    p.plain(Capsule{{i * w / 3, -h * 0.8f}, {i * w / 3, h * 0.8f}, 0.8f},
+            darker(a.colour(0), 0.15f));
   p.setOutline(0);
 }
 
@@ -647,7 +732,8 @@ void shapeDress(Painter& p, const ShapeArgs& a) {
   drawDress(p, a.colour(0), a.colourOr(1, kWhite), a.style.empty() ? "frock" : a.style);
 }
 void shapeNecklace(Painter& p, const ShapeArgs& a) {
-  drawNecklace(p, a.colour(0), a.colourOr(1, Rgba{1, 0.8f, 0.3f, 1}), a.style.empty() ? "beads" : a.style);
+  drawNecklace(p, a.colour(0), a.colourOr(1, Rgba{1, 0.8f, 0.3f, 1}),
+               a.style.empty() ? "beads" : a.style);
 }
 void shapeBag(Painter& p, const ShapeArgs& a) {
   drawBag(p, a.colour(0), a.colourOr(1, kWhite), a.style.empty() ? "purse" : a.style);
@@ -680,7 +766,8 @@ void shapeFigureFull(Painter& p, const ShapeArgs& a) {
 
 // Pieces laid on the face by the spa tools, drawn around their own centre.
 void shapeDarkCircle(Painter& p, const ShapeArgs& a) {
-  p.soft(Ellipse{{0, 2}, a.w() * 0.4f, a.h() * 0.3f} - Ellipse{{0, a.h() * 0.32f}, a.w() * 0.42f, a.h() * 0.3f},
+  p.soft(Ellipse{{0, 2}, a.w() * 0.4f, a.h() * 0.3f} -
+             Ellipse{{0, a.h() * 0.32f}, a.w() * 0.42f, a.h() * 0.3f},
          alpha(a.colour(0), 0.55f), a.h() * 0.25f);
 }
 
@@ -690,7 +777,8 @@ void shapeEyePatch(Painter& p, const ShapeArgs& a) {
   p.setOutline(1.5f, 0.2f);
   p.fillGrad(patch, lighter(a.colour(0), 0.3f), a.colour(0));
   p.setOutline(0);
-  p.soft(Ellipse{{-a.w() * 0.15f, -a.h() * 0.12f}, a.w() * 0.12f, a.h() * 0.06f}, alpha(kWhite, 0.6f), 3);
+  p.soft(Ellipse{{-a.w() * 0.15f, -a.h() * 0.12f}, a.w() * 0.12f, a.h() * 0.06f},
+         alpha(kWhite, 0.6f), 3);
 }
 
 void shapePimple(Painter& p, const ShapeArgs& a) {
@@ -712,7 +800,8 @@ void shapeAcneMark(Painter& p, const ShapeArgs& a) {
 void shapeStrayHair(Painter& p, const ShapeArgs& a) {
   const float tilt = a.style == "left" ? 25.f : a.style == "right" ? -25.f : 0.f;
   const Vec2 b = rotate({0, -a.h() * 0.42f}, tilt), t = rotate({0, a.h() * 0.42f}, tilt);
-  p.plain(Taper{b, (b + t) * 0.5f + Vec2{1.5f, 0}, 1.5f, 1.2f} | Taper{(b + t) * 0.5f + Vec2{1.5f, 0}, t, 1.2f, 0.5f},
+  p.plain(Taper{b, (b + t) * 0.5f + Vec2{1.5f, 0}, 1.5f, 1.2f} |
+              Taper{(b + t) * 0.5f + Vec2{1.5f, 0}, t, 1.2f, 0.5f},
           a.colour(0));
 }
 
@@ -720,31 +809,44 @@ void shapeStrayHair(Painter& p, const ShapeArgs& a) {
 
 std::vector<ShapeInfo> faceShapes() {
   return {
-      {"closeup_face", shapeCloseup, true, "robe,cape", "close-up heroine: hair behind, shoulders in robe or cape, face without eyes, brows or lips; colours skin, outfit, hair"},
-      {"closeup_face_open", shapeCloseupOpen, true, "robe,cape", "as closeup_face with the eye openings left clear, for eye layers drawn beneath"},
+      {"closeup_face", shapeCloseup, true, "robe,cape",
+       "close-up heroine: hair behind, shoulders in robe or cape, face without eyes, brows or "
+       "lips; colours skin, outfit, hair"},
+      {"closeup_face_open", shapeCloseupOpen, true, "robe,cape",
+       "as closeup_face with the eye openings left clear, for eye layers drawn beneath"},
       {"eyes_back", shapeEyesBack, true, "", "the whites of both eyes"},
-      {"irises", shapeIrises, true, "", "irises and pupils of both eyes in colour 1, clipped to the openings"},
+      {"irises", shapeIrises, true, "",
+       "irises and pupils of both eyes in colour 1, clipped to the openings"},
       {"eyes_open", shapeEyesOpen, true, "", "both open eyes: whites and irises in colour 1"},
       {"lash_line", shapeLashLine, true, "", "upper lash lines with a few lashes in colour 1"},
-      {"eyes_closed", shapeEyesClosed, true, "", "closed lids in skin colour 1 with lash curves in colour 2"},
+      {"eyes_closed", shapeEyesClosed, true, "",
+       "closed lids in skin colour 1 with lash curves in colour 2"},
       {"brows", shapeBrows, true, "", "both eyebrows"},
       {"lips", shapeLips, true, "", "lips"},
       {"cheeks", shapeCheeks, true, "", "soft blush on both cheeks"},
       {"eyeshadow", shapeShadow, true, "", "colour on both upper lids"},
       {"eyeliner", shapeLiner, true, "", "winged line along both upper lids"},
       {"eyelashes", shapeLashes, true, "", "upper lashes of both eyes"},
-      {"hair", shapeHair, true, "long,wavy,bob,curly,pigtails,bun,short,braid,ponytail", "a hairstyle framing the face (the face stays clear); colour 2 for ties"},
+      {"hair", shapeHair, true, "long,wavy,bob,curly,pigtails,bun,short,braid,ponytail",
+       "a hairstyle framing the face (the face stays clear); colour 2 for ties"},
       {"turban", shapeTurban, true, "", "a towel wrapped over the head; colour 2 for its stripe"},
-      {"face_mask", shapeMask, true, "foam,cream,clay,honey", "a layer over the face that leaves eyes and mouth clear"},
+      {"face_mask", shapeMask, true, "foam,cream,clay,honey",
+       "a layer over the face that leaves eyes and mouth clear"},
       {"dirt", shapeDirt, true, "smudge,dots", "dirt over the face"},
       {"teeth", shapeTeeth, false, "", "a row of teeth"},
-      {"figure_body", shapeFigureBody, true, "", "the full-figure heroine without eyes, brows, lips or clothes; colours skin, slip, hair"},
+      {"figure_body", shapeFigureBody, true, "",
+       "the full-figure heroine without eyes, brows, lips or clothes; colours skin, slip, hair"},
       {"figure_hands", shapeFigureHands, true, "", "the full figure's hands and bangles"},
-      {"dress", shapeDress, true, "frock,gown,saree,lehenga,tutu", "a dress on the full figure; colour 2 for trims"},
-      {"necklace", shapeNecklace, true, "beads,pearls,pendant,heart,star", "a necklace on the full figure; colour 2 for the chain"},
-      {"bag", shapeBag, true, "purse,tote,heart,round,clutch", "a bag held in the full figure's raised hand"},
-      {"shoes", shapeShoes, true, "flats,heels,boots,sneakers,sandals", "a pair of shoes on the full figure's feet"},
-      {"figure_full", shapeFigureFull, false, "", "the whole heroine dressed, fitted to the canvas; colours skin, dress, hair, accent"},
+      {"dress", shapeDress, true, "frock,gown,saree,lehenga,tutu",
+       "a dress on the full figure; colour 2 for trims"},
+      {"necklace", shapeNecklace, true, "beads,pearls,pendant,heart,star",
+       "a necklace on the full figure; colour 2 for the chain"},
+      {"bag", shapeBag, true, "purse,tote,heart,round,clutch",
+       "a bag held in the full figure's raised hand"},
+      {"shoes", shapeShoes, true, "flats,heels,boots,sneakers,sandals",
+       "a pair of shoes on the full figure's feet"},
+      {"figure_full", shapeFigureFull, false, "",
+       "the whole heroine dressed, fitted to the canvas; colours skin, dress, hair, accent"},
       {"dark_circle", shapeDarkCircle, false, "", "a soft dark crescent under an eye"},
       {"eye_patch", shapeEyePatch, false, "", "an under-eye gel patch"},
       {"pimple", shapePimple, false, "", "a pimple; family members 1 to 5 shrink and fade"},

@@ -1,6 +1,8 @@
 // The tools and things on the trays: soap, showers, towels, jars, tweezers, cucumbers, creams,
 // brushes, pencils, lipsticks and the watch. Each is drawn around its canvas centre; the hand
 // tools put their working tip where the scene holds its probe.
+#include "optimize.h"  // first, so it covers everything below
+
 #include <cmath>
 
 #include "shapes.h"
@@ -19,7 +21,9 @@ struct Frame {
   Vec2 at(float x, float y) const { return {x * w, y * h}; }
 };
 
-Frame frameOf(const ShapeArgs& a) { return {a.w(), a.h()}; }
+Frame frameOf(const ShapeArgs& a) {
+  return {a.w(), a.h()};
+}
 
 void shine(Painter& p, Vec2 c, float rx, float ry) {
   p.soft(Ellipse{c, rx, ry}, alpha(kWhite, 0.55f), std::min(rx, ry));
@@ -38,7 +42,8 @@ void bubbles(Painter& p, const Frame& f, int count, unsigned seed) {
 void shapeSoapDish(Painter& p, const ShapeArgs& a) {
   const Frame f = frameOf(a);
   a.useOutline(p, 2.5f);
-  p.fillGrad(Ellipse{f.at(0, -0.05f), f.w * 0.46f, f.h * 0.4f}, lighter(a.colour(0), 0.3f), a.colour(0));
+  p.fillGrad(Ellipse{f.at(0, -0.05f), f.w * 0.46f, f.h * 0.4f}, lighter(a.colour(0), 0.3f),
+             a.colour(0));
   p.setOutline(0);
   p.plain(Ellipse{f.at(0, 0.05f), f.w * 0.36f, f.h * 0.22f}, darker(a.colour(0), 0.08f));
 }
@@ -46,7 +51,8 @@ void shapeSoapDish(Painter& p, const ShapeArgs& a) {
 void shapeSoap(Painter& p, const ShapeArgs& a) {
   const Frame f = frameOf(a);
   a.useOutline(p, 2.5f);
-  p.fillGrad(RoundRect{f.at(0, -0.08f), f.w * 0.44f, f.h * 0.3f, f.h * 0.22f}, lighter(a.colour(0), 0.3f), a.colour(0));
+  p.fillGrad(RoundRect{f.at(0, -0.08f), f.w * 0.44f, f.h * 0.3f, f.h * 0.22f},
+             lighter(a.colour(0), 0.3f), a.colour(0));
   p.setOutline(0);
   shine(p, f.at(-0.18f, 0.04f), f.w * 0.12f, f.h * 0.06f);
   bubbles(p, f, 5, 3);
@@ -61,7 +67,8 @@ void shapeShower(Painter& p, const ShapeArgs& a) {
   const float r = std::min(f.w, f.h) * 0.26f;
   a.useOutline(p, 2.5f);
   const Vec2 headC = rotate(f.at(0, 0.2f), turn);
-  p.fillGrad(turned(Capsule{f.at(0, -0.38f), f.at(0, 0.05f), f.w * 0.09f}, pivot, turn), lighter(a.colour(0), 0.3f), a.colour(0));
+  p.fillGrad(turned(Capsule{f.at(0, -0.38f), f.at(0, 0.05f), f.w * 0.09f}, pivot, turn),
+             lighter(a.colour(0), 0.3f), a.colour(0));
   p.fillGrad(Circle{headC, r}, lighter(a.colour(0), 0.35f), a.colour(0));
   p.setOutline(0);
   const Vec2 face = headC + rotate({0, -r * 0.12f}, turn);
@@ -79,8 +86,10 @@ void shapeTowel(Painter& p, const ShapeArgs& a) {
   a.useOutline(p, 2.5f);
   if (a.style == "open") {
     Polygon cloth;
-    for (int i = 0; i <= 12; ++i) cloth.pts.push_back(f.at(-0.44f + 0.88f * i / 12, 0.42f + 0.03f * std::sin(i * 1.6f)));
-    for (int i = 12; i >= 0; --i) cloth.pts.push_back(f.at(-0.46f + 0.92f * i / 12, -0.4f + 0.04f * std::sin(i * 1.3f)));
+    for (int i = 0; i <= 12; ++i)
+      cloth.pts.push_back(f.at(-0.44f + 0.88f * i / 12, 0.42f + 0.03f * std::sin(i * 1.6f)));
+    for (int i = 12; i >= 0; --i)
+      cloth.pts.push_back(f.at(-0.46f + 0.92f * i / 12, -0.4f + 0.04f * std::sin(i * 1.3f)));
     p.fillGrad(cloth, lighter(c, 0.25f), c);
     p.setOutline(0);
     p.plain(RoundRect{f.at(0, -0.26f), f.w * 0.44f, f.h * 0.05f, 2} & cloth, stripe);
@@ -92,7 +101,8 @@ void shapeTowel(Painter& p, const ShapeArgs& a) {
   }
   for (int i = 0; i < 3; ++i) {
     const float y = -0.28f + 0.24f * i;
-    p.fillGrad(RoundRect{f.at(0, y), f.w * (0.44f - 0.03f * i), f.h * 0.13f, f.h * 0.1f}, lighter(c, 0.3f), c);
+    p.fillGrad(RoundRect{f.at(0, y), f.w * (0.44f - 0.03f * i), f.h * 0.13f, f.h * 0.1f},
+               lighter(c, 0.3f), c);
   }
   p.setOutline(0);
   for (int i = 0; i < 3; ++i)
@@ -103,8 +113,10 @@ void shapeJar(Painter& p, const ShapeArgs& a) {
   const Frame f = frameOf(a);
   const Rgba c = a.colour(0), lid = a.colourOr(1, kWhite);
   a.useOutline(p, 2.5f);
-  p.fillGrad(RoundRect{f.at(0, -0.12f), f.w * 0.42f, f.h * 0.33f, f.w * 0.16f}, lighter(c, 0.3f), c);
-  p.fillGrad(RoundRect{f.at(0, 0.3f), f.w * 0.46f, f.h * 0.13f, f.h * 0.06f}, lighter(lid, 0.3f), lid);
+  p.fillGrad(RoundRect{f.at(0, -0.12f), f.w * 0.42f, f.h * 0.33f, f.w * 0.16f}, lighter(c, 0.3f),
+             c);
+  p.fillGrad(RoundRect{f.at(0, 0.3f), f.w * 0.46f, f.h * 0.13f, f.h * 0.06f}, lighter(lid, 0.3f),
+             lid);
   p.fill(RoundRect{f.at(0, -0.12f), f.w * 0.3f, f.h * 0.14f, f.h * 0.05f}, kWhite);
   p.setOutline(0);
   p.plain(heart(f.at(0, -0.11f), f.w * 0.2f), c);
@@ -114,8 +126,10 @@ void shapeJar(Painter& p, const ShapeArgs& a) {
 void shapeApplier(Painter& p, const ShapeArgs& a) {
   const Frame f = frameOf(a);
   a.useOutline(p, 2);
-  p.fillGrad(Capsule{f.at(0, -0.44f), f.at(0, 0.1f), f.w * 0.12f}, lighter(a.colourOr(1, kWhite), 0.2f), a.colourOr(1, kWhite));
-  p.fillGrad(Ellipse{f.at(0, 0.26f), f.w * 0.4f, f.h * 0.2f}, lighter(a.colourOr(1, kWhite), 0.3f), a.colourOr(1, kWhite));
+  p.fillGrad(Capsule{f.at(0, -0.44f), f.at(0, 0.1f), f.w * 0.12f},
+             lighter(a.colourOr(1, kWhite), 0.2f), a.colourOr(1, kWhite));
+  p.fillGrad(Ellipse{f.at(0, 0.26f), f.w * 0.4f, f.h * 0.2f}, lighter(a.colourOr(1, kWhite), 0.3f),
+             a.colourOr(1, kWhite));
   p.fill(Ellipse{f.at(0, 0.3f), f.w * 0.3f, f.h * 0.12f}, a.colour(0));
   p.setOutline(0);
   shine(p, f.at(-0.12f, 0.34f), f.w * 0.1f, f.h * 0.03f);
@@ -130,7 +144,9 @@ void shapeTweezers(Painter& p, const ShapeArgs& a) {
   for (int s : {-1, 1}) {
     const Vec2 tip = f.at(-0.46f, s * spread * 0.5f + 0.02f * s);
     const Vec2 mid = f.at(0.05f, s * (spread * 0.5f + 0.1f));
-    p.fillGrad(turned(Taper{hinge, mid, f.h * 0.07f, f.h * 0.08f} | Taper{mid, tip, f.h * 0.08f, f.h * 0.03f}, {0, 0}, -15),
+    p.fillGrad(turned(Taper{hinge, mid, f.h * 0.07f, f.h * 0.08f} |
+                          Taper{mid, tip, f.h * 0.08f, f.h * 0.03f},
+                      {0, 0}, -15),
                lighter(a.colour(0), 0.35f), a.colour(0));
   }
   p.fill(turned(Circle{hinge, f.h * 0.09f}, {0, 0}, -15), darker(a.colour(0), 0.15f));
@@ -143,7 +159,8 @@ void shapePimpleTool(Painter& p, const ShapeArgs& a) {
   p.fill(Capsule{f.at(-0.4f, 0), f.at(0.4f, 0), f.h * 0.07f}, kSteel);
   p.fill(Arc{f.at(-0.42f, 0), f.h * 0.12f, f.h * 0.04f}, kSteel);
   p.fill(Arc{f.at(0.42f, 0), f.h * 0.09f, f.h * 0.035f}, kSteel);
-  p.fillGrad(RoundRect{f.at(0, 0), f.w * 0.2f, f.h * 0.14f, f.h * 0.1f}, lighter(a.colour(0), 0.3f), a.colour(0));
+  p.fillGrad(RoundRect{f.at(0, 0), f.w * 0.2f, f.h * 0.14f, f.h * 0.1f}, lighter(a.colour(0), 0.3f),
+             a.colour(0));
   p.setOutline(0);
 }
 
@@ -158,14 +175,17 @@ void shapePimpleHand(Painter& p, const ShapeArgs& a) {
   p.fill(Arc{tip, f.h * 0.07f, f.h * 0.025f}, kSteel);
   p.fill(RoundRect{f.at(-0.28f, 0.05f), f.w * 0.18f, f.h * 0.26f, f.h * 0.2f}, skin);
   for (int i = 0; i < 3; ++i)
-    p.fill(Capsule{f.at(-0.2f, 0.22f - 0.13f * i), f.at(squeeze ? -0.02f : 0.02f, 0.16f - 0.14f * i), f.h * 0.06f}, skin);
+    p.fill(Capsule{f.at(-0.2f, 0.22f - 0.13f * i),
+                   f.at(squeeze ? -0.02f : 0.02f, 0.16f - 0.14f * i), f.h * 0.06f},
+           skin);
   p.fill(Capsule{f.at(-0.3f, -0.14f), f.at(squeeze ? -0.06f : -0.12f, -0.02f), f.h * 0.06f}, skin);
   p.fill(RoundRect{f.at(-0.42f, 0.05f), f.w * 0.08f, f.h * 0.2f, f.h * 0.06f}, a.colour(0));
   p.setOutline(0);
   if (squeeze)
     for (int i = 0; i < 3; ++i)
-      p.plain(Capsule{tip + f.at(0.05f, 0.14f - 0.1f * i), tip + f.at(0.1f, 0.17f - 0.12f * i), 1.5f},
-              alpha(Rgba{0.95f, 0.4f, 0.5f, 1}, 0.9f));
+      p.plain(
+          Capsule{tip + f.at(0.05f, 0.14f - 0.1f * i), tip + f.at(0.1f, 0.17f - 0.12f * i), 1.5f},
+          alpha(Rgba{0.95f, 0.4f, 0.5f, 1}, 0.9f));
 }
 
 void shapePlate(Painter& p, const ShapeArgs& a) {
@@ -174,7 +194,8 @@ void shapePlate(Painter& p, const ShapeArgs& a) {
   p.soft(Ellipse{f.at(0, -0.16f), f.w * 0.44f, f.h * 0.28f}, alpha(Rgba{0, 0, 0, 1}, 0.15f), 8);
   p.fillGrad(Ellipse{f.at(0, 0), f.w * 0.46f, f.h * 0.4f}, lighter(a.colour(0), 0.4f), a.colour(0));
   p.setOutline(0);
-  p.fillGrad(Ellipse{f.at(0, 0.03f), f.w * 0.34f, f.h * 0.25f}, darker(a.colour(0), 0.06f), lighter(a.colour(0), 0.3f));
+  p.fillGrad(Ellipse{f.at(0, 0.03f), f.w * 0.34f, f.h * 0.25f}, darker(a.colour(0), 0.06f),
+             lighter(a.colour(0), 0.3f));
 }
 
 void shapeCucumber(Painter& p, const ShapeArgs& a) {
@@ -187,7 +208,8 @@ void shapeCucumber(Painter& p, const ShapeArgs& a) {
   p.plain(Ellipse{{0, 0}, rx * 0.5f, ry * 0.5f}, alpha(lighter(a.colour(0), 0.65f), 0.9f));
   for (int i = 0; i < 8; ++i) {
     const Vec2 q = rotate({rx * 0.32f, 0}, 45.f * i);
-    p.plain(turned(Ellipse{{q.x, q.y * ry / rx}, rx * 0.07f, rx * 0.04f}, {q.x, q.y * ry / rx}, 45.f * i),
+    p.plain(turned(Ellipse{{q.x, q.y * ry / rx}, rx * 0.07f, rx * 0.04f}, {q.x, q.y * ry / rx},
+                   45.f * i),
             Rgba{0.93f, 0.98f, 0.8f, 1});
   }
   shine(p, {-rx * 0.4f, ry * 0.45f}, rx * 0.18f, ry * 0.08f);
@@ -199,7 +221,8 @@ void shapeSteamer(Painter& p, const ShapeArgs& a) {
   a.useOutline(p, 2.5f);
   p.fill(Capsule{f.at(0.1f, 0.1f), f.at(-0.05f, 0.44f), f.w * 0.08f}, kSteel);
   p.fillGrad(Ellipse{f.at(0, 0.05f), f.w * 0.4f, f.h * 0.2f}, lighter(c, 0.4f), c);
-  p.fillGrad(RoundRect{f.at(0, -0.22f), f.w * 0.44f, f.h * 0.22f, f.w * 0.14f}, lighter(c, 0.2f), darker(c, 0.05f));
+  p.fillGrad(RoundRect{f.at(0, -0.22f), f.w * 0.44f, f.h * 0.22f, f.w * 0.14f}, lighter(c, 0.2f),
+             darker(c, 0.05f));
   p.fill(Circle{f.at(0.22f, -0.22f), f.w * 0.07f}, a.colourOr(1, kWhite));
   p.setOutline(0);
   p.plain(RoundRect{f.at(-0.12f, -0.22f), f.w * 0.16f, f.h * 0.07f, 4}, alpha(kWhite, 0.8f));
@@ -210,9 +233,11 @@ void shapeCream(Painter& p, const ShapeArgs& a) {
   const Frame f = frameOf(a);
   const Rgba c = a.colour(0), cap = a.colourOr(1, kWhite);
   a.useOutline(p, 2.5f);
-  p.fillGrad(Polygon{{f.at(-0.36f, 0.3f), f.at(0.36f, 0.3f), f.at(0.28f, -0.22f), f.at(-0.28f, -0.22f)}},
-             lighter(c, 0.35f), c);
-  p.fillGrad(RoundRect{f.at(0, -0.33f), f.w * 0.26f, f.h * 0.12f, f.h * 0.04f}, lighter(cap, 0.3f), cap);
+  p.fillGrad(
+      Polygon{{f.at(-0.36f, 0.3f), f.at(0.36f, 0.3f), f.at(0.28f, -0.22f), f.at(-0.28f, -0.22f)}},
+      lighter(c, 0.35f), c);
+  p.fillGrad(RoundRect{f.at(0, -0.33f), f.w * 0.26f, f.h * 0.12f, f.h * 0.04f}, lighter(cap, 0.3f),
+             cap);
   p.fill(RoundRect{f.at(0, 0.36f), f.w * 0.38f, f.h * 0.05f, 2}, darker(c, 0.1f));
   p.setOutline(0);
   p.plain(star(f.at(0, 0.05f), f.w * 0.16f, f.w * 0.07f, 5), kWhite);
@@ -224,7 +249,8 @@ void shapePowder(Painter& p, const ShapeArgs& a) {
   a.useOutline(p, 2.5f);
   p.fillGrad(Ellipse{f.at(0, 0.18f), f.w * 0.42f, f.h * 0.3f}, lighter(box, 0.3f), box);
   p.plain(Ellipse{f.at(0, 0.2f), f.w * 0.34f, f.h * 0.22f}, Rgba{0.85f, 0.92f, 1, 1});
-  p.fillGrad(Ellipse{f.at(0, -0.2f), f.w * 0.46f, f.h * 0.26f}, lighter(box, 0.2f), darker(box, 0.05f));
+  p.fillGrad(Ellipse{f.at(0, -0.2f), f.w * 0.46f, f.h * 0.26f}, lighter(box, 0.2f),
+             darker(box, 0.05f));
   p.setOutline(0);
   p.plain(Ellipse{f.at(0, -0.17f), f.w * 0.36f, f.h * 0.17f}, c);
   shine(p, f.at(-0.12f, 0.26f), f.w * 0.12f, f.h * 0.06f);
@@ -235,9 +261,11 @@ void shapeBrush(Painter& p, const ShapeArgs& a) {
   const Frame f = frameOf(a);
   const Rgba tip = a.colour(0), handle = a.colourOr(1, Rgba{0.55f, 0.4f, 0.85f, 1});
   a.useOutline(p, 2);
-  p.fillGrad(Taper{f.at(0, -0.46f), f.at(0, 0.02f), f.w * 0.12f, f.w * 0.18f}, lighter(handle, 0.3f), handle);
+  p.fillGrad(Taper{f.at(0, -0.46f), f.at(0, 0.02f), f.w * 0.12f, f.w * 0.18f},
+             lighter(handle, 0.3f), handle);
   p.fill(RoundRect{f.at(0, 0.08f), f.w * 0.22f, f.h * 0.06f, 3}, kGold);
-  p.fillGrad(Ellipse{f.at(0, 0.28f), f.w * 0.4f, f.h * 0.18f}, tip, mix(tip, Rgba{0.97f, 0.92f, 0.86f, 1}, 0.6f));
+  p.fillGrad(Ellipse{f.at(0, 0.28f), f.w * 0.4f, f.h * 0.18f}, tip,
+             mix(tip, Rgba{0.97f, 0.92f, 0.86f, 1}, 0.6f));
   p.setOutline(0);
   shine(p, f.at(-0.1f, 0.34f), f.w * 0.08f, f.h * 0.05f);
 }
@@ -248,7 +276,8 @@ void shapeMagnifier(Painter& p, const ShapeArgs& a) {
   const float r = std::min(f.w, f.h) * 0.28f;
   const Vec2 c{0, 0};
   a.useOutline(p, 3);
-  p.fill(Capsule{c + rotate({r * 1.05f, 0}, -45), c + rotate({r * 1.75f, 0}, -45), r * 0.16f}, a.colourOr(1, Rgba{0.95f, 0.55f, 0.7f, 1}));
+  p.fill(Capsule{c + rotate({r * 1.05f, 0}, -45), c + rotate({r * 1.75f, 0}, -45), r * 0.16f},
+         a.colourOr(1, Rgba{0.95f, 0.55f, 0.7f, 1}));
   p.plain(Circle{c, r}, Rgba{0.8f, 0.92f, 1, 0.22f});
   p.fill(Arc{c, r, r * 0.1f}, a.colour(0));
   p.setOutline(0);
@@ -265,7 +294,8 @@ void shapeWatch(Painter& p, const ShapeArgs& a) {
   p.fillGrad(Circle{{0, 0}, r * 0.82f}, kWhite, Rgba{0.94f, 0.95f, 1, 1});
   for (int i = 0; i < 12; ++i) {
     const Vec2 d = rotate({0, r * 0.7f}, 30.f * i);
-    p.plain(Capsule{d, d * (i % 3 ? 0.92f : 0.84f), i % 3 ? 1.5f : 3.f}, Rgba{0.45f, 0.35f, 0.55f, 1});
+    p.plain(Capsule{d, d * (i % 3 ? 0.92f : 0.84f), i % 3 ? 1.5f : 3.f},
+            Rgba{0.45f, 0.35f, 0.55f, 1});
   }
 }
 
@@ -285,7 +315,9 @@ void shapeComb(Painter& p, const ShapeArgs& a) {
   p.plain(Ellipse{f.at(-0.14f, 0.1f), f.w * 0.22f, f.h * 0.25f}, a.colourOr(1, kWhite));
   for (int j = -2; j <= 2; ++j)
     for (int i = -2; i <= 2; ++i)
-      if (i * i + j * j <= 5) p.plain(Circle{f.at(-0.14f + i * 0.075f, 0.1f + j * 0.085f), f.h * 0.025f}, darker(c, 0.2f));
+      if (i * i + j * j <= 5)
+        p.plain(Circle{f.at(-0.14f + i * 0.075f, 0.1f + j * 0.085f), f.h * 0.025f},
+                darker(c, 0.2f));
 }
 
 void shapeLensCase(Painter& p, const ShapeArgs& a) {
@@ -308,7 +340,8 @@ void shapeLinerBottle(Painter& p, const ShapeArgs& a) {
   const Frame f = frameOf(a);
   const Rgba c = a.colour(0), cap = a.colourOr(1, kGold);
   a.useOutline(p, 2.5f);
-  p.fillGrad(RoundRect{f.at(0, 0.18f), f.w * 0.14f, f.h * 0.27f, f.w * 0.1f}, lighter(cap, 0.3f), cap);
+  p.fillGrad(RoundRect{f.at(0, 0.18f), f.w * 0.14f, f.h * 0.27f, f.w * 0.1f}, lighter(cap, 0.3f),
+             cap);
   p.fillGrad(RoundRect{f.at(0, -0.26f), f.w * 0.3f, f.h * 0.2f, f.w * 0.14f}, lighter(c, 0.35f), c);
   p.setOutline(0);
   shine(p, f.at(-0.14f, -0.2f), f.w * 0.05f, f.h * 0.08f);
@@ -319,10 +352,15 @@ void shapePencil(Painter& p, const ShapeArgs& a) {
   const Frame f = frameOf(a);
   const Rgba tip = a.colour(0), body = a.colourOr(1, mix(tip, kWhite, 0.55f));
   a.useOutline(p, 2);
-  p.fillGrad(RoundRect{f.at(0, -0.1f), f.w * 0.3f, f.h * 0.34f, f.w * 0.12f}, lighter(body, 0.25f), body);
+  p.fillGrad(RoundRect{f.at(0, -0.1f), f.w * 0.3f, f.h * 0.34f, f.w * 0.12f}, lighter(body, 0.25f),
+             body);
   p.fill(RoundRect{f.at(0, 0.22f), f.w * 0.3f, f.h * 0.03f, 2}, kGold);
-  p.fill(Polygon{{f.at(-0.3f, 0.25f), f.at(0.3f, 0.25f), f.at(0.05f, 0.46f), f.at(-0.05f, 0.46f)}}, a.style == "brow" ? tip : Rgba{0.98f, 0.88f, 0.72f, 1});
-  if (a.style != "brow") p.fill(Polygon{{f.at(-0.12f, 0.36f), f.at(0.12f, 0.36f), f.at(0.03f, 0.47f), f.at(-0.03f, 0.47f)}}, tip);
+  p.fill(Polygon{{f.at(-0.3f, 0.25f), f.at(0.3f, 0.25f), f.at(0.05f, 0.46f), f.at(-0.05f, 0.46f)}},
+         a.style == "brow" ? tip : Rgba{0.98f, 0.88f, 0.72f, 1});
+  if (a.style != "brow")
+    p.fill(
+        Polygon{{f.at(-0.12f, 0.36f), f.at(0.12f, 0.36f), f.at(0.03f, 0.47f), f.at(-0.03f, 0.47f)}},
+        tip);
   p.setOutline(0);
   p.plain(RoundRect{f.at(0, -0.1f), f.w * 0.3f, f.h * 0.05f, 2}, tip);
 }
@@ -330,11 +368,13 @@ void shapePencil(Painter& p, const ShapeArgs& a) {
 void shapeShadowCase(Painter& p, const ShapeArgs& a) {
   const Frame f = frameOf(a);
   a.useOutline(p, 2.5f);
-  p.fillGrad(RoundRect{{0, 0}, f.w * 0.45f, f.h * 0.42f, f.h * 0.16f}, lighter(a.colourOr(1, kWhite), 0.2f), a.colourOr(1, kWhite));
+  p.fillGrad(RoundRect{{0, 0}, f.w * 0.45f, f.h * 0.42f, f.h * 0.16f},
+             lighter(a.colourOr(1, kWhite), 0.2f), a.colourOr(1, kWhite));
   p.setOutline(1.5f, 0.3f);
   for (int i = 0; i < 6; ++i) {
     const Vec2 q = f.at(-0.28f + 0.28f * (i % 3), i < 3 ? 0.17f : -0.17f);
-    p.fill(Circle{q, f.h * 0.15f}, mix(a.colour(0), Rgba{0.4f + 0.1f * i, 0.8f - 0.1f * i, 0.95f, 1}, 0.15f * i));
+    p.fill(Circle{q, f.h * 0.15f},
+           mix(a.colour(0), Rgba{0.4f + 0.1f * i, 0.8f - 0.1f * i, 0.95f, 1}, 0.15f * i));
   }
   p.setOutline(0);
 }
@@ -342,7 +382,8 @@ void shapeShadowCase(Painter& p, const ShapeArgs& a) {
 void shapePalette(Painter& p, const ShapeArgs& a) {
   const Frame f = frameOf(a);
   a.useOutline(p, 2.5f);
-  p.fillGrad(RoundRect{{0, 0}, f.w * 0.44f, f.h * 0.42f, f.h * 0.2f}, lighter(a.colourOr(1, kGold), 0.2f), a.colourOr(1, kGold));
+  p.fillGrad(RoundRect{{0, 0}, f.w * 0.44f, f.h * 0.42f, f.h * 0.2f},
+             lighter(a.colourOr(1, kGold), 0.2f), a.colourOr(1, kGold));
   p.fillGrad(Circle{{0, 0}, std::min(f.w, f.h) * 0.3f}, lighter(a.colour(0), 0.25f), a.colour(0));
   p.setOutline(0);
   shine(p, f.at(-0.1f, 0.1f), f.w * 0.08f, f.h * 0.05f);
@@ -352,7 +393,8 @@ void shapeMascara(Painter& p, const ShapeArgs& a) {
   const Frame f = frameOf(a);
   const Rgba c = a.colour(0), cap = a.colourOr(1, Rgba{0.2f, 0.15f, 0.25f, 1});
   a.useOutline(p, 2.5f);
-  p.fillGrad(RoundRect{f.at(0, 0.26f), f.w * 0.24f, f.h * 0.2f, f.w * 0.12f}, lighter(cap, 0.3f), cap);
+  p.fillGrad(RoundRect{f.at(0, 0.26f), f.w * 0.24f, f.h * 0.2f, f.w * 0.12f}, lighter(cap, 0.3f),
+             cap);
   p.fillGrad(RoundRect{f.at(0, -0.18f), f.w * 0.32f, f.h * 0.28f, f.w * 0.2f}, lighter(c, 0.3f), c);
   p.setOutline(0);
   p.plain(heart(f.at(0, -0.18f), f.w * 0.3f), kWhite);
@@ -362,12 +404,14 @@ void shapeWand(Painter& p, const ShapeArgs& a) {
   const Frame f = frameOf(a);
   const Rgba c = a.colour(0);
   a.useOutline(p, 1.5f);
-  p.fill(Capsule{f.at(0, -0.44f), f.at(0, 0.1f), f.w * 0.12f}, a.colourOr(1, Rgba{0.3f, 0.25f, 0.35f, 1}));
+  p.fill(Capsule{f.at(0, -0.44f), f.at(0, 0.1f), f.w * 0.12f},
+         a.colourOr(1, Rgba{0.3f, 0.25f, 0.35f, 1}));
   p.fillGrad(RoundRect{f.at(0, -0.3f), f.w * 0.3f, f.h * 0.14f, f.w * 0.14f}, lighter(c, 0.3f), c);
   p.setOutline(0);
   for (int i = 0; i < 9; ++i) {
     const float y = 0.12f + 0.035f * i;
-    p.plain(Capsule{f.at(-0.32f + 0.02f * i, y), f.at(0.32f - 0.02f * i, y + 0.01f), f.w * 0.07f}, darker(c, 0.2f));
+    p.plain(Capsule{f.at(-0.32f + 0.02f * i, y), f.at(0.32f - 0.02f * i, y + 0.01f), f.w * 0.07f},
+            darker(c, 0.2f));
   }
 }
 
@@ -385,10 +429,12 @@ void shapeLipstick(Painter& p, const ShapeArgs& a) {
   const Frame f = frameOf(a);
   const Rgba c = a.colour(0), cas = a.colourOr(1, kGold);
   a.useOutline(p, 2);
-  p.fillGrad(RoundRect{f.at(0, -0.22f), f.w * 0.42f, f.h * 0.26f, f.w * 0.12f}, lighter(cas, 0.35f), cas);
+  p.fillGrad(RoundRect{f.at(0, -0.22f), f.w * 0.42f, f.h * 0.26f, f.w * 0.12f}, lighter(cas, 0.35f),
+             cas);
   p.fill(RoundRect{f.at(0, 0.07f), f.w * 0.34f, f.h * 0.05f, 2}, darker(cas, 0.1f));
-  p.fillGrad(Polygon{{f.at(-0.26f, 0.11f), f.at(0.26f, 0.11f), f.at(0.26f, 0.34f), f.at(-0.26f, 0.46f)}},
-             lighter(c, 0.25f), c);
+  p.fillGrad(
+      Polygon{{f.at(-0.26f, 0.11f), f.at(0.26f, 0.11f), f.at(0.26f, 0.34f), f.at(-0.26f, 0.46f)}},
+      lighter(c, 0.25f), c);
   p.setOutline(0);
   shine(p, f.at(-0.12f, 0.26f), f.w * 0.06f, f.h * 0.07f);
 }
@@ -399,19 +445,24 @@ std::vector<ShapeInfo> propShapes() {
   return {
       {"soap_dish", shapeSoapDish, false, "", "an oval soap dish"},
       {"soap", shapeSoap, false, "", "a bar of soap with bubbles"},
-      {"shower", shapeShower, false, "upright,held", "a hand shower; held tilts its head to the upper left"},
+      {"shower", shapeShower, false, "upright,held",
+       "a hand shower; held tilts its head to the upper left"},
       {"towel", shapeTowel, false, "folded,open", "a towel; colour 2 for stripes"},
       {"jar", shapeJar, false, "", "a lotion jar; colour 2 for the lid"},
-      {"applier", shapeApplier, false, "", "a spatula with lotion in colour 1; colour 2 for the spatula"},
+      {"applier", shapeApplier, false, "",
+       "a spatula with lotion in colour 1; colour 2 for the spatula"},
       {"tweezers", shapeTweezers, false, "open,closed", "tweezers pointing left"},
-      {"pimple_tool", shapePimpleTool, false, "", "a blemish tool lying down; colour 1 for its grip"},
-      {"pimple_hand", shapePimpleHand, false, "hold,squeeze", "a hand holding the blemish tool; colour 1 cuff, colour 2 skin"},
+      {"pimple_tool", shapePimpleTool, false, "",
+       "a blemish tool lying down; colour 1 for its grip"},
+      {"pimple_hand", shapePimpleHand, false, "hold,squeeze",
+       "a hand holding the blemish tool; colour 1 cuff, colour 2 skin"},
       {"plate", shapePlate, false, "", "an oval plate or tray"},
       {"cucumber", shapeCucumber, false, "", "a cucumber slice"},
       {"steamer", shapeSteamer, false, "", "a facial steamer"},
       {"cream", shapeCream, false, "", "a cream tube standing on its cap; colour 2 for the cap"},
       {"powder", shapePowder, false, "", "an open powder compact; colour 1 powder, colour 2 case"},
-      {"brush", shapeBrush, false, "", "a round brush, bristles up, tipped in colour 1; colour 2 handle"},
+      {"brush", shapeBrush, false, "",
+       "a round brush, bristles up, tipped in colour 1; colour 2 handle"},
       {"magnifier", shapeMagnifier, false, "", "a magnifying glass with a clear lens"},
       {"watch", shapeWatch, false, "", "a watch face"},
       {"watch_hand", shapeWatchHand, false, "", "a watch hand pivoting at its lower end"},

@@ -554,7 +554,6 @@ std::string Monkey::check() {
   }
   peakNodes_ = std::max(peakNodes_, nodes_);
 
-  if (auto* spa = dynamic_cast<const game::SpaScene*>(stage.runningScene()->childAt(0))) { static int mx=0; static std::map<int,long> h; h[spa->pageCounter]++; if (spa->pageCounter>mx){mx=spa->pageCounter; fprintf(stderr,"page %d at %ld\n", mx, events_);} if (events_ % 100000 == 0) { for (auto [k,v]: h) fprintf(stderr, "%d:%ld ", k, v); fprintf(stderr,"\n"); } }
   std::string loops = checkLoops();
   if (!loops.empty()) return loops;
 

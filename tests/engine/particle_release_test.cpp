@@ -1,0 +1,97 @@
+// Spent particle systems: scenes keep every burst they make until they are replaced, so a burst
+// that has finished must stop taking frame updates and give its particle storage back.
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/particles.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+eng::ParticleConfig burst(int maxParticles) {
+  eng::ParticleConfig c;
+  c.maxParticles = maxParticles;
+  c.duration = 0.2f;
+  c.emissionRate = 1000;
+  c.lifespan = 0.5f;
+  c.startSize = 8;
+  c.speed = 50;
+  return c;
+}
+
+void run(eng::ParticleSystem& system, int frames) {
+  for (int i = 0; i < frames; ++i)
+    system.update(kFrame);
+}
+
+class ParticleReleaseTest : public ::testing::Test {
+ protected:
+  // The configurations name no texture, which the engine reports; the report is not under test.
+  void SetUp() override { eng::setLogSink({}); }
+};
+
+TEST_F(ParticleReleaseTest, BurstFinishesOnlyOnceItsLastParticleIsGone) {
+  auto system = eng::ParticleSystem::createFromConfig(burst(100), "burst");
+  run(*system, 15);  // emission over, particles still flying
+  EXPECT_FALSE(system->isActive());
+  EXPECT_GT(system->particleCount(), 0);
+  EXPECT_FALSE(system->isFinished());
+  EXPECT_TRUE(system->updateEnabled());
+
+  run(*system, 40);
+  EXPECT_EQ(system->particleCount(), 0);
+  EXPECT_TRUE(system->isFinished());
+  EXPECT_FALSE(system->updateEnabled());
+  // Updates that still come (a caller stepping it by hand) change nothing and draw nothing.
+  run(*system, 60);
+  eng::DrawList quads;
+  system->draw(quads, system->nodeToWorld());
+  EXPECT_TRUE(quads.empty());
+  EXPECT_EQ(system->particleCount(), 0);
+}
+
+TEST_F(ParticleReleaseTest, EndlessEmitterNeverFinishes) {
+  eng::ParticleConfig c = burst(100);
+  c.duration = -1;
+  auto system = eng::ParticleSystem::createFromConfig(c, "forever");
+  run(*system, 600);
+  EXPECT_FALSE(system->isFinished());
+  EXPECT_TRUE(system->updateEnabled());
+  EXPECT_GT(system->particleCount(), 0);
+}
+
+TEST_F(ParticleReleaseTest, EmbeddedTextureBytesAreNotKeptPerSystem) {
+  eng::ParticleConfig c = burst(10);
+  c.textureImageData.assign(4096, 0x42);
+  auto system = eng::ParticleSystem::createFromConfig(c, "embedded");
+  EXPECT_TRUE(system->config().textureImageData.empty());
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+TEST_F(ParticleReleaseTest, SpentBurstsGiveTheirStorageBack) {
+  auto inUse = [] {
+    struct mallinfo2 m = mallinfo2();
+    return static_cast<long long>(m.uordblks + m.hblkhd);
+  };
+  const long long before = inUse();
+  std::vector<std::unique_ptr<eng::ParticleSystem>> kept;
+  for (int i = 0; i < 200; ++i)
+    kept.push_back(eng::ParticleSystem::createFromConfig(burst(2000), "burst"));
+  const long long held = inUse() - before;
+  ASSERT_GT(held, 200LL * 2000 * 64);  // the pools are really there
+
+  for (auto& system : kept)
+    run(*system, 60);
+  for (auto& system : kept)
+    ASSERT_TRUE(system->isFinished());
+  // What stays is the node and its settings, a small fraction of the pools.
+  EXPECT_LT(inUse() - before, held / 10);
+}
+#endif
+
+}  // namespace
