@@ -218,7 +218,7 @@ void Stage::step(double dt) {
   advanceFade(dt);
   if (s.purgeTextures && !s.outgoing) {
     s.purgeTextures = false;
-    TextureCache::instance().purgeUnused();
+    TextureCache::instance().trimUnused();
   }
 }
 

@@ -3,6 +3,7 @@
 #include "texture.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "assets.h"
 #include "log.h"
@@ -52,8 +53,23 @@ TextureCache& TextureCache::instance() {
   return *cache;
 }
 
+std::shared_ptr<const Texture> TextureCache::remember(const std::string& key,
+                                                      std::shared_ptr<const Texture> texture) {
+  entries_.emplace(key, Entry{texture, ++useClock_});
+  return texture;
+}
+
+void TextureCache::release(std::unordered_map<std::string, Entry>::iterator it) {
+  std::uint64_t id = it->second.texture->id();
+  entries_.erase(it);
+  if (releaseObserver_) releaseObserver_(id);
+}
+
 std::shared_ptr<const Texture> TextureCache::load(const std::string& file) {
-  if (auto it = entries_.find(file); it != entries_.end()) return it->second;
+  if (auto it = entries_.find(file); it != entries_.end()) {
+    it->second.lastUse = ++useClock_;
+    return it->second.texture;
+  }
 
   std::vector<std::uint8_t> bytes;
   int width = 0, height = 0;
@@ -76,44 +92,56 @@ std::shared_ptr<const Texture> TextureCache::load(const std::string& file) {
   } else {
     texture = std::make_shared<Texture>(file, width, height, std::move(rgba), false);
   }
-  entries_.emplace(file, texture);
-  return texture;
+  return remember(file, std::move(texture));
 }
 
 std::shared_ptr<const Texture> TextureCache::loadFromPng(const std::string& key,
                                                          const std::vector<std::uint8_t>& png) {
-  if (auto it = entries_.find(key); it != entries_.end()) return it->second;
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    it->second.lastUse = ++useClock_;
+    return it->second.texture;
+  }
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;
   if (!decodePng(png.data(), png.size(), width, height, rgba)) return nullptr;
-  auto texture = std::make_shared<const Texture>(key, width, height, std::move(rgba), false);
-  entries_.emplace(key, texture);
-  return texture;
+  return remember(key, std::make_shared<const Texture>(key, width, height, std::move(rgba), false));
 }
 
 void TextureCache::purgeUnused() {
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->second.use_count() == 1) {
-      std::uint64_t id = it->second->id();
-      it = entries_.erase(it);
-      if (releaseObserver_) releaseObserver_(id);
-    } else {
-      ++it;
-    }
+    auto next = std::next(it);
+    if (it->second.texture.use_count() == 1) release(it);
+    it = next;
+  }
+}
+
+void TextureCache::trimUnused() {
+  std::size_t held = pixelBytes();
+  if (held <= budget_) return;
+  // Oldest first; the order is by use, so it does not depend on the hash map's.
+  std::vector<std::pair<std::uint64_t, std::string>> unused;
+  for (const auto& [name, entry] : entries_)
+    if (entry.texture.use_count() == 1) unused.emplace_back(entry.lastUse, name);
+  std::sort(unused.begin(), unused.end());
+  for (const auto& [lastUse, name] : unused) {
+    if (held <= budget_) break;
+    auto it = entries_.find(name);
+    held -= it->second.texture->rgba().size();
+    release(it);
   }
 }
 
 std::size_t TextureCache::pixelBytes() const {
   std::size_t total = 0;
-  for (const auto& [name, texture] : entries_)
-    total += texture->rgba().size();
+  for (const auto& [name, entry] : entries_)
+    total += entry.texture->rgba().size();
   return total;
 }
 
 std::vector<std::string> TextureCache::names() const {
   std::vector<std::string> out;
   out.reserve(entries_.size());
-  for (const auto& [name, texture] : entries_)
+  for (const auto& [name, entry] : entries_)
     out.push_back(name);
   std::sort(out.begin(), out.end());
   return out;
@@ -121,8 +149,8 @@ std::vector<std::string> TextureCache::names() const {
 
 void TextureCache::clear() {
   if (releaseObserver_) {
-    for (const auto& [name, texture] : entries_)
-      releaseObserver_(texture->id());
+    for (const auto& [name, entry] : entries_)
+      releaseObserver_(entry.texture->id());
   }
   entries_.clear();
   reported_.clear();
@@ -130,9 +158,9 @@ void TextureCache::clear() {
 
 void TextureCache::forget(const std::string& file) {
   if (auto it = entries_.find(file); it != entries_.end()) {
-    std::uint64_t id = it->second->id();
+    std::uint64_t id = it->second.texture->id();
     // A sprite may still show it; then its host copy must stay until clear().
-    bool unused = it->second.use_count() == 1;
+    bool unused = it->second.texture.use_count() == 1;
     entries_.erase(it);
     if (unused && releaseObserver_) releaseObserver_(id);
   }

@@ -53,6 +53,12 @@ class TextureCache {
 
   // Drops every picture that nothing but the cache holds.
   void purgeUnused();
+  // Drops pictures that nothing but the cache holds, least recently asked for first, until the
+  // decoded pixels fit the budget. The stage calls it after each screen switch: recent screens'
+  // pictures stay warm, so coming back decodes nothing, yet the cache never grows without end.
+  void trimUnused();
+  void setBudget(std::size_t pixelBytes) { budget_ = pixelBytes; }
+  std::size_t budget() const { return budget_; }
   // Forgets everything (tests, asset folder changes).
   void clear();
   // Forgets one picture and whether its problem was reported, so that the next load reads the
@@ -69,7 +75,18 @@ class TextureCache {
   void setReleaseObserver(std::function<void(std::uint64_t)> observer);
 
  private:
-  std::unordered_map<std::string, std::shared_ptr<const Texture>> entries_;
+  struct Entry {
+    std::shared_ptr<const Texture> texture;
+    std::uint64_t lastUse = 0;
+  };
+  std::shared_ptr<const Texture> remember(const std::string& key,
+                                          std::shared_ptr<const Texture> texture);
+  void release(std::unordered_map<std::string, Entry>::iterator it);
+
+  std::unordered_map<std::string, Entry> entries_;
+  std::uint64_t useClock_ = 0;
+  // Well under the whole game's pictures, above the largest screen's.
+  std::size_t budget_ = 40u << 20;
   std::unordered_map<std::string, bool> reported_;
   std::function<void(std::uint64_t)> releaseObserver_;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/particles.h"
 #include "engine/core/sprite.h"
 #include "engine/core/stage.h"
+#include "engine/core/texture.h"
 
 namespace game {
 
@@ -12,8 +13,12 @@ bool Screen::onTouchBegan(const eng::Touch& touch) {
   setTouchPoint(touch);
   return true;
 }
-void Screen::onTouchMoved(const eng::Touch& touch) { setTouchPoint(touch); }
-void Screen::onTouchEnded(const eng::Touch& touch) { setTouchPoint(touch); }
+void Screen::onTouchMoved(const eng::Touch& touch) {
+  setTouchPoint(touch);
+}
+void Screen::onTouchEnded(const eng::Touch& touch) {
+  setTouchPoint(touch);
+}
 void Screen::onKeyReleased(int) {}
 
 void Screen::readVisibleSize() {
@@ -57,6 +62,11 @@ eng::ParticleSystem* Screen::addParticles(const std::string& name, const std::st
   system->setName(name);
   system->setPosition(at);
   return addChild(std::move(system), z);
+}
+
+void Screen::keepPictures(const std::vector<std::string>& files) {
+  for (const std::string& file : files)
+    keptPictures_.push_back(eng::TextureCache::instance().load(file));
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "engine/core/geometry.h"
 #include "engine/core/input.h"
@@ -14,6 +15,7 @@
 namespace eng {
 class Sprite;
 class ParticleSystem;
+class Texture;
 }  // namespace eng
 
 namespace game {
@@ -50,6 +52,9 @@ class Screen : public eng::Layer {
   // A particle system named `name` at `at`, a point already in this layer's space.
   eng::ParticleSystem* addParticles(const std::string& name, const std::string& file, eng::Vec2 at,
                                     int z);
+  // Decodes pictures that the screen swaps in later and holds them while it lives, so that no
+  // frame waits on a file and the cache cannot let them go in between.
+  void keepPictures(const std::vector<std::string>& files);
 
   // Handlers the listeners registered below call.
   virtual bool onTouchBegan(const eng::Touch& touch);
@@ -66,6 +71,9 @@ class Screen : public eng::Layer {
   void registerKeyListener();
   // A one-touch-at-a-time, non-swallowing listener on this layer calling the three handlers.
   void registerTouchListener();
+
+ private:
+  std::vector<std::shared_ptr<const eng::Texture>> keptPictures_;
 };
 
 }  // namespace game

@@ -36,6 +36,9 @@ bool SpaScene::init() {
   steamerReady = 1;
 
   readVisibleSize();
+  keepPictures({"magnifyer.png", "pimple_hand_01.png", "spasection_twizzer_close.png",
+                "pimple_01.png", "pimple_02.png", "pimple_03.png", "pimple_04.png",
+                "pimple_05.png"});
   buildLayout();
   buildFrame();
   registerTouchListener();

@@ -23,8 +23,12 @@ class SteadyFrames : public enginetest::StageTest {
     StageTest::SetUp();
     eng::TextureCache::instance().setReleaseObserver(
         [this](std::uint64_t id) { released.push_back(id); });
+    // No room to keep anything warm, unless a test gives some.
+    defaultBudget = eng::TextureCache::instance().budget();
+    eng::TextureCache::instance().setBudget(0);
   }
   void TearDown() override {
+    eng::TextureCache::instance().setBudget(defaultBudget);
     eng::TextureCache::instance().setReleaseObserver(nullptr);
     StageTest::TearDown();
   }
@@ -49,7 +53,26 @@ class SteadyFrames : public enginetest::StageTest {
 
   std::vector<std::uint64_t> released;
   std::map<std::string, std::uint64_t> ids;
+  std::size_t defaultBudget = 0;
 };
+
+TEST_F(SteadyFrames, ABudgetKeepsRecentScreensWarmAndLetsTheOldestGo) {
+  // Placeholders are 64 x 64 RGBA: room for exactly two of them.
+  eng::TextureCache::instance().setBudget(2 * 64 * 64 * 4);
+  stage().runWithScene(sceneOf({"a.png"}));
+  stage().replaceScene(sceneOf({"b.png"}), 0);
+  stage().step(1.0 / 60);
+  stage().step(1.0 / 60);
+  EXPECT_TRUE(released.empty());
+  EXPECT_EQ(held(), (std::vector<std::string>{"a.png", "b.png"}));
+
+  stage().replaceScene(sceneOf({"c.png"}), 0);
+  stage().step(1.0 / 60);
+  stage().step(1.0 / 60);
+  EXPECT_TRUE(wasReleased("a.png"));
+  EXPECT_FALSE(wasReleased("b.png"));
+  EXPECT_EQ(held(), (std::vector<std::string>{"b.png", "c.png"}));
+}
 
 TEST_F(SteadyFrames, TheEndOfAFadeReleasesWhatOnlyTheOldSceneShowed) {
   stage().runWithScene(sceneOf({"old.png", "both.png"}));

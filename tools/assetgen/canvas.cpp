@@ -1,5 +1,4 @@
 // Canvas storage and its conversion to 8-bit straight-alpha pixels.
-#include "optimize.h"  // first, so it covers everything below
 
 #include "canvas.h"
 

@@ -130,11 +130,13 @@ class Painter {
     sp.fe = feather * k;
     sp.edge = sp.fe > 0 ? sp.fe * 0.5f : 0.75f;  // pixels nearer the edge than this blend
     const Box b = s.box().grown(feather + 2.f / k);
+    if (!(b.x0 <= b.x1 && b.y0 <= b.y1)) return;  // an empty set of parts
     const Vec2 p0 = canvas_.toPixel({b.x0, b.y1}), p1 = canvas_.toPixel({b.x1, b.y0});
-    sp.x0 = std::max(0, int(std::floor(p0.x)));
-    sp.x1 = std::min(canvas_.width(), int(std::ceil(p1.x)));
-    sp.y0 = std::max(0, int(std::floor(p0.y)));
-    sp.y1 = std::min(canvas_.height(), int(std::ceil(p1.y)));
+    const float w = float(canvas_.width()), h = float(canvas_.height());
+    sp.x0 = int(std::floor(std::clamp(p0.x, 0.f, w)));
+    sp.x1 = int(std::ceil(std::clamp(p1.x, 0.f, w)));
+    sp.y0 = int(std::floor(std::clamp(p0.y, 0.f, h)));
+    sp.y1 = int(std::ceil(std::clamp(p1.y, 0.f, h)));
     for (int ty = sp.y0; ty < sp.y1; ty += 16)
       for (int tx = sp.x0; tx < sp.x1; tx += 16)
         tile(s, colourAt, sp, tx, ty, 16);

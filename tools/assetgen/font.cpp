@@ -1,5 +1,4 @@
 // The 5 x 7 glyph table and the text painter.
-#include "optimize.h"  // first, so it covers everything below
 
 #include "font.h"
 
@@ -11,8 +10,8 @@ namespace assetgen {
 namespace {
 
 struct Glyph {
-  char ch;
-  const char* rows[7];
+  char ch = 0;
+  const char* rows[7] = {};
 };
 
 // '#' is a lit cell.

@@ -154,7 +154,7 @@ struct Arc {
 // edge so far nor cross the point's row are skipped.
 struct Polygon {
   Polygon() = default;
-  Polygon(std::vector<Vec2> points) : pts(std::move(points)) {}  // NOLINT: built from lists
+  Polygon(std::vector<Vec2> points) : pts(std::move(points)) {}  // implicit: {{a, b, c}} makes one
 
   std::vector<Vec2> pts;
 

@@ -4,7 +4,6 @@
 //   assetgen --out DIR FILE.manifest...     generate into DIR
 //   assetgen --check DIR FILE.manifest...   verify DIR holds every file, decodable, at its size
 //   assetgen --shapes                       list the picture shapes and their styles
-#include "optimize.h"  // first, so it covers everything below
 
 #include <algorithm>
 #include <atomic>

@@ -1,5 +1,4 @@
 // Manifest tokenizer and row parser.
-#include "optimize.h"  // first, so it covers everything below
 
 #include "manifest.h"
 
@@ -252,8 +251,8 @@ void parseManifest(const std::string& file, const std::string& text, const Defin
       const auto x = tok[1].find('x');
       if (x == std::string::npos || !parseInt(tok[1].substr(0, x), row.width) ||
           !parseInt(tok[1].substr(x + 1), row.height) || row.width < 1 || row.height < 1 ||
-          row.width > 4096 || row.height > 4096) {
-        errors.push_back(at + "bad size \"" + tok[1] + "\" (expected WxH, 1 to 4096)");
+          row.width > 2048 || row.height > 2048) {
+        errors.push_back(at + "bad size \"" + tok[1] + "\" (expected WxH, 1 to 2048)");
         return;
       }
       if (tok.size() < 4 || tok[2].find('=') != std::string::npos ||

@@ -1,5 +1,4 @@
 // Writing particle property lists.
-#include "optimize.h"  // first, so it covers everything below
 
 #include "particle_list.h"
 

@@ -1,5 +1,4 @@
 // Picture rows: checking their options and painting their members.
-#include "optimize.h"  // first, so it covers everything below
 
 #include "picture.h"
 

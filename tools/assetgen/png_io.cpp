@@ -1,5 +1,4 @@
 // libpng glue: in-memory writing and a full decode for the check mode.
-#include "optimize.h"  // first, so it covers everything below
 
 #include "png_io.h"
 

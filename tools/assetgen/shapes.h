@@ -35,11 +35,11 @@ struct ShapeArgs {
 using DrawFn = void (*)(Painter&, const ShapeArgs&);
 
 struct ShapeInfo {
-  const char* name;
-  DrawFn draw;
-  bool needsAt;        // drawn in design space around the node's authored point
-  const char* styles;  // allowed styles, comma separated; "" when the shape has none
-  const char* about;   // one line for the README and --shapes
+  const char* name = "";
+  DrawFn draw = nullptr;
+  bool needsAt = false;     // drawn in design space around the node's authored point
+  const char* styles = "";  // allowed styles, comma separated; "" when the shape has none
+  const char* about = "";   // one line for the README and --shapes
 };
 
 std::vector<ShapeInfo> basicShapes();

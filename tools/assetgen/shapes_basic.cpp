@@ -1,5 +1,4 @@
 // Plain shapes, buttons, arrows, panels, cards, backgrounds and the pictograms drawn on them.
-#include "optimize.h"  // first, so it covers everything below
 
 #include <cmath>
 #include <string_view>
@@ -18,8 +17,8 @@ float half(const ShapeArgs& a) {
 // ---- pictograms --------------------------------------------------------------------------
 
 struct IconFn {
-  const char* name;
-  void (*draw)(Painter&, Vec2, float, Rgba);
+  const char* name = nullptr;
+  void (*draw)(Painter&, Vec2, float, Rgba) = nullptr;
 };
 
 void iconHome(Painter& p, Vec2 c, float s, Rgba k) {

@@ -1,7 +1,6 @@
 // The heroine's pieces: faces, eyes, brows, lips, cheeks, hair, masks and the full figure with
 // its wardrobe. All are drawn in design space from one face model, so every layer lines up on
 // the authored points of its scene whatever its own canvas.
-#include "optimize.h"  // first, so it covers everything below
 
 #include <cmath>
 #include <string_view>
@@ -306,9 +305,8 @@ const Vec2 kFootL{352, 60}, kFootR{447, 58};
 void drawBody(Painter& p, Rgba skin, Rgba slip, Rgba hair) {
   const Face& f = kFig;
   p.setOutline(2.2f, 0.3f);
-  p.fillGrad(Ellipse{f.at(0, 45), f.k(250), f.k(262)} |
-                 RoundRect{f.at(0, -100), f.k(236), f.k(170), f.k(120)},
-             lighter(hair, 0.15f), darker(hair, 0.1f));
+  // tucked up behind the head: every hairstyle layer covers it
+  p.fillGrad(Ellipse{f.at(0, 45), f.k(250), f.k(262)}, lighter(hair, 0.15f), darker(hair, 0.1f));
   p.fill(Taper{kHipL, kAnkleL, 19, 12}, skin);
   p.fill(Taper{kHipR, kAnkleR, 19, 12}, skin);
   p.fill(Taper{kShoulderL, kElbowL, 15, 12} | Taper{kElbowL, kWristL, 12, 10}, skin);

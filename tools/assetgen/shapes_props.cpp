@@ -1,7 +1,6 @@
 // The tools and things on the trays: soap, showers, towels, jars, tweezers, cucumbers, creams,
 // brushes, pencils, lipsticks and the watch. Each is drawn around its canvas centre; the hand
 // tools put their working tip where the scene holds its probe.
-#include "optimize.h"  // first, so it covers everything below
 
 #include <cmath>
 

@@ -1,5 +1,4 @@
 // The sound recipes and the WAV writer.
-#include "optimize.h"  // first, so it covers everything below
 
 #include "sound_synth.h"
 
@@ -13,11 +12,11 @@ namespace {
 constexpr float kTwoPi = 6.2831853f;
 
 struct Wave {
-  const char* name;
-  float length;  // seconds, when the row gives none
-  float pitch;   // Hz, when the row gives none
-  float gain;    // peak, when the row gives none
-  bool loops;
+  const char* name = nullptr;
+  float length = 0;  // seconds, when the row gives none
+  float pitch = 0;   // Hz, when the row gives none
+  float gain = 0;    // peak, when the row gives none
+  bool loops = false;
 };
 
 // Peaks stay well below full scale: placeholders should never be harsh.

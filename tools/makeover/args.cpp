@@ -30,8 +30,7 @@ bool parseSurface(std::string_view s, int& width, int& height) {
 bool parseCount(std::string_view s, long low, long high, long& out) {
   if (s.empty()) return false;
   auto result = std::from_chars(s.data(), s.data() + s.size(), out);
-  return result.ec == std::errc() && result.ptr == s.data() + s.size() && out >= low &&
-         out <= high;
+  return result.ec == std::errc() && result.ptr == s.data() + s.size() && out >= low && out <= high;
 }
 
 }  // namespace
@@ -78,6 +77,8 @@ bool parseArgs(int argc, const char* const* argv, Options& out, std::string& err
         return false;
       }
       out.seed = static_cast<std::uint32_t>(seed);
+    } else if (arg == "--record") {
+      if (!value(out.record)) return false;
     } else {
       error = "unknown option '" + std::string(arg) + "'";
       return false;
@@ -85,6 +86,10 @@ bool parseArgs(int argc, const char* const* argv, Options& out, std::string& err
   }
   if (out.monkeyEvents > 0 && !out.script.empty()) {
     error = "--monkey and --script cannot be used together";
+    return false;
+  }
+  if (!out.record.empty() && out.monkeyEvents == 0) {
+    error = "--record needs --monkey";
     return false;
   }
   if (out.monkeyEvents > 0 && !out.headless) {
@@ -96,7 +101,8 @@ bool parseArgs(int argc, const char* const* argv, Options& out, std::string& err
 
 std::string usage() {
   return "usage: makeover [--headless] [--surface WxH] [--assets DIR] [--script FILE]\n"
-         "       makeover --headless --monkey N [--seed S] [--surface WxH] [--assets DIR]\n"
+         "       makeover --headless --monkey N [--seed S] [--record FILE] [--surface WxH]\n"
+         "                [--assets DIR]\n"
          "\n"
          "  --headless      run the scenario runner: no window, no sound, JSON Lines on stdout\n"
          "                  (without it: the desktop player, in a window)\n"
@@ -106,6 +112,7 @@ std::string usage() {
          "  --monkey N      send N pseudo-random events, checking the game after each one; prints\n"
          "                  a JSON summary, and on a violation keeps the events as a script\n"
          "  --seed S        the monkey's seed (default 1): the same seed, the same run\n"
+         "  --record FILE   keep the monkey's events as a script in FILE even when all is well\n"
          "\n"
          "script commands, one a line (# starts a comment):\n" +
          commandUsage();

@@ -17,6 +17,7 @@ struct Options {
   std::string script;       // empty: standard input
   long monkeyEvents = 0;    // --monkey N: that many pseudo-random events instead of a script
   std::uint32_t seed = 1;   // --seed S: the monkey's run, repeatable
+  std::string record;       // --record FILE: keep the monkey's events there, whatever happens
 };
 
 // False with a message in `error` for an unknown option, a missing value or a bad size.

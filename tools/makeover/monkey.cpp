@@ -621,10 +621,13 @@ std::string Monkey::summary(double seconds) const {
   out += ",\"pictures\":{\"start\":" + std::to_string(picturesStart_) +
          ",\"end\":" + std::to_string(eng::TextureCache::instance().size()) +
          ",\"growthKiB\":" + std::to_string(pictureKiB - pictureKiBStart_) + "}";
-  out += ",\"heapKiB\":{\"start\":" + std::to_string(heapStart_) +
-         ",\"peak\":" + std::to_string(heapPeak_) + ",\"end\":" + std::to_string(heapEnd_) +
-         ",\"growth\":" + std::to_string(heapEnd_ - heapStart_) + ",\"growthBesidesPictures\":" +
-         std::to_string(heapEnd_ - heapStart_ - (pictureKiB - pictureKiBStart_)) + "}";
+  // Allocators that keep no such figures (the sanitizers' own) report nothing here.
+  if (heapStart_ > 0 || heapEnd_ > 0) {
+    out += ",\"heapKiB\":{\"start\":" + std::to_string(heapStart_) +
+           ",\"peak\":" + std::to_string(heapPeak_) + ",\"end\":" + std::to_string(heapEnd_) +
+           ",\"growth\":" + std::to_string(heapEnd_ - heapStart_) + ",\"growthBesidesPictures\":" +
+           std::to_string(heapEnd_ - heapStart_ - (pictureKiB - pictureKiBStart_)) + "}";
+  }
   out += ",\"violations\":" + std::to_string(violation_.empty() ? 0 : 1);
   if (!violation_.empty()) {
     out += ",\"violation\":";
@@ -690,9 +693,11 @@ int runMonkey(const Options& options) {
   }
   std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
   if (ec) folder = ".";
+  const bool keep = !options.record.empty();
   const std::filesystem::path path =
-      folder / ("makeover-monkey-" + std::to_string(options.seed) + "-" +
-                std::to_string(static_cast<long>(getpid())) + ".script");
+      keep ? std::filesystem::path(options.record)
+           : folder / ("makeover-monkey-" + std::to_string(options.seed) + "-" +
+                       std::to_string(static_cast<long>(getpid())) + ".script");
   std::FILE* recording = std::fopen(path.c_str(), "w");
   if (!recording) {
     std::cerr << "makeover: cannot write the monkey's recording '" << path.string() << "'\n";
@@ -708,7 +713,7 @@ int runMonkey(const Options& options) {
   std::fflush(recording);
   // Said up front: after a crash this line is all that tells where the recording is.
   std::cerr << "makeover: monkey run recorded in " << path.string()
-            << " (kept only if the run fails)\n";
+            << (keep ? "\n" : " (kept only if the run fails)\n");
 
   int status = 0;
   {
@@ -720,7 +725,7 @@ int runMonkey(const Options& options) {
   }
   std::fclose(recording);
   if (status == 0) {
-    std::filesystem::remove(path, ec);
+    if (!keep) std::filesystem::remove(path, ec);
   } else {
     std::cerr
         << "makeover: monkey found a violation; replay it with\n  makeover --headless --surface "

@@ -1,0 +1,119 @@
+// Monkey mode of the built program: its command line, runs that repeat by seed, and recordings
+// that replay through the scenario runner to the very same screens.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+};
+
+// Runs the program with `args` (shell words), standard error thrown away.
+Outcome makeover(const std::string& args) {
+  Outcome r;
+  std::string command = std::string("'") + MAKEOVER_BINARY + "' " + args + " 2>/dev/null";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return r;
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+    r.out.append(buffer, n);
+  int raw = pclose(pipe);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+// The summary without what depends on the machine's speed and memory.
+std::string repeatable(std::string summary) {
+  for (const char* field : {"seconds", "eventsPerSecond"})
+    summary =
+        std::regex_replace(summary, std::regex("\"" + std::string(field) + "\":[0-9.e+-]+,"), "");
+  for (const char* block : {"residentKiB", "heapKiB", "pictures"})
+    summary =
+        std::regex_replace(summary, std::regex(",\"" + std::string(block) + "\":\\{[^}]*\\}"), "");
+  return summary;
+}
+
+// {"name":count,...} of one object of the summary.
+std::map<std::string, int> counts(const std::string& json, const std::string& key) {
+  std::map<std::string, int> out;
+  std::smatch block;
+  if (!std::regex_search(json, block, std::regex("\"" + key + "\":\\{([^}]*)\\}"))) return out;
+  const std::string body = block[1];
+  std::regex pair("\"([^\"]+)\":([0-9]+)");
+  for (auto it = std::sregex_iterator(body.begin(), body.end(), pair); it != std::sregex_iterator();
+       ++it)
+    out[(*it)[1]] = std::stoi((*it)[2]);
+  return out;
+}
+
+TEST(Monkey, BadCommandLinesAreRefusedWithStatusTwo) {
+  for (const char* args :
+       {"--headless --monkey 0", "--headless --monkey 12x", "--headless --monkey -5",
+        "--headless --monkey 5 --seed -1", "--headless --monkey 5 --seed 4294967296", "--monkey 5",
+        "--headless --monkey 5 --script x", "--headless --record x", "--headless --monkey"}) {
+    SCOPED_TRACE(args);
+    Outcome r = makeover(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+  }
+}
+
+TEST(Monkey, TheSameSeedGivesTheSameRunAndAnotherSeedAnother) {
+  Outcome a = makeover("--headless --monkey 3000 --seed 11");
+  Outcome b = makeover("--headless --monkey 3000 --seed 11");
+  Outcome c = makeover("--headless --monkey 3000 --seed 12");
+  ASSERT_EQ(a.status, 0) << a.out;
+  ASSERT_EQ(b.status, 0) << b.out;
+  ASSERT_EQ(c.status, 0) << c.out;
+  EXPECT_NE(a.out.find("\"events\":3000,"), std::string::npos) << a.out;
+  EXPECT_NE(a.out.find("\"violations\":0"), std::string::npos) << a.out;
+  EXPECT_EQ(repeatable(a.out), repeatable(b.out));
+  EXPECT_NE(repeatable(a.out), repeatable(c.out));
+}
+
+// The recording is a scenario script: run through the runner it shows the screens the monkey
+// saw, as many times each, which only an exact replay can do.
+TEST(Monkey, ARecordingReplaysToTheSameScreens) {
+  const fs::path script =
+      fs::temp_directory_path() / ("monkey-test-" + std::to_string(getpid()) + ".script");
+  for (const char* surface : {"768x1024", "1080x1920"}) {
+    SCOPED_TRACE(surface);
+    Outcome monkey = makeover(std::string("--headless --monkey 4000 --seed 5 --surface ") +
+                              surface + " --record '" + script.string() + "'");
+    ASSERT_EQ(monkey.status, 0) << monkey.out;
+    ASSERT_TRUE(fs::exists(script));
+    const std::map<std::string, int> seen = counts(monkey.out, "screens");
+    ASSERT_GT(seen.size(), 2u) << monkey.out;
+
+    Outcome replay = makeover(std::string("--headless --surface ") + surface + " --script '" +
+                              script.string() + "'");
+    EXPECT_EQ(replay.status, 0);
+    std::map<std::string, int> replayed;
+    std::regex screen("^\\{\"screen\":\"([^\"]+)\"\\}$");
+    std::size_t start = 0;
+    while (start < replay.out.size()) {
+      std::size_t end = replay.out.find('\n', start);
+      if (end == std::string::npos) end = replay.out.size();
+      std::smatch m;
+      std::string line = replay.out.substr(start, end - start);
+      if (std::regex_match(line, m, screen)) ++replayed[m[1]];
+      start = end + 1;
+    }
+    EXPECT_EQ(replayed, seen);
+  }
+  fs::remove(script);
+}
+
+}  // namespace
