@@ -2,6 +2,8 @@
 // read and decode the same pictures alone measured beside it in the same iteration.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/bench_main.h"
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -136,10 +138,5 @@ void registerAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  registerAll();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runBenchmarks(argc, argv, registerAll);
 }

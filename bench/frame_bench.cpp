@@ -2,6 +2,8 @@
 // allocations of 600 such frames; and every frame of the play-through that leads there.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/bench_main.h"
+
 #include <string>
 
 #include "bench/support/alloc_counter.h"
@@ -99,10 +101,5 @@ void registerAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  registerAll();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runBenchmarks(argc, argv, registerAll);
 }

@@ -3,6 +3,8 @@
 // software renderer, both timed in every iteration on the same frame.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/bench_main.h"
+
 #include <SDL.h>
 
 #include <chrono>
@@ -180,10 +182,5 @@ void registerAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  registerAll();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runBenchmarks(argc, argv, registerAll);
 }
