@@ -56,7 +56,7 @@ struct Target {
   const eng::Node* node = nullptr;
 };
 
-struct Point {
+struct Spot {
   int x = 0;
   int y = 0;
 };
@@ -101,7 +101,7 @@ std::string logPattern(const std::string& text) {
   return out;
 }
 
-std::string lineFor(const char* op, Point p, int id) {
+std::string lineFor(const char* op, Spot p, int id) {
   return std::string(op) + ' ' + std::to_string(p.x) + ' ' + std::to_string(p.y) + ' ' +
          std::to_string(id);
 }
@@ -133,9 +133,9 @@ class Monkey {
 
   // --- what the screen offers ----------------------------------------------------------------
   std::vector<Target> targets() const;
-  Point pointIn(const Target& t) { return {between(t.x0, t.x1), between(t.y0, t.y1)}; }
-  Point anywhere();
-  Point aim(const std::vector<Target>& ts);
+  Spot pointIn(const Target& t) { return {between(t.x0, t.x1), between(t.y0, t.y1)}; }
+  Spot anywhere();
+  Spot aim(const std::vector<Target>& ts);
 
   // --- planning ------------------------------------------------------------------------------
   struct Step {
@@ -148,7 +148,7 @@ class Monkey {
     if (n > 0) push("frames " + std::to_string(n));
   }
   void planGesture();
-  void planTap(Point p, int id, int holdFrames);
+  void planTap(Spot p, int id, int holdFrames);
   void planDrag(const std::vector<Target>& ts, bool scrub);
   void planSecondFinger(std::vector<Step>& into);
   void planSettings();
@@ -176,6 +176,7 @@ class Monkey {
   long events_ = 0;
   int lineNumber_ = 0;
   std::set<int> fingersDown_;
+  std::string lastAimed_;
   const eng::Node* suspendedLayer_ = nullptr;
   std::uint64_t suspendedSince_ = 0;
   std::uint64_t switchingSince_ = 0;
@@ -233,14 +234,14 @@ std::vector<Target> Monkey::targets() const {
   return out;
 }
 
-Point Monkey::anywhere() {
+Spot Monkey::anywhere() {
   // A little beyond the edges too: platforms report touches there.
   const eng::Size visible = eng::Stage::instance().visibleSize();
   return {between(-20, static_cast<int>(visible.width) + 20),
           between(-20, static_cast<int>(visible.height) + 20)};
 }
 
-Point Monkey::aim(const std::vector<Target>& ts) {
+Spot Monkey::aim(const std::vector<Target>& ts) {
   if (ts.empty() || chance(100)) return anywhere();
   const Target* t = &ts[below(static_cast<std::uint32_t>(ts.size()))];
   // Half the time the smaller of two: buttons, tools and arrows are small beside the pictures
@@ -252,12 +253,20 @@ Point Monkey::aim(const std::vector<Target>& ts) {
     };
     if (area(other) < area(t)) t = other;
   }
+  // Now and then the node aimed at last, if it is still there: a child goes back to what it
+  // just touched, and that is how the deeper states (the last tray pages, a tool held again and
+  // again) are reached.
+  if (!lastAimed_.empty() && chance(250)) {
+    for (const Target& same : ts)
+      if (same.name == lastAimed_) t = &same;
+  }
+  lastAimed_ = t->name;
   return pointIn(*t);
 }
 
 // --- planning --------------------------------------------------------------------------------
 
-void Monkey::planTap(Point p, int id, int holdFrames) {
+void Monkey::planTap(Spot p, int id, int holdFrames) {
   push(lineFor("down", p, id));
   pushFrames(holdFrames);
   push(lineFor("up", p, id));
@@ -268,12 +277,13 @@ void Monkey::planGesture() {
   const int roll = static_cast<int>(below(1000));
   // Ways out (Back, the home, refresh and next items) are kept rare, so that a visit lasts long
   // enough to reach the later tray pages and the timed shows.
-  if (roll < 240) {
+  if (roll < 200) {
     planTap(aim(ts), 0, chance(700) ? 0 : between(1, 20));
   } else if (roll < 320) {
-    // The same spot again and again, as a child does with an arrow or a wardrobe button.
-    Point p = aim(ts);
-    const int taps = between(2, 7);
+    // The same spot again and again, as a child does with an arrow or a wardrobe button; long
+    // series are what carry a visit to the last tray pages.
+    Spot p = aim(ts);
+    const int taps = between(2, 12);
     for (int i = 0; i < taps; ++i) {
       planTap(p, 0, 0);
       pushFrames(between(1, 30));
@@ -282,7 +292,7 @@ void Monkey::planGesture() {
     planTap(anywhere(), 0, between(0, 3));
   } else if (roll < 430) {
     // Rapid double taps: the second lands before anything the first started has finished.
-    Point p = aim(ts);
+    Spot p = aim(ts);
     planTap(p, 0, 0);
     pushFrames(between(0, 3));
     planTap(p, 0, 0);
@@ -308,8 +318,8 @@ void Monkey::planGesture() {
 }
 
 void Monkey::planDrag(const std::vector<Target>& ts, bool scrub) {
-  Point from = aim(ts);
-  Point to = aim(ts);
+  Spot from = aim(ts);
+  Spot to = aim(ts);
   const Target* area = nullptr;
   if (scrub && !ts.empty()) area = &ts[below(static_cast<std::uint32_t>(ts.size()))];
   if (area) to = pointIn(*area);
@@ -317,17 +327,30 @@ void Monkey::planDrag(const std::vector<Target>& ts, bool scrub) {
   std::vector<Step> moves;
   const int steps = scrub ? between(3, 8) : between(2, 30);
   for (int i = 1; i <= steps; ++i) {
-    Point p{from.x + (to.x - from.x) * i / steps + between(-3, 3),
-            from.y + (to.y - from.y) * i / steps + between(-3, 3)};
+    Spot p{from.x + (to.x - from.x) * i / steps + between(-3, 3),
+           from.y + (to.y - from.y) * i / steps + between(-3, 3)};
     if (i == steps) p = to;
     moves.push_back({lineFor("move", p, 0), {}});
     if (chance(500)) moves.push_back({"frames 1", {}});
   }
-  // Rubbing back and forth over one spot, as the soap, lotions, showers and brush need.
-  const int rubs = area ? between(10, 100) : 0;
-  for (int i = 0; i < rubs; ++i) {
-    moves.push_back({lineFor("move", pointIn(*area), 0), {}});
-    if (chance(300)) moves.push_back({"frames 1", {}});
+  // Rubbing back and forth over one spot, as the soap, lotions, showers and brush need; or, now
+  // and then, a sweep over the whole of it in rows, so that a tool whose working point is off
+  // the finger (tweezers, pimple tool, brush) passes over every small mark within it.
+  if (area && chance(300)) {
+    const int step = 20;
+    bool leftToRight = true;
+    for (int y = area->y0; y <= area->y1; y += step) {
+      for (int x = leftToRight ? area->x0 : area->x1; leftToRight ? x <= area->x1 : x >= area->x0;
+           x += leftToRight ? step : -step)
+        moves.push_back({lineFor("move", {x, y}, 0), {}});
+      leftToRight = !leftToRight;
+    }
+  } else {
+    const int rubs = area ? between(10, 100) : 0;
+    for (int i = 0; i < rubs; ++i) {
+      moves.push_back({lineFor("move", pointIn(*area), 0), {}});
+      if (chance(300)) moves.push_back({"frames 1", {}});
+    }
   }
 
   // Somewhere in the middle, now and then: a second finger, the Back key, the settings menu or a
@@ -346,7 +369,7 @@ void Monkey::planDrag(const std::vector<Target>& ts, bool scrub) {
                        std::vector<Target> now = targets();
                        for (const Target& t : now) {
                          if (t.name != "settingsButton") continue;
-                         Point p = pointIn(t);
+                         Spot p = pointIn(t);
                          inserted_.push_back({lineFor("down", p, 1), {}});
                          inserted_.push_back({lineFor("up", p, 1), {}});
                          inserted_.push_back({"frames " + std::to_string(between(1, 40)), {}});
@@ -370,7 +393,7 @@ void Monkey::planDrag(const std::vector<Target>& ts, bool scrub) {
 void Monkey::planSecondFinger(std::vector<Step>& into) {
   into.push_back({{}, [this] {
                     std::vector<Target> ts = targets();
-                    Point p = aim(ts);
+                    Spot p = aim(ts);
                     const int id = chance(800) ? 1 : 2;
                     inserted_.push_back({lineFor("down", p, id), {}});
                     const int moves = between(0, 6);
@@ -400,7 +423,7 @@ void Monkey::planColumnItem() {
     auto* item = dynamic_cast<const eng::MenuItem*>(t.node);
     if (item && item->isEnabled() && t.name != "settingsButton") items.push_back(std::move(t));
   }
-  Point p =
+  Spot p =
       items.empty() ? anywhere() : pointIn(items[below(static_cast<std::uint32_t>(items.size()))]);
   inserted_.push_back({lineFor("down", p, 0), {}});
   inserted_.push_back({lineFor("up", p, 0), {}});
