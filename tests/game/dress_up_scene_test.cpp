@@ -32,10 +32,7 @@ class DressUpSceneTest : public ::testing::Test {
 
   // Straight into a new wardrobe, past its fade and the column's slide.
   DressUpScene* enter() {
-    game::goTo(DressUpScene::createScene());
-    h.settle();
-    h.wait(0.6f);
-    h.clearEvents();
+    h.enter(DressUpScene::createScene());
     DressUpScene* scene = h.screen<DressUpScene>();
     EXPECT_NE(scene, nullptr);
     return scene;

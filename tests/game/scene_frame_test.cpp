@@ -36,10 +36,7 @@ const eng::Vec2 kFolded{-310, 300};
 class SceneFrameTest : public ::testing::Test {
  protected:
   DressUpScene* enter() {
-    game::goTo(DressUpScene::createScene());
-    h.settle();
-    h.wait(0.6f);
-    h.clearEvents();
+    h.enter(DressUpScene::createScene());
     DressUpScene* scene = h.screen<DressUpScene>();
     EXPECT_NE(scene, nullptr);
     return scene;

@@ -11,6 +11,7 @@
 #include "engine/core/scene.h"
 #include "engine/host/headless/inspect.h"
 #include "src/app/globals.h"
+#include "src/app/navigation.h"
 
 namespace testkit {
 
@@ -56,6 +57,13 @@ void Harness::wait(float seconds) {
 // A 0.5 s fade is 30 frames; the rest covers the frame the switch waits for.
 void Harness::settle() {
   host_.frames(40);
+}
+
+void Harness::enter(std::unique_ptr<eng::Scene> scene) {
+  game::goTo(std::move(scene));
+  settle();
+  wait(0.6f);
+  clearEvents();
 }
 
 eng::Vec2 Harness::toPixels(float x, float y) const {

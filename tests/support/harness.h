@@ -2,6 +2,7 @@
 // touches in the running layer's space, frames, node lookup by name and the recorded events.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace eng {
 class Node;
 class Layer;
+class Scene;
 }  // namespace eng
 
 namespace testkit {
@@ -27,6 +29,9 @@ class Harness {
   void wait(float seconds);  // round(seconds * 60) frames
   // Lets any fade finish (30 frames and a few more).
   void settle();
+  // Goes straight to a new scene, past its fade and the settings column's slide, with the
+  // events so far cleared.
+  void enter(std::unique_ptr<eng::Scene> scene);
 
   // Points are in the running layer's space (what touchPoint will hold).
   void down(float x, float y, int id = 0);
@@ -56,8 +61,8 @@ class Harness {
   const std::vector<eng::headless::Event>& events() const;
   void clearEvents();
   // Filtered views of the events since the last clearEvents().
-  std::vector<std::string> effects() const;  // files of "effect" sounds, in order
-  std::vector<std::string> logs() const;     // texts of log lines
+  std::vector<std::string> effects() const;    // files of "effect" sounds, in order
+  std::vector<std::string> logs() const;       // texts of log lines
   std::vector<std::string> javaCalls() const;  // method names
   std::vector<std::string> screens() const;    // screen events
   std::vector<std::string> soundOps() const;   // every sound operation name, in order
