@@ -99,7 +99,7 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& file) 
   empty->file_ = file;
   empty->setAnchorPoint({0.5f, 0.5f});
   // It takes a seed all the same, so that one broken file does not shift every later system's.
-  empty->rng_.seed(Stage::instance().nextSeed());
+  empty->rng_->seed(Stage::instance().nextSeed());
   return empty;
 }
 
@@ -121,7 +121,7 @@ std::unique_ptr<ParticleSystem> ParticleSystem::createFromConfig(const ParticleC
   system->setPosition(config.sourcePosition);
   system->setAnchorPoint({0.5f, 0.5f});
   system->setUpdateEnabled(true);
-  system->rng_.seed(Stage::instance().nextSeed());
+  system->rng_->seed(Stage::instance().nextSeed());
   return system;
 }
 
@@ -167,7 +167,7 @@ void ParticleSystem::loadTexture() {
 float ParticleSystem::randomMinus1To1() {
   // Built by hand from the raw 32-bit draws: library distributions differ between versions,
   // and runs must repeat exactly everywhere.
-  return static_cast<float>(static_cast<double>(rng_()) * (2.0 / 4294967295.0) - 1.0);
+  return static_cast<float>(static_cast<double>((*rng_)()) * (2.0 / 4294967295.0) - 1.0);
 }
 
 void ParticleSystem::emitOne() {
@@ -224,9 +224,15 @@ void ParticleSystem::emitOne() {
   ++count_;
 }
 
+void ParticleSystem::setRandomSeed(std::uint32_t seed) {
+  if (!rng_) rng_ = std::make_unique<std::mt19937>();
+  rng_->seed(seed);
+}
+
 void ParticleSystem::finish() {
   finished_ = true;
   std::vector<Particle>().swap(particles_);
+  rng_.reset();
   setUpdateEnabled(false);
 }
 

@@ -73,7 +73,7 @@ class ParticleSystem : public Node {
   // The picture each particle shows; null when the system draws plain quads.
   const Texture* texture() const { return texture_.get(); }
   // Restarts the random sequence (tools and tests that want a run they can repeat by hand).
-  void setRandomSeed(std::uint32_t seed) { rng_.seed(seed); }
+  void setRandomSeed(std::uint32_t seed);
   // Forgets the parsed files and which of their problems were already reported, so a file
   // that changed on disk, or a test that starts over, is read and reported afresh.
   static void clearFileCache();
@@ -107,7 +107,9 @@ class ParticleSystem : public Node {
   bool active_ = false;
   bool empty_ = true;
   bool finished_ = false;
-  std::mt19937 rng_;
+  // On the heap, so that a finished system can give back its five kilobytes of state: scenes
+  // keep every burst they make.
+  std::unique_ptr<std::mt19937> rng_ = std::make_unique<std::mt19937>();
 };
 
 }  // namespace eng

@@ -89,8 +89,10 @@ TEST_F(ParticleReleaseTest, SpentBurstsGiveTheirStorageBack) {
     run(*system, 60);
   for (auto& system : kept)
     ASSERT_TRUE(system->isFinished());
-  // What stays is the node and its settings, a small fraction of the pools.
+  // What stays is the node and its settings: well under two kilobytes each, where a pool, or
+  // even the generator's state alone, takes more.
   EXPECT_LT(inUse() - before, held / 10);
+  EXPECT_LT((inUse() - before) / 200, 2048);
 }
 #endif
 
