@@ -23,14 +23,13 @@ using javatest::Operation;
 using javatest::operations;
 using javatest::Spy;
 
-class AdCallJniWithoutMethods : public ::testing::Test {
+class AdCallJniWithoutMethods : public javatest::JavaTest {
  protected:
   void SetUp() override {
-    if (std::string(MAKEOVER_JAVA_CLASS_PATH).empty()) GTEST_SKIP() << "no compiled Java classes";
-    spy().start(MAKEOVER_JAVA_CLASS_PATH);
+    startVm(MAKEOVER_JAVA_CLASS_PATH);
+    if (IsSkipped()) return;
     spy().clear();
   }
-  static Spy& spy() { return Spy::get(); }
 };
 
 TEST_F(AdCallJniWithoutMethods, EachOperationLogsAndCallsNothing) {

@@ -20,15 +20,14 @@ using javatest::Operation;
 using javatest::operations;
 using javatest::Spy;
 
-class AdCallJniWithMethods : public ::testing::Test {
+class AdCallJniWithMethods : public javatest::JavaTest {
  protected:
   void SetUp() override {
-    if (std::string(MAKEOVER_JAVA_CLASS_PATH).empty()) GTEST_SKIP() << "no compiled Java classes";
-    spy().start(MAKEOVER_JAVA_CLASS_PATH);
+    startVm(MAKEOVER_JAVA_CLASS_PATH);
+    if (IsSkipped()) return;
     spy().callVoid("reset");
     spy().clear();
   }
-  static Spy& spy() { return Spy::get(); }
 
   // The bookkeeping every call must leave clean.
   static void expectClean(const char* op) {

@@ -3,6 +3,7 @@
 // the static methods called and notes any JNI call made before a pending exception was checked.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <jni.h>
 
 #include <cstdarg>
@@ -255,5 +256,16 @@ inline const std::vector<Operation>& operations() {
   };
   return ops;
 }
+
+// A test on the one Java VM of the program, started on `classPath` (empty: the build compiled no
+// Java classes, and the test is skipped), with the spy's records cleared.
+class JavaTest : public ::testing::Test {
+ protected:
+  static Spy& spy() { return Spy::get(); }
+  void startVm(const std::string& classPath) {
+    if (classPath.empty()) GTEST_SKIP() << "no compiled Java classes";
+    spy().start(classPath.c_str());
+  }
+};
 
 }  // namespace javatest
