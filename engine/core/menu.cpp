@@ -74,7 +74,7 @@ MenuButton* Menu::addButton(std::unique_ptr<MenuButton> item) {
   return add(std::move(item));
 }
 
-MenuButton* Menu::itemAt(Vec2 world) const {
+MenuButton* Menu::buttonAt(Vec2 world) const {
   Vec2 local = worldToLocal(world);
   for (std::size_t i = childCount(); i-- > 0;) {
     auto* item = dynamic_cast<MenuButton*>(childAt(i));
@@ -103,7 +103,7 @@ bool Menu::onBegan(const Touch& touch) {
     if (stillMine) tracked_->setPressed(false);
     tracked_ = nullptr;
   }
-  MenuButton* item = itemAt(touch.designPoint);
+  MenuButton* item = buttonAt(touch.designPoint);
   if (!item) return false;
   tracked_ = item;
   trackedTouch_ = touch.id;

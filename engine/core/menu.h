@@ -56,7 +56,7 @@ class Menu : public Node {
   const char* kind() const override { return "menu"; }
 
  private:
-  MenuButton* itemAt(Vec2 world) const;
+  MenuButton* buttonAt(Vec2 world) const;
   // True when `item` is still one of this menu's items. The item may have been removed while a
   // touch went on, so the pointer is only compared, never followed, until this says yes.
   bool owns(const MenuButton* item) const;
