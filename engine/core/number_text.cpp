@@ -64,7 +64,10 @@ Decimal neighbour(Decimal d, int step) {
 std::string scientific(const Decimal& d) {
   std::string digits = std::to_string(d.digits);
   std::string out(1, digits[0]);
-  if (digits.size() > 1) out += "." + digits.substr(1);
+  if (digits.size() > 1) {
+    out += '.';
+    out.append(digits, 1, std::string::npos);
+  }
   int e = d.exponent + d.count - 1;
   char exponent[16];
   std::snprintf(exponent, sizeof exponent, "e%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e);
@@ -81,10 +84,14 @@ std::string fixed(const Decimal& d) {
     ++exponent;
   }
   digits.resize(static_cast<std::size_t>(n));
-  if (exponent >= 0) return digits + std::string(static_cast<std::size_t>(exponent), '0');
+  std::string out;
+  if (exponent >= 0) return out.append(digits).append(static_cast<std::size_t>(exponent), '0');
   int point = n + exponent;  // digits before the point
-  if (point > 0) return digits.substr(0, point) + "." + digits.substr(point);
-  return "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+  if (point > 0) {
+    auto before = static_cast<std::size_t>(point);
+    return out.append(digits, 0, before).append(1, '.').append(digits, before, std::string::npos);
+  }
+  return out.append("0.").append(static_cast<std::size_t>(-point), '0').append(digits);
 }
 
 float readBack(const std::string& text) {
