@@ -72,7 +72,8 @@ void ParticleSystem::clearFileCache() {
 
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& file) {
   std::vector<std::uint8_t> bytes;
-  bool readable = assets::readFile(file, bytes);
+  std::vector<std::string> passedOver;
+  bool readable = assets::readFile(file, bytes, &passedOver);
   CachedFile& entry = fileCache()[file];
   if (!entry.filled || entry.readable != readable || entry.bytes != bytes) {
     entry = CachedFile{};
@@ -81,8 +82,10 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& file) 
     entry.bytes = std::move(bytes);
     textureReports().erase(file);
     if (!readable) {
-      entry.error = assets::isSafeName(file) ? "it is missing or cannot be read"
-                                             : "its name leaves the asset folders";
+      entry.error = !assets::isSafeName(file) ? "its name leaves the asset folders"
+                    : passedOver.empty()      ? "it is missing"
+                                         : "it cannot be read (" +
+                                               assets::describeProblems(passedOver) + ")";
     } else {
       entry.parsed =
           parseParticleList(entry.bytes.data(), entry.bytes.size(), entry.config, entry.error);
@@ -130,9 +133,11 @@ void ParticleSystem::loadTexture() {
   std::string problem;
   const std::string& name = config_.textureFileName;
   if (!config_.textureImageData.empty()) {
-    texture_ = TextureCache::instance().loadFromPng(file_ + "#texture", config_.textureImageData);
+    std::string why;
+    texture_ =
+        TextureCache::instance().loadFromPng(file_ + "#texture", config_.textureImageData, &why);
     if (texture_) return;
-    problem = "has an embedded texture that is not a PNG";
+    problem = "has an embedded texture that cannot be used (" + why + ")";
   }
   if (problem.empty() || !name.empty()) {
     if (name.empty()) {
