@@ -23,7 +23,11 @@ SilentAudio silent;
 Audio* current = &silent;
 }  // namespace
 
-Audio& audio() { return *current; }
-void setAudio(Audio* a) { current = a ? a : &silent; }
+Audio& audio() {
+  return *current;
+}
+void setAudio(Audio* a) {
+  current = a ? a : &silent;
+}
 
 }  // namespace eng

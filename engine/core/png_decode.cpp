@@ -94,7 +94,10 @@ bool checkLayout(const std::uint8_t* data, std::size_t size, Header& header, std
     }
     at += 12 + std::size_t{length};
   }
-  int channels = header.colorType == 2 ? 3 : header.colorType == 4 ? 2 : header.colorType == 6 ? 4 : 1;
+  int channels = header.colorType == 2   ? 3
+                 : header.colorType == 4 ? 2
+                 : header.colorType == 6 ? 4
+                                         : 1;
   std::uint64_t pixelBits = std::uint64_t{header.width} * header.height * channels *
                             static_cast<std::uint64_t>(header.bitDepth);
   if (imageBytes * kMostDeflateRatio < pixelBits / 8) {
@@ -146,8 +149,9 @@ bool decodeRows(Reader& reader, const Header& header, png_bytep* rows) {
                       static_cast<png_uint_32>(kMaxPictureSide));
   png_set_chunk_malloc_max(png, kMostChunkBytes);
   // Nothing but the pixels, their palette, transparency and gamma matters to a sprite.
-  static const png_byte ignored[] = "bKGD\0cHRM\0eXIf\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0"
-                                    "sCAL\0sPLT\0sTER\0tEXt\0tIME\0zTXt";
+  static const png_byte ignored[] =
+      "bKGD\0cHRM\0eXIf\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0"
+      "sCAL\0sPLT\0sTER\0tEXt\0tIME\0zTXt";
   png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
   png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, ignored,
                               static_cast<int>(sizeof ignored / 5));
