@@ -121,12 +121,8 @@ std::string pathIn(const std::string& folder, std::string_view name) {
 
 }  // namespace
 
-void setSearchPaths(std::vector<std::string> list) {
+void setFolders(std::vector<std::string> list) {
   folders() = std::move(list);
-}
-
-const std::vector<std::string>& searchPaths() {
-  return folders();
 }
 
 bool isSafeName(std::string_view name) {

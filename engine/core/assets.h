@@ -16,8 +16,7 @@ namespace eng::assets {
 // No asset of the game comes near this; a bigger file is refused before it is read.
 inline constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 
-void setSearchPaths(std::vector<std::string> folders);
-const std::vector<std::string>& searchPaths();
+void setFolders(std::vector<std::string> folders);
 
 // True for a relative name that stays inside an asset folder: not absolute, no ".." part,
 // no backslash, not empty.

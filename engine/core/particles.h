@@ -62,14 +62,11 @@ class ParticleSystem : public Node {
   // Particles alive now in all systems.
   static int liveParticles();
 
-  ParticleSystem() = default;
+  // A file that cannot be read or parsed logs one line naming it and gives an empty system
+  // that draws nothing.
+  explicit ParticleSystem(const std::string& file);
+  ParticleSystem(const ParticleConfig& config, std::string name);
   ~ParticleSystem() override;
-
-  // Never null: a file that cannot be read or parsed logs one line naming it and gives an
-  // empty system that draws nothing.
-  static std::unique_ptr<ParticleSystem> create(const std::string& file);
-  static std::unique_ptr<ParticleSystem> createFromConfig(const ParticleConfig& config,
-                                                          std::string name);
 
   const std::string& file() const { return file_; }
   bool isEmpty() const { return empty_; }
@@ -88,7 +85,7 @@ class ParticleSystem : public Node {
   // that changed on disk, or a test that starts over, is read and reported afresh.
   static void clearFileCache();
 
-  void update(float dt) override;
+  void tick(float dt) override;
   const char* kind() const override { return "particles"; }
   void draw(DrawList& out, const Affine& world) const override;
 
@@ -101,6 +98,7 @@ class ParticleSystem : public Node {
     float color[4] = {0, 0, 0, 0}, deltaColor[4] = {0, 0, 0, 0};
     float timeToLive = 0;
   };
+  void setUp(const ParticleConfig& config, std::string name);
   void emitOne();
   float randomMinus1To1();
   // Finds the picture: embedded, else by name; a problem is logged once per file.

@@ -26,7 +26,7 @@ eng::ParticleConfig burst(int maxParticles) {
 
 void run(eng::ParticleSystem& system, int frames) {
   for (int i = 0; i < frames; ++i)
-    system.update(kFrame);
+    system.tick(kFrame);
 }
 
 class ParticleReleaseTest : public ::testing::Test {
@@ -36,21 +36,21 @@ class ParticleReleaseTest : public ::testing::Test {
 };
 
 TEST_F(ParticleReleaseTest, BurstFinishesOnlyOnceItsLastParticleIsGone) {
-  auto system = eng::ParticleSystem::createFromConfig(burst(100), "burst");
+  auto system = std::make_unique<eng::ParticleSystem>(burst(100), "burst");
   run(*system, 15);  // emission over, particles still flying
   EXPECT_FALSE(system->isActive());
   EXPECT_GT(system->particleCount(), 0);
   EXPECT_FALSE(system->isFinished());
-  EXPECT_TRUE(system->updateEnabled());
+  EXPECT_TRUE(system->isTicking());
 
   run(*system, 40);
   EXPECT_EQ(system->particleCount(), 0);
   EXPECT_TRUE(system->isFinished());
-  EXPECT_FALSE(system->updateEnabled());
+  EXPECT_FALSE(system->isTicking());
   // Updates that still come (a caller stepping it by hand) change nothing and draw nothing.
   run(*system, 60);
   eng::DrawList quads;
-  system->draw(quads, system->nodeToWorld());
+  system->draw(quads, system->worldTransform());
   EXPECT_TRUE(quads.empty());
   EXPECT_EQ(system->particleCount(), 0);
 }
@@ -58,17 +58,17 @@ TEST_F(ParticleReleaseTest, BurstFinishesOnlyOnceItsLastParticleIsGone) {
 TEST_F(ParticleReleaseTest, EndlessEmitterNeverFinishes) {
   eng::ParticleConfig c = burst(100);
   c.duration = -1;
-  auto system = eng::ParticleSystem::createFromConfig(c, "forever");
+  auto system = std::make_unique<eng::ParticleSystem>(c, "forever");
   run(*system, 600);
   EXPECT_FALSE(system->isFinished());
-  EXPECT_TRUE(system->updateEnabled());
+  EXPECT_TRUE(system->isTicking());
   EXPECT_GT(system->particleCount(), 0);
 }
 
 TEST_F(ParticleReleaseTest, EmbeddedTextureBytesAreNotKeptPerSystem) {
   eng::ParticleConfig c = burst(10);
   c.textureImageData.assign(4096, 0x42);
-  auto system = eng::ParticleSystem::createFromConfig(c, "embedded");
+  auto system = std::make_unique<eng::ParticleSystem>(c, "embedded");
   EXPECT_TRUE(system->config().textureImageData.empty());
 }
 
@@ -87,7 +87,7 @@ TEST_F(ParticleReleaseTest, SpentBurstsGiveTheirStorageBack) {
   const long long before = inUse();
   std::vector<std::unique_ptr<eng::ParticleSystem>> kept;
   for (int i = 0; i < 100; ++i)
-    kept.push_back(eng::ParticleSystem::createFromConfig(burst(2000), "burst"));
+    kept.push_back(std::make_unique<eng::ParticleSystem>(burst(2000), "burst"));
   for (auto& system : kept)
     run(*system, 12);  // mid-burst: 200 particles each
   const long long held = inUse() - before;
@@ -114,9 +114,9 @@ TEST_F(ParticleReleaseTest, LiveParticlesOfAllSystemsStayUnderTheCap) {
   const long long before = inUse();
   std::vector<std::unique_ptr<eng::ParticleSystem>> screen;
   for (int tap = 0; tap < 200; ++tap) {
-    screen.push_back(eng::ParticleSystem::createFromConfig(c, "forever"));
+    screen.push_back(std::make_unique<eng::ParticleSystem>(c, "forever"));
     for (auto& system : screen)
-      system->update(kFrame);
+      system->tick(kFrame);
     ASSERT_LE(eng::ParticleSystem::liveParticles(), eng::ParticleSystem::kMaxLiveParticles);
   }
   EXPECT_EQ(eng::ParticleSystem::liveParticles(), eng::ParticleSystem::kMaxLiveParticles);
@@ -124,7 +124,7 @@ TEST_F(ParticleReleaseTest, LiveParticlesOfAllSystemsStayUnderTheCap) {
   EXPECT_LT(inUse() - before, eng::ParticleSystem::kMaxLiveParticles * 4LL * 128 + 200LL * 4096);
   // Particles that die leave room for others, and systems that go take theirs along.
   c.lifespan = 0.05f;
-  auto shortLived = eng::ParticleSystem::createFromConfig(c, "short");
+  auto shortLived = std::make_unique<eng::ParticleSystem>(c, "short");
   screen.erase(screen.begin(), screen.begin() + 100);
   EXPECT_LT(eng::ParticleSystem::liveParticles(), eng::ParticleSystem::kMaxLiveParticles);
   run(*shortLived, 2);

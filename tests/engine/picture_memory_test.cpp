@@ -67,7 +67,7 @@ class PictureMemory : public ::testing::Test {
   void SetUp() override {
     folder = fs::path(testing::TempDir()) / ("picture_memory_" + std::to_string(::getpid()));
     fs::create_directories(folder);
-    eng::assets::setSearchPaths({folder.string()});
+    eng::assets::setFolders({folder.string()});
     eng::TextureCache::instance().clear();
     eng::setLogSink(
         [this](eng::LogPriority, const char*, const char* text) { logs.push_back(text); });
@@ -76,7 +76,7 @@ class PictureMemory : public ::testing::Test {
     failFrom = 0;
     eng::setLogSink(nullptr);
     eng::TextureCache::instance().clear();
-    eng::assets::setSearchPaths({});
+    eng::assets::setFolders({});
     fs::remove_all(folder);
   }
   void put(const std::string& name, const std::vector<std::uint8_t>& bytes) {

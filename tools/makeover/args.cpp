@@ -2,6 +2,7 @@
 #include "args.h"
 
 #include <charconv>
+#include <cstdint>
 #include <string_view>
 
 #include "monkey.h"
@@ -27,7 +28,8 @@ bool parseSurface(std::string_view s, int& width, int& height) {
          parseSide(s.substr(x + 1), height);
 }
 
-bool parseCount(std::string_view s, long low, long high, long& out) {
+// 64 bits whatever `long` is on the target (32 on wasm32), so every seed up to 2^32 - 1 fits.
+bool parseCount(std::string_view s, std::int64_t low, std::int64_t high, std::int64_t& out) {
   if (s.empty()) return false;
   auto result = std::from_chars(s.data(), s.data() + s.size(), out);
   return result.ec == std::errc() && result.ptr == s.data() + s.size() && out >= low && out <= high;
@@ -65,14 +67,16 @@ bool parseArgs(int argc, const char* const* argv, Options& out, std::string& err
       if (!value(out.script)) return false;
     } else if (arg == "--monkey") {
       if (!value(v)) return false;
-      if (!parseCount(v, 1, kMaxMonkeyEvents, out.monkeyEvents)) {
+      std::int64_t events = 0;
+      if (!parseCount(v, 1, kMaxMonkeyEvents, events)) {
         error = "bad event count '" + v + "' (1 to " + std::to_string(kMaxMonkeyEvents) + ")";
         return false;
       }
+      out.monkeyEvents = static_cast<long>(events);
     } else if (arg == "--seed") {
-      long seed = 0;
+      std::int64_t seed = 0;
       if (!value(v)) return false;
-      if (!parseCount(v, 0, 4294967295L, seed)) {
+      if (!parseCount(v, 0, 4294967295, seed)) {
         error = "bad seed '" + v + "' (0 to 4294967295)";
         return false;
       }
