@@ -31,7 +31,7 @@
 #include "runner.h"
 #include "script.h"
 #include "src/app/game_app.h"
-#include "src/app/screen.h"
+#include "src/base/screen.h"
 #include "src/spa/spa_scene.h"
 #include "src/spa/spa_tools.h"
 
