@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/makeover/script.h"
+#include "tools/scenario/script.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ TEST(ScriptParser, RepeatAndEchoKeepTheRestOfTheLine) {
   ASSERT_EQ(p.kind, ParsedLine::Kind::Command);
   EXPECT_EQ(p.command.op, Op::Echo);
   EXPECT_EQ(p.command.text, "a   # b");
-  EXPECT_EQ(p.command.repeats, (std::vector<long>{2, 3}));
+  EXPECT_EQ(p.command.repeats, (std::vector<std::int64_t>{2, 3}));
   EXPECT_EQ(p.command.line, 4);
   EXPECT_EQ(parseLine("echo", 1).command.text, "");
 }
