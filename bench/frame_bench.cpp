@@ -41,7 +41,7 @@ void BM_Frame(benchmark::State& state, const char* name) {
     state.SkipWithError(why.c_str());
     return;
   }
-  eng::Node& scene = *eng::Stage::instance().runningScene();
+  eng::Node& scene = *eng::Stage::instance().currentScene();
   int particlesAtStart = liveParticles(scene);
   timer.frame();
   std::size_t quadsAtStart = timer.list().size();

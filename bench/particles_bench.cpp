@@ -27,19 +27,19 @@ struct SpaSystems {
 SpaSystems spaSystems(testkit::Harness& harness) {
   SpaSystems out;
   if (!bench::reachBusyState(harness, *bench::findBusyState("spa"), out.error)) return out;
-  eng::Node& scene = *eng::Stage::instance().runningScene();
+  eng::Node& scene = *eng::Stage::instance().currentScene();
   for (eng::ParticleSystem* played : bench::particleSystems(scene)) {
     if (played->isEmpty()) continue;
     eng::ParticleConfig config = played->config();
     config.duration = -1;
-    auto system = eng::ParticleSystem::createFromConfig(config, played->file());
+    auto system = std::make_unique<eng::ParticleSystem>(config, played->file());
     system->setPosition(played->position());
     out.systems.push_back(std::move(system));
   }
   // Long enough for every pool to reach its steady fill.
   for (int frame = 0; frame < 240; ++frame)
     for (auto& s : out.systems)
-      s->update(kFrame);
+      s->tick(kFrame);
   return out;
 }
 
@@ -56,7 +56,7 @@ void BM_ParticleUpdates(benchmark::State& state) {
   for (auto _ : state) {
     for (auto& s : spa.systems) {
       updated += s->particleCount();
-      s->update(kFrame);
+      s->tick(kFrame);
     }
   }
   state.counters["allocs"] = static_cast<double>(allocations.count());
@@ -83,7 +83,7 @@ void BM_ParticleDraws(benchmark::State& state) {
   for (auto _ : state) {
     list.clear();
     for (auto& s : spa.systems)
-      s->draw(list, s->nodeToParent());
+      s->draw(list, s->parentTransform());
     drawn += static_cast<std::int64_t>(list.size());
     benchmark::DoNotOptimize(list.data());
   }

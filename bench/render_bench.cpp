@@ -111,8 +111,8 @@ void BM_Render(benchmark::State& state, const char* name) {
   }
   eng::Stage& stage = eng::Stage::instance();
   const eng::View& view = *stage.view();
-  int width = static_cast<int>(view.frameSize().width);
-  int height = static_cast<int>(view.frameSize().height);
+  int width = static_cast<int>(view.surfaceSize().width);
+  int height = static_cast<int>(view.surfaceSize().height);
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;

@@ -2,11 +2,13 @@
 // Java utility and starts the game's app-init hook on the loading thread.
 #include <jni.h>
 
-#include "engine/core/application.h"
-#include "engine/core/java_bridge.h"
+#include "engine/java/jni_bridge.h"
+#include "src/app/game_app.h"
 
 extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
+  static eng::java::JniSide java;
   eng::java::setVM(vm);
+  eng::setJavaSide(&java);
   app_init(eng::java::env());
   return JNI_VERSION_1_6;
 }

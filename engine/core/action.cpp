@@ -33,10 +33,9 @@ class MoveTo : public TimedAction {
     TimedAction::start(target);
     if (target) from_ = target->position();
   }
-  void update(float t) override {
+  void apply(float t) override {
     if (target_) target_->setPosition(lerp(from_.x, to_.x, t), lerp(from_.y, to_.y, t));
   }
-  TimedPtr clone() const override { return std::make_unique<MoveTo>(duration_, to_); }
 
  private:
   Vec2 from_, to_;
@@ -49,10 +48,9 @@ class ScaleTo : public TimedAction {
     TimedAction::start(target);
     if (target) from_ = target->scale();
   }
-  void update(float t) override {
+  void apply(float t) override {
     if (target_) target_->setScale(lerp(from_.x, to_.x, t), lerp(from_.y, to_.y, t));
   }
-  TimedPtr clone() const override { return std::make_unique<ScaleTo>(duration_, to_); }
 
  private:
   Vec2 from_, to_;
@@ -65,11 +63,8 @@ class RotateTo : public TimedAction {
     TimedAction::start(target);
     if (target) from_ = target->rotation();
   }
-  void update(float t) override {
+  void apply(float t) override {
     if (target_) target_->setRotation(relative_ ? from_ + amount_ * t : lerp(from_, amount_, t));
-  }
-  TimedPtr clone() const override {
-    return std::make_unique<RotateTo>(duration_, amount_, relative_);
   }
 
  private:
@@ -85,10 +80,9 @@ class FadeOut : public TimedAction {
     TimedAction::start(target);
     if (target) from_ = target->opacity();
   }
-  void update(float t) override {
+  void apply(float t) override {
     if (target_) target_->setOpacity(static_cast<int>(std::lround(lerp(from_, 0.0f, t))));
   }
-  TimedPtr clone() const override { return std::make_unique<FadeOut>(duration_); }
 
  private:
   float from_ = 255;
@@ -103,11 +97,8 @@ class Eased : public TimedAction {
     TimedAction::start(target);
     if (inner_) inner_->start(target);
   }
-  void update(float t) override {
-    if (inner_) inner_->update(curve_(t));
-  }
-  TimedPtr clone() const override {
-    return std::make_unique<Eased>(inner_ ? inner_->clone() : nullptr, curve_);
+  void apply(float t) override {
+    if (inner_) inner_->apply(curve_(t));
   }
 
  private:
@@ -115,28 +106,27 @@ class Eased : public TimedAction {
   Curve curve_ = nullptr;
 };
 
-class CallFunc : public TimedAction {
+class CallBack : public TimedAction {
  public:
-  explicit CallFunc(std::function<void()> fn) : TimedAction(0), fn_(std::move(fn)) {}
+  explicit CallBack(std::function<void()> fn) : TimedAction(0), fn_(std::move(fn)) {}
   void start(Node* target) override {
     TimedAction::start(target);
     called_ = false;
   }
-  void update(float) override {
+  void apply(float) override {
     if (called_) return;
     called_ = true;
     if (fn_) fn_();
   }
-  TimedPtr clone() const override { return std::make_unique<CallFunc>(fn_); }
 
  private:
   std::function<void()> fn_;
   bool called_ = false;
 };
 
-class Animate : public TimedAction {
+class FlipThrough : public TimedAction {
  public:
-  Animate(std::vector<std::string> frames, float delay)
+  FlipThrough(std::vector<std::string> frames, float delay)
       : TimedAction(sanitisedDuration(delay) * static_cast<float>(frames.size())),
         frames_(std::move(frames)) {
     // Decoded now, so that no frame of the animation loads a picture.
@@ -144,13 +134,13 @@ class Animate : public TimedAction {
     for (const std::string& f : frames_)
       pictures_.push_back(TextureCache::instance().load(f));
   }
-  Animate(const Animate& other)
+  FlipThrough(const FlipThrough& other)
       : TimedAction(other.duration_), frames_(other.frames_), pictures_(other.pictures_) {}
   void start(Node* target) override {
     TimedAction::start(target);
     shown_ = -1;
   }
-  void update(float t) override {
+  void apply(float t) override {
     auto* sprite = dynamic_cast<Sprite*>(target_);
     if (!sprite || frames_.empty()) return;
     int n = static_cast<int>(frames_.size());
@@ -160,7 +150,6 @@ class Animate : public TimedAction {
     shown_ = k;
     sprite->setPicture(frames_[static_cast<std::size_t>(k)]);
   }
-  TimedPtr clone() const override { return std::make_unique<Animate>(*this); }
 
  private:
   std::vector<std::string> frames_;
@@ -195,14 +184,7 @@ class Sequence : public TimedAction {
       advanceTo(elapsed_, false);
     }
   }
-  void update(float t) override { advanceTo(static_cast<double>(t) * duration_, t >= 1); }
-  TimedPtr clone() const override {
-    std::vector<TimedPtr> copies;
-    copies.reserve(steps_.size());
-    for (const TimedPtr& s : steps_)
-      copies.push_back(s->clone());
-    return std::make_unique<Sequence>(std::move(copies));
-  }
+  void apply(float t) override { advanceTo(static_cast<double>(t) * duration_, t >= 1); }
 
  private:
   void advanceTo(double time, bool finish) {
@@ -216,13 +198,13 @@ class Sequence : public TimedAction {
       }
       double end = begin_ + s.duration();
       if (finish || time >= end - kEndSlack) {
-        s.update(1);
+        s.apply(1);
         begin_ = end;
         ++index_;
         childStarted_ = false;
         continue;
       }
-      s.update(static_cast<float>((time - begin_) / s.duration()));
+      s.apply(static_cast<float>((time - begin_) / s.duration()));
       return;
     }
   }
@@ -233,9 +215,9 @@ class Sequence : public TimedAction {
   bool childStarted_ = false;
 };
 
-class RepeatForever : public Action {
+class Loop : public Action {
  public:
-  explicit RepeatForever(TimedPtr body) : body_(std::move(body)) {}
+  explicit Loop(TimedPtr body) : body_(std::move(body)) {}
   void start(Node* target) override {
     Action::start(target);
     if (body_) body_->start(target);
@@ -286,10 +268,10 @@ void TimedAction::step(float dt) {
   if (dt > 0) elapsed_ += dt;
   if (elapsed_ >= duration_ - kEndSlack) {
     done_ = true;
-    update(1);
+    apply(1);
     return;
   }
-  update(static_cast<float>(elapsed_ / duration_));
+  apply(static_cast<float>(elapsed_ / duration_));
 }
 
 bool TimedAction::isDone() const {
@@ -316,37 +298,37 @@ TimedPtr rotateBy(float duration, float degrees) {
 TimedPtr fadeOut(float duration) {
   return std::make_unique<FadeOut>(sanitisedDuration(duration));
 }
-TimedPtr easeSineIn(TimedPtr inner) {
-  return std::make_unique<Eased>(std::move(inner), easing::sineIn);
+TimedPtr slowIn(TimedPtr inner) {
+  return std::make_unique<Eased>(std::move(inner), easing::slowIn);
 }
-TimedPtr easeBackInOut(TimedPtr inner) {
-  return std::make_unique<Eased>(std::move(inner), easing::backInOut);
+TimedPtr backAndOvershoot(TimedPtr inner) {
+  return std::make_unique<Eased>(std::move(inner), easing::backAndOvershoot);
 }
-TimedPtr callFunc(std::function<void()> fn) {
-  return std::make_unique<CallFunc>(std::move(fn));
+TimedPtr callBack(std::function<void()> fn) {
+  return std::make_unique<CallBack>(std::move(fn));
 }
-TimedPtr animate(std::vector<std::string> frames, float delayPerFrame) {
-  return std::make_unique<Animate>(std::move(frames), delayPerFrame);
+TimedPtr flipThrough(std::vector<std::string> frames, float delayPerFrame) {
+  return std::make_unique<FlipThrough>(std::move(frames), delayPerFrame);
 }
 TimedPtr sequence(std::vector<TimedPtr> steps) {
   return std::make_unique<Sequence>(std::move(steps));
 }
-ActionPtr repeatForever(TimedPtr body) {
-  return std::make_unique<RepeatForever>(std::move(body));
+ActionPtr loop(TimedPtr body) {
+  return std::make_unique<Loop>(std::move(body));
 }
 
 // --- easing -------------------------------------------------------------------------------
 
 namespace easing {
 
-float sineIn(float t) {
+float slowIn(float t) {
   // The ends are exact, so an eased action still lands on its end value.
   if (t >= 1) return 1;
   if (t <= 0) return 0;
   return static_cast<float>(1.0 - std::cos(static_cast<double>(t) * std::numbers::pi / 2));
 }
 
-float backInOut(float t) {
+float backAndOvershoot(float t) {
   constexpr double kOvershoot = 1.70158 * 1.525;
   if (t >= 1) return 1;
   if (t <= 0) return 0;

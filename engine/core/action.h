@@ -23,7 +23,6 @@ class Action {
   // Advances by dt seconds.
   virtual void step(float dt) = 0;
   virtual bool isDone() const = 0;
-  Node* target() const { return target_; }
   // False once the target has left the tree or had all its actions stopped since this action
   // started: composite actions check it between their steps.
   bool targetAlive() const;
@@ -39,7 +38,7 @@ class Action {
   std::uint64_t startedInPass_ = 0;
 };
 
-// An action with a fixed duration, driven through update(t) with t running from 0 to 1.
+// An action with a fixed duration, driven through apply(t) with t running from 0 to 1.
 class TimedAction : public Action {
  public:
   explicit TimedAction(float duration) : duration_(duration) {}
@@ -51,9 +50,7 @@ class TimedAction : public Action {
   // step (sequences and repeats carry it on).
   double elapsed() const { return elapsed_; }
   // t in 0..1 (an easing may carry it briefly outside that range).
-  virtual void update(float t) = 0;
-  // A fresh copy, not started.
-  virtual std::unique_ptr<TimedAction> clone() const = 0;
+  virtual void apply(float t) = 0;
 
  protected:
   float duration_ = 0;
@@ -72,14 +69,14 @@ TimedPtr scaleTo(float duration, float sx, float sy);
 TimedPtr rotateTo(float duration, float degrees);
 TimedPtr rotateBy(float duration, float degrees);
 TimedPtr fadeOut(float duration);
-TimedPtr easeSineIn(TimedPtr inner);
-TimedPtr easeBackInOut(TimedPtr inner);
+TimedPtr slowIn(TimedPtr inner);
+TimedPtr backAndOvershoot(TimedPtr inner);
 // Runs at once when the sequence reaches it (zero duration).
-TimedPtr callFunc(std::function<void()> fn);
+TimedPtr callBack(std::function<void()> fn);
 // Shows each picture for `delayPerFrame` seconds; ends on the last frame.
-TimedPtr animate(std::vector<std::string> frames, float delayPerFrame);
+TimedPtr flipThrough(std::vector<std::string> frames, float delayPerFrame);
 TimedPtr sequence(std::vector<TimedPtr> steps);
-ActionPtr repeatForever(TimedPtr body);
+ActionPtr loop(TimedPtr body);
 
 template <class... A>
 TimedPtr sequence(TimedPtr first, A&&... rest) {
@@ -91,8 +88,8 @@ TimedPtr sequence(TimedPtr first, A&&... rest) {
 
 // The easing curves themselves, for tests and for anything that eases by hand.
 namespace easing {
-float sineIn(float t);
-float backInOut(float t);
+float slowIn(float t);
+float backAndOvershoot(float t);
 }  // namespace easing
 
 }  // namespace eng

@@ -3,11 +3,9 @@
 // the surface exists).
 #pragma once
 
-#include <jni.h>
-
 namespace eng {
 
-struct ContextAttributes {
+struct SurfaceFormat {
   int red = 0, green = 0, blue = 0, alpha = 0, depth = 0, stencil = 0;
 };
 
@@ -25,11 +23,12 @@ class Application {
   virtual bool onLaunch() = 0;
   virtual void onBackground() = 0;
   virtual void onForeground() = 0;
-  virtual ContextAttributes contextAttributes() = 0;
+  virtual SurfaceFormat surfaceFormat() = 0;
 };
 
-}  // namespace eng
+// The app-init hook a host is handed by its caller: called once, before anything else of the
+// game runs, with the Java environment pointer (null where there is no Java VM); it creates the
+// application object.
+using AppInitHook = void (*)(void* javaEnv);
 
-// The app-init hook, defined by the game: the host calls it once when the library is loaded,
-// before anything else of the game runs, and it creates the application object.
-extern "C" void app_init(JNIEnv* env);
+}  // namespace eng

@@ -18,12 +18,8 @@ constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
 
 }  // namespace
 
-void setSearchPaths(std::vector<std::string> list) {
+void setFolders(std::vector<std::string> list) {
   folders() = std::move(list);
-}
-
-const std::vector<std::string>& searchPaths() {
-  return folders();
 }
 
 bool isSafeName(std::string_view name) {

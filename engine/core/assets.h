@@ -10,8 +10,7 @@
 
 namespace eng::assets {
 
-void setSearchPaths(std::vector<std::string> folders);
-const std::vector<std::string>& searchPaths();
+void setFolders(std::vector<std::string> folders);
 
 // True for a relative name that stays inside an asset folder: not absolute, no ".." part,
 // no backslash, not empty.

@@ -9,11 +9,11 @@ class SilentAudio : public Audio {
   void playMusic(const std::string&, bool) override {}
   void pauseMusic() override {}
   void resumeMusic() override {}
-  unsigned playEffect(const std::string&, bool, float, float, float) override { return ++next_; }
-  void stopEffect(unsigned) override {}
-  void pauseAllEffects() override {}
-  void resumeAllEffects() override {}
-  void setEffectsVolume(float) override {}
+  unsigned playSound(const std::string&, bool, float, float, float) override { return ++next_; }
+  void stopSound(unsigned) override {}
+  void pauseSounds() override {}
+  void resumeSounds() override {}
+  void setSoundVolume(float) override {}
 
  private:
   unsigned next_ = 0;
@@ -23,7 +23,11 @@ SilentAudio silent;
 Audio* current = &silent;
 }  // namespace
 
-Audio& audio() { return *current; }
-void setAudio(Audio* a) { current = a ? a : &silent; }
+Audio& audio() {
+  return *current;
+}
+void setAudio(Audio* a) {
+  current = a ? a : &silent;
+}
 
 }  // namespace eng

@@ -14,14 +14,14 @@ class Audio {
   virtual void pauseMusic() = 0;
   virtual void resumeMusic() = 0;
 
-  // Returns an id for stopEffect; 0 is never a valid id.
-  virtual unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f,
-                              float pan = 0.0f, float gain = 1.0f) = 0;
-  virtual void stopEffect(unsigned id) = 0;
-  virtual void pauseAllEffects() = 0;
-  virtual void resumeAllEffects() = 0;
+  // Returns an id for stopSound; 0 is never a valid id.
+  virtual unsigned playSound(const std::string& file, bool loop = false, float pitch = 1.0f,
+                             float pan = 0.0f, float gain = 1.0f) = 0;
+  virtual void stopSound(unsigned id) = 0;
+  virtual void pauseSounds() = 0;
+  virtual void resumeSounds() = 0;
   // 0 is silent, 1 is full volume; anything above 1 is full volume too.
-  virtual void setEffectsVolume(float volume) = 0;
+  virtual void setSoundVolume(float volume) = 0;
 };
 
 // The host's audio, or a silent stand-in when no host has installed one.

@@ -13,11 +13,9 @@ inline constexpr int kKeyBack = 6;
 struct Touch {
   int id = 0;
   // Surface pixels, origin at the top-left corner, as the platform reports them.
-  Vec2 viewLocation;
+  Vec2 surfacePoint;
   // The same point in the engine's drawing space (design units, origin lower-left).
-  Vec2 location;
-
-  Vec2 locationInView() const { return viewLocation; }
+  Vec2 designPoint;
 };
 
 // One touch at a time: each touch is offered to `began`; returning true claims it, and only a

@@ -15,88 +15,83 @@ Size sizeOf(const Texture& t) {
   return {static_cast<float>(t.width()), static_cast<float>(t.height())};
 }
 
-bool hits(const MenuItem& item, Vec2 local) {
-  return item.isEnabled() && item.isVisible() && !item.isDetached() &&
-         item.boundingBox().contains(local);
+bool hits(const MenuButton& item, Vec2 local) {
+  return item.isEnabled() && item.isVisible() && !item.isDetached() && item.box().contains(local);
 }
 
 }  // namespace
 
 // --- items --------------------------------------------------------------------------------
 
-std::unique_ptr<MenuItem> MenuItem::create(const std::string& normalPicture,
-                                           const std::string& pressedPicture, Callback callback) {
-  auto item = std::make_unique<MenuItem>();
-  item->setAnchorPoint({0.5f, 0.5f});
-  item->pressed_ = pressedPicture;
-  item->pressedTexture_ = TextureCache::instance().load(pressedPicture);
-  item->callback_ = std::move(callback);
-  item->setNormalPicture(normalPicture);
-  return item;
+MenuButton::MenuButton(const std::string& normalPicture, const std::string& pressedPicture,
+                       Callback callback)
+    : pressed_(pressedPicture),
+      pressedTexture_(TextureCache::instance().load(pressedPicture)),
+      callback_(std::move(callback)) {
+  setAnchor({0.5f, 0.5f});
+  setNormalPicture(normalPicture);
 }
 
-void MenuItem::setNormalPicture(const std::string& file) {
+void MenuButton::setNormalPicture(const std::string& file) {
   normal_ = file;
   normalTexture_ = TextureCache::instance().load(file);
-  setContentSize(sizeOf(*normalTexture_));
+  setSize(sizeOf(*normalTexture_));
 }
 
-void MenuItem::activate() {
+void MenuButton::activate() {
   if (callback_) callback_(this);
 }
 
-void MenuItem::draw(DrawList& out, const Affine& world) const {
+void MenuButton::draw(DrawList& out, const Affine& world) const {
   Color3 c = color();
   Color4 tint{c.r, c.g, c.b, opacity()};
   if (pressedNow_ && pressedTexture_) {
     appendQuad(out, pressedTexture_.get(), sizeOf(*pressedTexture_), world, tint);
   } else if (normalTexture_) {
-    appendQuad(out, normalTexture_.get(), contentSize(), world, tint);
+    appendQuad(out, normalTexture_.get(), size(), world, tint);
   }
 }
 
 // --- menu ---------------------------------------------------------------------------------
 
-std::unique_ptr<Menu> Menu::create() {
-  auto menu = std::make_unique<Menu>();
+Menu::Menu() {
   const Stage& stage = Stage::instance();
   Size visible = stage.visibleSize();
   Vec2 origin = stage.visibleOrigin();
-  menu->setContentSize(visible);
-  menu->setAnchorPoint({0, 0});
-  menu->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+  setSize(visible);
+  setAnchor({0, 0});
+  setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
   TouchListener touches;
-  Menu* self = menu.get();
+  Menu* self = this;
   touches.began = [self](const Touch& t) { return self->onBegan(t); };
   touches.moved = [self](const Touch& t) { self->onMoved(t); };
   touches.ended = [self](const Touch& t) { self->onEnded(t); };
   touches.swallow = true;
-  menu->addTouchListener(std::move(touches));
-  return menu;
+  addTouchListener(std::move(touches));
 }
 
-MenuItem* Menu::addItem(std::unique_ptr<MenuItem> item) {
-  return addChild(std::move(item));
+MenuButton* Menu::addButton(std::unique_ptr<MenuButton> item) {
+  return add(std::move(item));
 }
 
-MenuItem* Menu::itemAt(Vec2 world) const {
-  Vec2 local = convertToNodeSpace(world);
+MenuButton* Menu::buttonAt(Vec2 world) const {
+  Vec2 local = worldToLocal(world);
   for (std::size_t i = childCount(); i-- > 0;) {
-    auto* item = dynamic_cast<MenuItem*>(childAt(i));
+    auto* item = dynamic_cast<MenuButton*>(childAt(i));
     if (item && hits(*item, local)) return item;
   }
   return nullptr;
 }
 
-bool Menu::owns(const MenuItem* item) const {
+bool Menu::owns(const MenuButton* item) const {
   for (std::size_t i = 0; i < childCount(); ++i) {
     if (childAt(i) == item) return true;
   }
   return false;
 }
 
-bool Menu::takes(const MenuItem* item, Vec2 world) const {
-  return owns(item) && hits(*item, convertToNodeSpace(world));
+bool Menu::takes(const MenuButton* item, Vec2 world) const {
+  return owns(item) && hits(*item, worldToLocal(world));
 }
 
 bool Menu::onBegan(const Touch& touch) {
@@ -108,7 +103,7 @@ bool Menu::onBegan(const Touch& touch) {
     if (stillMine) tracked_->setPressed(false);
     tracked_ = nullptr;
   }
-  MenuItem* item = itemAt(touch.location);
+  MenuButton* item = buttonAt(touch.designPoint);
   if (!item) return false;
   tracked_ = item;
   trackedTouch_ = touch.id;
@@ -122,15 +117,15 @@ void Menu::onMoved(const Touch& touch) {
     tracked_ = nullptr;
     return;
   }
-  tracked_->setPressed(takes(tracked_, touch.location));
+  tracked_->setPressed(takes(tracked_, touch.designPoint));
 }
 
 void Menu::onEnded(const Touch& touch) {
   if (!tracked_ || touch.id != trackedTouch_) return;
-  MenuItem* item = tracked_;
+  MenuButton* item = tracked_;
   tracked_ = nullptr;
   if (!owns(item)) return;
-  bool on = takes(item, touch.location);
+  bool on = takes(item, touch.designPoint);
   item->setPressed(false);
   if (on) item->activate();
 }

@@ -13,12 +13,12 @@ namespace eng {
 
 class Texture;
 
-class MenuItem : public Node {
+class MenuButton : public Node {
  public:
   using Callback = std::function<void(Node* sender)>;
 
-  static std::unique_ptr<MenuItem> create(const std::string& normalPicture,
-                                          const std::string& pressedPicture, Callback callback);
+  MenuButton(const std::string& normalPicture, const std::string& pressedPicture,
+             Callback callback);
 
   // Replaces only the normal picture; the pressed one stays.
   void setNormalPicture(const std::string& file);
@@ -47,26 +47,26 @@ class MenuItem : public Node {
 class Menu : public Node {
  public:
   // A menu stands at the centre of the visible area; items are placed relative to that point.
-  static std::unique_ptr<Menu> create();
+  Menu();
 
   // Items are stacked in the order added: a later item is drawn over, and hit before, an
   // earlier one.
-  MenuItem* addItem(std::unique_ptr<MenuItem> item);
+  MenuButton* addButton(std::unique_ptr<MenuButton> item);
 
   const char* kind() const override { return "menu"; }
 
  private:
-  MenuItem* itemAt(Vec2 world) const;
+  MenuButton* buttonAt(Vec2 world) const;
   // True when `item` is still one of this menu's items. The item may have been removed while a
   // touch went on, so the pointer is only compared, never followed, until this says yes.
-  bool owns(const MenuItem* item) const;
+  bool owns(const MenuButton* item) const;
   // True when `item` is still one of this menu's items and takes the touch at `world`.
-  bool takes(const MenuItem* item, Vec2 world) const;
+  bool takes(const MenuButton* item, Vec2 world) const;
   bool onBegan(const Touch& touch);
   void onMoved(const Touch& touch);
   void onEnded(const Touch& touch);
 
-  MenuItem* tracked_ = nullptr;
+  MenuButton* tracked_ = nullptr;
   int trackedTouch_ = 0;
 };
 

@@ -33,13 +33,13 @@ void Node::adopt(std::unique_ptr<Node> child, int z) {
   child->arrival_ = ++nextArrival;
   // The newest arrival goes after every child of the same z-order.
   auto at = std::find_if(children_.begin(), children_.end(),
-                         [z](const std::unique_ptr<Node>& c) { return c->localZOrder() > z; });
+                         [z](const std::unique_ptr<Node>& c) { return c->depth() > z; });
   Node* raw = child.get();
   children_.insert(at, std::move(child));
   if (detached_) raw->markDetached();
 }
 
-void Node::removeFromParent() {
+void Node::remove() {
   if (!parent_) return;
   auto& siblings = parent_->children_;
   auto it = std::find_if(siblings.begin(), siblings.end(),
@@ -59,7 +59,7 @@ void Node::markDetached() {
     c->markDetached();
 }
 
-void Node::setLocalZOrder(int z) {
+void Node::setDepth(int z) {
   if (z == z_) return;
   z_ = z;
   arrival_ = ++nextArrival;
@@ -81,20 +81,9 @@ Node* Node::findByName(std::string_view name) {
   return nullptr;
 }
 
-bool Node::isRunning() const {
-  if (detached_) return false;
-  const Node* root = this;
-  while (root->parent_)
-    root = root->parent_;
-  const Stage& stage = Stage::instance();
-  const Node* running = stage.runningScene();
-  const Node* outgoing = stage.outgoingScene();
-  return root == running || root == outgoing;
-}
-
 // --- geometry -----------------------------------------------------------------------------
 
-Affine Node::nodeToParent() const {
+Affine Node::parentTransform() const {
   float cosR = 1, sinR = 0;
   if (rotation_ != 0) {
     double radians = static_cast<double>(rotation_) * std::numbers::pi / 180.0;
@@ -107,30 +96,30 @@ Affine Node::nodeToParent() const {
   m.b = -sinR * scale_.x;
   m.c = sinR * scale_.y;
   m.d = cosR * scale_.y;
-  float ax = -anchor_.x * contentSize_.width;
-  float ay = -anchor_.y * contentSize_.height;
+  float ax = -anchor_.x * size_.width;
+  float ay = -anchor_.y * size_.height;
   m.tx = position_.x + m.a * ax + m.c * ay;
   m.ty = position_.y + m.b * ax + m.d * ay;
   return m;
 }
 
-Affine Node::nodeToWorld() const {
-  Affine m = nodeToParent();
+Affine Node::worldTransform() const {
+  Affine m = parentTransform();
   for (const Node* p = parent_; p; p = p->parent_)
-    m = p->nodeToParent() * m;
+    m = p->parentTransform() * m;
   return m;
 }
 
-Vec2 Node::convertToNodeSpace(Vec2 world) const {
-  return nodeToWorld().inverted().apply(world);
+Vec2 Node::worldToLocal(Vec2 world) const {
+  return worldTransform().inverted().apply(world);
 }
 
-Vec2 Node::convertToWorldSpace(Vec2 local) const {
-  return nodeToWorld().apply(local);
+Vec2 Node::localToWorld(Vec2 local) const {
+  return worldTransform().apply(local);
 }
 
-Rect Node::boundingBox() const {
-  return nodeToParent().applyToRect({{0, 0}, contentSize_});
+Rect Node::box() const {
+  return parentTransform().applyToRect({{0, 0}, size_});
 }
 
 // --- look ---------------------------------------------------------------------------------
@@ -141,21 +130,21 @@ void Node::setOpacity(int opacity) {
 
 // --- actions ------------------------------------------------------------------------------
 
-void Node::runAction(std::unique_ptr<Action> action) {
+void Node::play(std::unique_ptr<Action> action) {
   if (!action) return;
   action->start(this);
   action->startedInPass_ = Stage::instance().actionPass();
   actions_.push_back(std::move(action));
 }
 
-void Node::stopAllActions() {
+void Node::stopActions() {
   ++actionEpoch_;
   // While this node's actions are being stepped, the running one must outlive its own call; the
   // epoch change already keeps every stopped action from doing anything more.
   if (!steppingActions_) actions_.clear();
 }
 
-std::size_t Node::runningActionCount() const {
+std::size_t Node::actionCount() const {
   return static_cast<std::size_t>(std::count_if(
       actions_.begin(), actions_.end(),
       [](const std::unique_ptr<Action>& a) { return a->targetAlive() && !a->isDone(); }));
@@ -181,8 +170,8 @@ void Node::stepActions(float dt) {
 
 // --- one-shot callbacks -------------------------------------------------------------------
 
-void Node::scheduleOnce(std::string key, float delay, std::function<void()> fn) {
-  if (isScheduled(key)) return;
+void Node::callLater(std::string key, float delay, std::function<void()> fn) {
+  if (isCallPending(key)) return;
   Scheduled s;
   s.key = std::move(key);
   s.delay = delay > 0 ? delay : 0;  // also turns NaN into 0
@@ -190,21 +179,17 @@ void Node::scheduleOnce(std::string key, float delay, std::function<void()> fn) 
   scheduled_.push_back(std::move(s));
 }
 
-bool Node::isScheduled(std::string_view key) const {
+bool Node::isCallPending(std::string_view key) const {
   return std::any_of(scheduled_.begin(), scheduled_.end(),
                      [key](const Scheduled& s) { return s.key == key; });
 }
 
-void Node::unscheduleAll() {
-  scheduled_.clear();
-}
-
-void Node::armScheduled() {
+void Node::armCalls() {
   for (Scheduled& s : scheduled_)
     s.armed = true;
 }
 
-void Node::stepScheduled(float dt) {
+void Node::stepCalls(float dt) {
   if (detached_) return;
   for (std::size_t i = 0; i < scheduled_.size();) {
     Scheduled& s = scheduled_[i];
@@ -225,7 +210,7 @@ void Node::stepScheduled(float dt) {
   }
 }
 
-void Node::update(float) {}
+void Node::tick(float) {}
 
 // --- input --------------------------------------------------------------------------------
 

@@ -28,22 +28,20 @@ class Node {
   // --- tree -------------------------------------------------------------------------------
   // Children are kept in drawing order: by z-order, equal z-orders in the order added.
   template <class T>
-  T* addChild(std::unique_ptr<T> child, int z = 0) {
+  T* add(std::unique_ptr<T> child, int z = 0) {
     T* raw = child.get();
     adopt(std::unique_ptr<Node>(std::move(child)), z);
     return raw;
   }
   // Detaches this node from its parent now; its memory is released between frames.
-  void removeFromParent();
-  void setLocalZOrder(int z);
-  int localZOrder() const { return z_; }
+  void remove();
+  void setDepth(int z);
+  int depth() const { return z_; }
   Node* parent() const { return parent_; }
   std::size_t childCount() const { return children_.size(); }
   Node* childAt(std::size_t i) const { return children_[i].get(); }
   // First node of this subtree (itself included) carrying `name`, depth first in drawing order.
   Node* findByName(std::string_view name);
-  // True while the node is attached to a scene that the stage runs or fades.
-  bool isRunning() const;
 
   // --- geometry ---------------------------------------------------------------------------
   void setPosition(Vec2 p) { position_ = p; }
@@ -55,18 +53,18 @@ class Node {
   // Degrees, clockwise.
   void setRotation(float degrees) { rotation_ = degrees; }
   float rotation() const { return rotation_; }
-  void setAnchorPoint(Vec2 a) { anchor_ = a; }
-  Vec2 anchorPoint() const { return anchor_; }
-  void setContentSize(Size s) { contentSize_ = s; }
-  Size contentSize() const { return contentSize_; }
+  void setAnchor(Vec2 a) { anchor_ = a; }
+  Vec2 anchor() const { return anchor_; }
+  void setSize(Size s) { size_ = s; }
+  Size size() const { return size_; }
 
   // Content space (origin at the content's lower-left corner) to the parent's space.
-  Affine nodeToParent() const;
-  Affine nodeToWorld() const;
-  Vec2 convertToNodeSpace(Vec2 world) const;
-  Vec2 convertToWorldSpace(Vec2 local) const;
+  Affine parentTransform() const;
+  Affine worldTransform() const;
+  Vec2 worldToLocal(Vec2 world) const;
+  Vec2 localToWorld(Vec2 local) const;
   // Box around the anchored, scaled and rotated content rectangle, in the parent's space.
-  Rect boundingBox() const;
+  Rect box() const;
 
   // --- look -------------------------------------------------------------------------------
   void setVisible(bool v) { visible_ = v; }  // a hidden node hides its whole subtree
@@ -82,22 +80,21 @@ class Node {
 
   // --- actions ----------------------------------------------------------------------------
   // Starts at once, alongside any action already running on this node.
-  void runAction(std::unique_ptr<Action> action);
-  void stopAllActions();
-  std::size_t runningActionCount() const;
+  void play(std::unique_ptr<Action> action);
+  void stopActions();
+  std::size_t actionCount() const;
 
   // --- one-shot callbacks -----------------------------------------------------------------
   // Runs `fn` once after `delay` seconds of frames (0: on the next frame). Asking again with
   // the key of a callback that has not run yet adds no second run.
-  void scheduleOnce(std::string key, float delay, std::function<void()> fn);
-  bool isScheduled(std::string_view key) const;
-  void unscheduleAll();
+  void callLater(std::string key, float delay, std::function<void()> fn);
+  bool isCallPending(std::string_view key) const;
 
   // --- per-frame update -------------------------------------------------------------------
   // Nodes that need a tick every frame (particle systems) turn it on.
-  void setUpdateEnabled(bool on) { wantsUpdate_ = on; }
-  bool updateEnabled() const { return wantsUpdate_; }
-  virtual void update(float dt);
+  void setTicking(bool on) { ticking_ = on; }
+  bool isTicking() const { return ticking_; }
+  virtual void tick(float dt);
 
   // --- input ------------------------------------------------------------------------------
   void addTouchListener(TouchListener listener);
@@ -128,11 +125,11 @@ class Node {
   const std::vector<TouchEntry>& touchListeners() const { return touchListeners_; }
   const std::vector<KeyListener>& keyListeners() const { return keyListeners_; }
   // One frame of this node's callbacks and actions (the stage calls these).
-  void stepScheduled(float dt);
+  void stepCalls(float dt);
   void stepActions(float dt);
   // Arms every callback asked for so far; the stage does it at the start of each frame, so a
   // callback asked for during a frame starts counting on the next one.
-  void armScheduled();
+  void armCalls();
   // Changes each time all actions are stopped; an action started before that no longer runs.
   std::uint64_t actionEpoch() const { return actionEpoch_; }
   // Set when the node leaves the tree: nothing of it runs any more.
@@ -151,7 +148,7 @@ class Node {
   Vec2 scale_{1, 1};
   float rotation_ = 0;
   Vec2 anchor_;
-  Size contentSize_;
+  Size size_;
   bool visible_ = true;
   std::uint8_t opacity_ = 255;
   Color3 color_;
@@ -162,7 +159,7 @@ class Node {
   std::vector<TouchEntry> touchListeners_;
   std::vector<KeyListener> keyListeners_;
   bool listenersPaused_ = false;
-  bool wantsUpdate_ = false;
+  bool ticking_ = false;
   bool detached_ = false;
   bool isScene_ = false;
   std::uint64_t actionEpoch_ = 0;

@@ -70,7 +70,7 @@ void ParticleSystem::clearFileCache() {
   missingTextures().clear();
 }
 
-std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& file) {
+ParticleSystem::ParticleSystem(const std::string& file) {
   std::vector<std::uint8_t> bytes;
   bool readable = assets::readFile(file, bytes);
   CachedFile& entry = fileCache()[file];
@@ -88,24 +88,28 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& file) 
           parseParticleList(entry.bytes.data(), entry.bytes.size(), entry.config, entry.error);
     }
   }
-  if (entry.parsed) return createFromConfig(entry.config, file);
+  if (entry.parsed) {
+    setUp(entry.config, file);
+    return;
+  }
 
   if (!entry.reported) {
     logWrite(LogPriority::Error, kEngineLogTag, "particle file \"%s\" not loaded: %s", file.c_str(),
              entry.error.c_str());
     entry.reported = true;
   }
-  auto empty = std::make_unique<ParticleSystem>();
-  empty->file_ = file;
-  empty->setAnchorPoint({0.5f, 0.5f});
+  file_ = file;
+  setAnchor({0.5f, 0.5f});
   // It takes a seed all the same, so that one broken file does not shift every later system's.
-  empty->rng_->seed(Stage::instance().nextSeed());
-  return empty;
+  rng_->seed(Stage::instance().nextSeed());
 }
 
-std::unique_ptr<ParticleSystem> ParticleSystem::createFromConfig(const ParticleConfig& config,
-                                                                 std::string name) {
-  auto system = std::make_unique<ParticleSystem>();
+ParticleSystem::ParticleSystem(const ParticleConfig& config, std::string name) {
+  setUp(config, std::move(name));
+}
+
+void ParticleSystem::setUp(const ParticleConfig& config, std::string name) {
+  ParticleSystem* system = this;
   system->file_ = std::move(name);
   system->config_ = config;
   // Code-built configurations skip the parser's checks, so the pool size is bounded here too.
@@ -119,10 +123,9 @@ std::unique_ptr<ParticleSystem> ParticleSystem::createFromConfig(const ParticleC
   system->particles_.resize(static_cast<std::size_t>(system->config_.maxParticles));
   // The editor's canvas point is where the emitter sits until the game places it.
   system->setPosition(config.sourcePosition);
-  system->setAnchorPoint({0.5f, 0.5f});
-  system->setUpdateEnabled(true);
+  system->setAnchor({0.5f, 0.5f});
+  system->setTicking(true);
   system->rng_->seed(Stage::instance().nextSeed());
-  return system;
 }
 
 void ParticleSystem::loadTexture() {
@@ -180,7 +183,8 @@ void ParticleSystem::emitOne() {
   p.timeToLive = life;
   p.pos.x = c.sourcePositionVariance.x * randomMinus1To1();
   p.pos.y = c.sourcePositionVariance.y * randomMinus1To1();
-  if (c.positionType == ParticleConfig::PositionType::Free) p.startPos = nodeToParent().apply({});
+  if (c.positionType == ParticleConfig::PositionType::Free)
+    p.startPos = parentTransform().apply({});
 
   float startColor[4], endColor[4];
   for (int i = 0; i < 4; ++i) {
@@ -233,10 +237,10 @@ void ParticleSystem::finish() {
   finished_ = true;
   std::vector<Particle>().swap(particles_);
   rng_.reset();
-  setUpdateEnabled(false);
+  setTicking(false);
 }
 
-void ParticleSystem::update(float dt) {
+void ParticleSystem::tick(float dt) {
   if (empty_ || finished_ || !(dt > 0)) return;
   const ParticleConfig& c = config_;
   if (active_) {
@@ -300,7 +304,7 @@ void ParticleSystem::draw(DrawList& out, const Affine& world) const {
   if (count_ == 0) return;
   const bool free = config_.positionType == ParticleConfig::PositionType::Free;
   // Free particles were placed in the parent's space; seen from the system as it stands now.
-  const Affine parentToNode = free ? nodeToParent().inverted() : Affine{};
+  const Affine parentToNode = free ? parentTransform().inverted() : Affine{};
   const float opacityScale = static_cast<float>(opacity()) / 255.0f;
   for (int i = 0; i < count_; ++i) {
     const Particle& p = particles_[static_cast<std::size_t>(i)];

@@ -55,11 +55,10 @@ bool parseParticleList(const std::uint8_t* data, std::size_t size, ParticleConfi
 
 class ParticleSystem : public Node {
  public:
-  // Never null: a file that cannot be read or parsed logs one line naming it and gives an
-  // empty system that draws nothing.
-  static std::unique_ptr<ParticleSystem> create(const std::string& file);
-  static std::unique_ptr<ParticleSystem> createFromConfig(const ParticleConfig& config,
-                                                          std::string name);
+  // A file that cannot be read or parsed logs one line naming it and gives an empty system
+  // that draws nothing.
+  explicit ParticleSystem(const std::string& file);
+  ParticleSystem(const ParticleConfig& config, std::string name);
 
   const std::string& file() const { return file_; }
   bool isEmpty() const { return empty_; }
@@ -78,7 +77,7 @@ class ParticleSystem : public Node {
   // that changed on disk, or a test that starts over, is read and reported afresh.
   static void clearFileCache();
 
-  void update(float dt) override;
+  void tick(float dt) override;
   const char* kind() const override { return "particles"; }
   void draw(DrawList& out, const Affine& world) const override;
 
@@ -91,6 +90,7 @@ class ParticleSystem : public Node {
     float color[4] = {0, 0, 0, 0}, deltaColor[4] = {0, 0, 0, 0};
     float timeToLive = 0;
   };
+  void setUp(const ParticleConfig& config, std::string name);
   void emitOne();
   float randomMinus1To1();
   // Finds the picture: embedded, else by name; a problem is logged once per file.

@@ -7,17 +7,13 @@ namespace eng {
 
 Scene::Scene() {
   isScene_ = true;
-  setContentSize(Stage::instance().visibleSize());
+  setSize(Stage::instance().visibleSize());
 }
 
-std::unique_ptr<Scene> Scene::create() {
-  return std::make_unique<Scene>();
-}
-
-bool Layer::init() {
+bool Layer::fitToView() {
   Stage& stage = Stage::instance();
   if (!stage.view()) return false;
-  setContentSize(stage.visibleSize());
+  setSize(stage.visibleSize());
   setPosition(0, 0);
   return true;
 }

@@ -11,16 +11,15 @@ namespace eng {
 class Scene : public Node {
  public:
   Scene();
-  static std::unique_ptr<Scene> create();
   const char* kind() const override { return "node"; }
 };
 
 class Layer : public Node {
  public:
   Layer() = default;
-  // The engine's own set-up of the layer (full-screen content size at the origin). Screens
-  // call it first in their build step; it fails only when the stage has no view.
-  virtual bool init();
+  // Covers the visible area from the origin. Screens call it first in their build step; it
+  // fails only when the stage has no view.
+  bool fitToView();
   const char* kind() const override { return "layer"; }
 };
 

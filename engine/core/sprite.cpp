@@ -5,24 +5,22 @@
 
 namespace eng {
 
-std::unique_ptr<Sprite> Sprite::create(const std::string& file) {
-  auto sprite = std::make_unique<Sprite>();
-  sprite->setAnchorPoint({0.5f, 0.5f});
-  sprite->setPicture(file);
-  return sprite;
+Sprite::Sprite(const std::string& file) {
+  setAnchor({0.5f, 0.5f});
+  setPicture(file);
 }
 
 void Sprite::setPicture(const std::string& file) {
   picture_ = file;
   texture_ = TextureCache::instance().load(file);
-  setContentSize({static_cast<float>(texture_->width()), static_cast<float>(texture_->height())});
+  setSize({static_cast<float>(texture_->width()), static_cast<float>(texture_->height())});
 }
 
 void Sprite::draw(DrawList& out, const Affine& world) const {
   if (!texture_) return;
   Color3 c = color();
   // Only the node's own opacity: a parent's does not cascade.
-  appendQuad(out, texture_.get(), contentSize(), world, {c.r, c.g, c.b, opacity()});
+  appendQuad(out, texture_.get(), size(), world, {c.r, c.g, c.b, opacity()});
 }
 
 }  // namespace eng

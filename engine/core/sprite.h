@@ -13,7 +13,7 @@ class Texture;
 class Sprite : public Node {
  public:
   // Never null: a missing picture gives a visible 64 x 64 placeholder (and one log line).
-  static std::unique_ptr<Sprite> create(const std::string& file);
+  explicit Sprite(const std::string& file);
 
   // Swaps the picture; the content size follows the new picture.
   void setPicture(const std::string& file);

@@ -14,10 +14,10 @@ namespace {
 
 void drawTree(const Node& node, const Affine& parentWorld, DrawList& out) {
   if (!node.isVisible()) return;
-  Affine world = parentWorld * node.nodeToParent();
+  Affine world = parentWorld * node.parentTransform();
   std::size_t count = node.childCount();
   std::size_t i = 0;
-  for (; i < count && node.childAt(i)->localZOrder() < 0; ++i)
+  for (; i < count && node.childAt(i)->depth() < 0; ++i)
     drawTree(*node.childAt(i), world, out);
   node.draw(out, world);
   for (; i < count; ++i)
@@ -30,7 +30,7 @@ void collectInDrawingOrder(Node& node, std::vector<Node*>& out, bool visibleOnly
   if (node.isDetached() || (visibleOnly && !node.isVisible())) return;
   std::size_t count = node.childCount();
   std::size_t i = 0;
-  for (; i < count && node.childAt(i)->localZOrder() < 0; ++i)
+  for (; i < count && node.childAt(i)->depth() < 0; ++i)
     collectInDrawingOrder(*node.childAt(i), out, visibleOnly);
   out.push_back(&node);
   for (; i < count; ++i)
@@ -67,8 +67,8 @@ void Stage::reset() {
   s.actionPass = 0;
   view_.reset();
   stats_ = true;
-  frameInterval_ = 1.0 / 60.0;
-  animating_ = true;
+  frameTime_ = 1.0 / 60.0;
+  framesRunning_ = true;
   paused_ = false;
   frames_ = 0;
   seedCounter_ = 0;
@@ -87,14 +87,14 @@ Vec2 Stage::visibleOrigin() const {
   return view_ ? view_->visibleOrigin() : Vec2{};
 }
 
-Vec2 Stage::convertToGL(Vec2 viewPixels) const {
-  if (view_) return view_->toDrawing(viewPixels);
+Vec2 Stage::surfaceToDesign(Vec2 viewPixels) const {
+  if (view_) return view_->toDesign(viewPixels);
   return {viewPixels.x, surface_.height - viewPixels.y};
 }
 
 // --- scenes -------------------------------------------------------------------------------
 
-void Stage::runWithScene(std::unique_ptr<Scene> scene) {
+void Stage::show(std::unique_ptr<Scene> scene) {
   if (!scene) return;
   Impl& s = *impl_;
   // Buried rather than freed: this may be called from a handler of the scene it replaces.
@@ -108,7 +108,7 @@ void Stage::runWithScene(std::unique_ptr<Scene> scene) {
   notifyShown();
 }
 
-void Stage::replaceScene(std::unique_ptr<Scene> scene, float seconds) {
+void Stage::switchTo(std::unique_ptr<Scene> scene, float seconds) {
   if (!scene) return;
   Impl& s = *impl_;
   // The latest request wins; an earlier one never ran, but its builder may still hold pointers.
@@ -120,7 +120,7 @@ void Stage::replaceScene(std::unique_ptr<Scene> scene, float seconds) {
   s.pendingSeconds = seconds;
 }
 
-Scene* Stage::runningScene() const {
+Scene* Stage::currentScene() const {
   return impl_->running.get();
 }
 Scene* Stage::outgoingScene() const {
@@ -129,11 +129,11 @@ Scene* Stage::outgoingScene() const {
 Scene* Stage::pendingScene() const {
   return impl_->pending.get();
 }
-bool Stage::inTransition() const {
+bool Stage::isFading() const {
   return impl_->outgoing != nullptr;
 }
 
-float Stage::transitionProgress() const {
+float Stage::fadeProgress() const {
   const Impl& s = *impl_;
   if (!s.outgoing || s.fadeDuration <= 0) return 0;
   return static_cast<float>(std::clamp(s.fadeElapsed / s.fadeDuration, 0.0, 1.0));
@@ -183,7 +183,7 @@ void Stage::notifyShown() {
 // --- time ---------------------------------------------------------------------------------
 
 void Stage::step(double dt) {
-  if (!animating_) return;
+  if (!framesRunning_) return;
   if (!(dt > 0)) dt = 0;  // also NaN
   Impl& s = *impl_;
   ++frames_;
@@ -194,12 +194,12 @@ void Stage::step(double dt) {
   if (s.outgoing) collectInDrawingOrder(*s.outgoing, s.frameNodes, false);
   // Callbacks asked for from here on wait for the next frame.
   for (Node* n : s.frameNodes)
-    n->armScheduled();
+    n->armCalls();
 
   if (!paused_) {
     float fdt = static_cast<float>(dt);
     for (Node* n : s.frameNodes) {
-      if (!n->isDetached()) n->stepScheduled(fdt);
+      if (!n->isDetached()) n->stepCalls(fdt);
     }
     s.actionPass = ++s.passCounter;
     for (Node* n : s.frameNodes) {
@@ -207,7 +207,7 @@ void Stage::step(double dt) {
     }
     s.actionPass = 0;
     for (Node* n : s.frameNodes) {
-      if (!n->isDetached() && n->updateEnabled()) n->update(fdt);
+      if (!n->isDetached() && n->isTicking()) n->tick(fdt);
     }
   }
   s.frameNodes.clear();
@@ -218,7 +218,7 @@ void Stage::step(double dt) {
   advanceFade(dt);
   if (s.purgeTextures && !s.outgoing) {
     s.purgeTextures = false;
-    TextureCache::instance().trimUnused();
+    TextureCache::instance().trimToBudget();
   }
 }
 
@@ -235,7 +235,7 @@ std::uint32_t Stage::nextSeed() {
 void Stage::collectDrawList(DrawList& out) const {
   out.clear();
   const Impl& s = *impl_;
-  float progress = transitionProgress();
+  float progress = fadeProgress();
   // Through black: the old scene while the overlay darkens, then the new one as it clears.
   const Scene* shown = s.outgoing && progress < 0.5f ? s.outgoing.get() : s.running.get();
   if (shown) drawTree(*shown, Affine{}, out);

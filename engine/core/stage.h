@@ -31,39 +31,38 @@ class Stage {
   // --- set-up by the game -----------------------------------------------------------------
   View* view() const { return view_.get(); }
   void setView(std::unique_ptr<View> view);
-  void setStatsDisplay(bool on) { stats_ = on; }
-  bool statsDisplay() const { return stats_; }
-  void setFrameInterval(double seconds) { frameInterval_ = seconds; }
-  double frameInterval() const { return frameInterval_; }
+  void showFrameStats(bool on) { stats_ = on; }
+  bool frameStatsShown() const { return stats_; }
+  void setFrameTime(double seconds) { frameTime_ = seconds; }
+  double frameTime() const { return frameTime_; }
   // Visible size and origin of the view's design resolution (design units).
   Size visibleSize() const;
   Vec2 visibleOrigin() const;
-  Size winSize() const { return visibleSize(); }
-  Vec2 convertToGL(Vec2 viewPixels) const;
+  Vec2 surfaceToDesign(Vec2 viewPixels) const;
 
   // --- scenes -----------------------------------------------------------------------------
-  void runWithScene(std::unique_ptr<Scene> scene);
+  void show(std::unique_ptr<Scene> scene);
   // Replaces the running scene through a fade through black of `seconds`. Takes effect between
   // frames; no touch and no key reaches either scene until the fade has ended, and the old
   // scene is released then, with every cached picture that the new one does not use. A request
   // made while a fade runs waits for it to end.
-  void replaceScene(std::unique_ptr<Scene> scene, float seconds);
+  void switchTo(std::unique_ptr<Scene> scene, float seconds);
   // The scene being shown; during a fade the incoming one.
-  Scene* runningScene() const;
+  Scene* currentScene() const;
   // During a fade, the outgoing scene; otherwise null.
   Scene* outgoingScene() const;
   // A scene asked for but not yet started (the switch happens at the next frame).
   Scene* pendingScene() const;
-  bool inTransition() const;
+  bool isFading() const;
   // 0..1 of the fade's progress (0 when none runs).
-  float transitionProgress() const;
-  // Called with a scene when it becomes the running one: at runWithScene and when a fade ends.
+  float fadeProgress() const;
+  // Called with a scene when it becomes the running one: at show and when a fade ends.
   void setSceneShownObserver(std::function<void(Scene&)> observer) { shown_ = std::move(observer); }
 
   // --- time -------------------------------------------------------------------------------
-  void stopAnimation() { animating_ = false; }
-  void startAnimation() { animating_ = true; }
-  bool isAnimating() const { return animating_; }
+  void stopFrames() { framesRunning_ = false; }
+  void startFrames() { framesRunning_ = true; }
+  bool framesRunning() const { return framesRunning_; }
   void pause() { paused_ = true; }
   void resume() { paused_ = false; }
   bool isPaused() const { return paused_; }
@@ -78,9 +77,9 @@ class Stage {
 
   // --- input from the host ----------------------------------------------------------------
   // Points are surface pixels with a top-left origin. Dropped during a fade.
-  void touchBegan(int id, Vec2 viewPixels);
-  void touchMoved(int id, Vec2 viewPixels);
-  void touchEnded(int id, Vec2 viewPixels);
+  void touchDown(int id, Vec2 viewPixels);
+  void touchMove(int id, Vec2 viewPixels);
+  void touchUp(int id, Vec2 viewPixels);
   void keyPressed(int keyCode);
   void keyReleased(int keyCode);
 
@@ -106,8 +105,8 @@ class Stage {
   std::unique_ptr<View> view_;
   Size surface_{768, 1024};
   bool stats_ = true;
-  double frameInterval_ = 1.0 / 60.0;
-  bool animating_ = true;
+  double frameTime_ = 1.0 / 60.0;
+  bool framesRunning_ = true;
   bool paused_ = false;
   std::uint64_t frames_ = 0;
   std::uint32_t seedCounter_ = 0;

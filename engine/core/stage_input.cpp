@@ -20,16 +20,16 @@ const TouchListener* findTouchListener(const Node& node, std::uint64_t id) {
 
 bool Stage::takesInput() const {
   const Impl& s = *impl_;
-  return animating_ && s.running && !s.outgoing && !s.pending;
+  return framesRunning_ && s.running && !s.outgoing && !s.pending;
 }
 
-void Stage::touchBegan(int id, Vec2 viewPixels) {
+void Stage::touchDown(int id, Vec2 viewPixels) {
   if (!takesInput()) return;
   Impl& s = *impl_;
   Touch touch;
   touch.id = id;
-  touch.viewLocation = viewPixels;
-  touch.location = convertToGL(viewPixels);
+  touch.surfacePoint = viewPixels;
+  touch.designPoint = surfaceToDesign(viewPixels);
   // A touch id beginning again ends whatever claimed it before (its end was lost).
   std::erase_if(s.claims, [id](const Impl::Claim& c) { return c.touch == id; });
 
@@ -58,11 +58,11 @@ void Stage::touchBegan(int id, Vec2 viewPixels) {
   }
 }
 
-void Stage::touchMoved(int id, Vec2 viewPixels) {
+void Stage::touchMove(int id, Vec2 viewPixels) {
   deliverClaimed(id, viewPixels, false);
 }
 
-void Stage::touchEnded(int id, Vec2 viewPixels) {
+void Stage::touchUp(int id, Vec2 viewPixels) {
   deliverClaimed(id, viewPixels, true);
 }
 
@@ -78,8 +78,8 @@ void Stage::deliverClaimed(int id, Vec2 viewPixels, bool ending) {
 
   Touch touch;
   touch.id = id;
-  touch.viewLocation = viewPixels;
-  touch.location = convertToGL(viewPixels);
+  touch.surfacePoint = viewPixels;
+  touch.designPoint = surfaceToDesign(viewPixels);
   // Hidden nodes too: a claimed touch stays with its listener until it ends.
   s.inputNodes.clear();
   collectInDrawingOrder(*s.running, s.inputNodes, false);

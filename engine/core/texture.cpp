@@ -107,7 +107,7 @@ std::shared_ptr<const Texture> TextureCache::loadFromPng(const std::string& key,
   return remember(key, std::make_shared<const Texture>(key, width, height, std::move(rgba), false));
 }
 
-void TextureCache::purgeUnused() {
+void TextureCache::dropUnused() {
   for (auto it = entries_.begin(); it != entries_.end();) {
     auto next = std::next(it);
     if (it->second.texture.use_count() == 1) release(it);
@@ -115,7 +115,7 @@ void TextureCache::purgeUnused() {
   }
 }
 
-void TextureCache::trimUnused() {
+void TextureCache::trimToBudget() {
   std::size_t held = pixelBytes();
   if (held <= budget_) return;
   // Oldest first; the order is by use, so it does not depend on the hash map's.

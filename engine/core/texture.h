@@ -52,11 +52,11 @@ class TextureCache {
                                              const std::vector<std::uint8_t>& png);
 
   // Drops every picture that nothing but the cache holds.
-  void purgeUnused();
+  void dropUnused();
   // Drops pictures that nothing but the cache holds, least recently asked for first, until the
   // decoded pixels fit the budget. The stage calls it after each screen switch: recent screens'
   // pictures stay warm, so coming back decodes nothing, yet the cache never grows without end.
-  void trimUnused();
+  void trimToBudget();
   void setBudget(std::size_t pixelBytes) { budget_ = pixelBytes; }
   std::size_t budget() const { return budget_; }
   // Forgets everything (tests, asset folder changes).

@@ -12,16 +12,11 @@ View::View(std::string name, Size framePixels) : name_(std::move(name)), frame_(
   recompute();
 }
 
-std::unique_ptr<View> View::create(std::string name) {
+std::unique_ptr<View> View::forSurface(std::string name) {
   return std::make_unique<View>(std::move(name), Stage::instance().surfaceSize());
 }
 
-void View::setFrameSize(Size pixels) {
-  frame_ = pixels;
-  recompute();
-}
-
-void View::setDesignResolution(float width, float height, ResolutionPolicy) {
+void View::setDesignSize(float width, float height, DesignFit) {
   requested_ = {width, height};
   hasDesign_ = true;
   recompute();
@@ -42,11 +37,11 @@ void View::recompute() {
   design_ = {static_cast<float>(std::ceil(w * designH / h - 1e-9)), requested_.height};
 }
 
-Vec2 View::toDrawing(Vec2 p) const {
+Vec2 View::toDesign(Vec2 p) const {
   return {p.x / scale_, design_.height - p.y / scale_};
 }
 
-Vec2 View::toView(Vec2 d) const {
+Vec2 View::toSurface(Vec2 d) const {
   return {d.x * scale_, (design_.height - d.y) * scale_};
 }
 

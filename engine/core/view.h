@@ -9,24 +9,23 @@
 
 namespace eng {
 
-enum class ResolutionPolicy {
+enum class DesignFit {
   // The scale is s = H / design height in both directions; the design width becomes
   // ceil(W / s), so the whole surface shows the design area with no border and no distortion.
-  FixedHeight,
+  KeepHeight,
 };
 
 class View {
  public:
   View(std::string name, Size framePixels);
   // A view on the host's surface (Stage::surfaceSize()).
-  static std::unique_ptr<View> create(std::string name);
+  static std::unique_ptr<View> forSurface(std::string name);
 
   const std::string& name() const { return name_; }
-  Size frameSize() const { return frame_; }
-  void setFrameSize(Size pixels);
+  Size surfaceSize() const { return frame_; }
 
-  void setDesignResolution(float width, float height, ResolutionPolicy policy);
-  // Design units: the visible size, and its origin (always (0, 0) under FixedHeight).
+  void setDesignSize(float width, float height, DesignFit policy);
+  // Design units: the visible size, and its origin (always (0, 0) under KeepHeight).
   Size designSize() const { return design_; }
   Size visibleSize() const { return design_; }
   Vec2 visibleOrigin() const { return {0, 0}; }
@@ -35,8 +34,8 @@ class View {
 
   // Surface pixels (origin top-left) to drawing space (design units, origin bottom-left), and
   // back.
-  Vec2 toDrawing(Vec2 viewPixels) const;
-  Vec2 toView(Vec2 drawing) const;
+  Vec2 toDesign(Vec2 viewPixels) const;
+  Vec2 toSurface(Vec2 drawing) const;
 
  private:
   void recompute();

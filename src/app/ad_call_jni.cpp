@@ -2,7 +2,7 @@
 // table served by one body.
 #include "ad_call_jni.h"
 
-#include "engine/core/java_bridge.h"
+#include "engine/core/java_side.h"
 #include "sound.h"
 
 namespace game {
@@ -24,12 +24,9 @@ constexpr VoidCall kShowAppLovinInterstitial{"showAppLovinInterstitial",
 
 void callVoid(const VoidCall& call) {
   if (call.logLine) debugLog("%s", call.logLine);
-  eng::java::StaticMethod method;
-  if (!eng::java::findStaticMethod(method, kJavaActivityClass, call.javaMethod, "()V")) return;
-  method.env->CallStaticVoidMethod(method.classId, method.methodId);
-  // A throwing Java method must not leave its exception to the next native-interface call.
-  eng::java::clearPendingException(method.env);
-  method.env->DeleteLocalRef(method.classId);
+  eng::JavaSide& java = eng::javaSide();
+  if (auto method = java.findStatic(kJavaActivityClass, call.javaMethod, "()V"))
+    java.callVoid(method);
 }
 
 }  // namespace
@@ -55,17 +52,15 @@ void AdCall_Jni::showAppLovinInterstitial() {
 
 bool AdCall_Jni::isFull_PageAdAvailable() {
   debugLog("%s", " Befor ..... AdCall-jni Method Called on .....");
-  eng::java::StaticMethod method;
-  if (!eng::java::findStaticMethod(method, kJavaActivityClass, "isInterstitialAvailable", "()Z")) {
+  eng::JavaSide& java = eng::javaSide();
+  auto method = java.findStatic(kJavaActivityClass, "isInterstitialAvailable", "()Z");
+  if (!method) {
     debugLog("%s", "Static Method Not Available in Java Class.. Plz Define ");
     return false;
   }
   debugLog("%s", "AdCall-jni Method Called on .....");
-  jboolean answer = method.env->CallStaticBooleanMethod(method.classId, method.methodId);
-  // The answer of a call that threw means nothing.
-  bool loaded = !eng::java::clearPendingException(method.env) && answer == JNI_TRUE;
+  bool loaded = java.callBool(method);
   if (loaded) debugLog("%s", " Full Page is Loaded ");
-  method.env->DeleteLocalRef(method.classId);
   return loaded;
 }
 

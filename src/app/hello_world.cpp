@@ -20,7 +20,7 @@ constexpr eng::Vec2 kLogoRest{386, 795};
 
 // Forever: to f times the base scale over `seconds`, and back over as long.
 eng::ActionPtr pulseForever(float f, float seconds, float sx, float sy) {
-  return eng::repeatForever(
+  return eng::loop(
       eng::sequence(eng::scaleTo(seconds, f * sx, f * sy), eng::scaleTo(seconds, sx, sy)));
 }
 
@@ -55,8 +55,8 @@ const Row HelloWorld::kLayout[5] = {
 
 HelloWorld::~HelloWorld() = default;
 
-bool HelloWorld::init() {
-  if (!eng::Layer::init()) return false;
+bool HelloWorld::build() {
+  if (!eng::Layer::fitToView()) return false;
   setName("HelloWorld");
   readVisibleSize();
   registerKeyListener();
@@ -66,23 +66,22 @@ bool HelloWorld::init() {
 }
 
 void HelloWorld::startTitleLogo() {
-  titleLogo->runAction(eng::easeBackInOut(eng::moveTo(1.5f, design(kLogoRest))));
-  titleLogo->runAction(pulseForever(0.9f, 2.0f, scaleX, scaleY));
-  titleLogo->runAction(
-      eng::repeatForever(eng::sequence(eng::rotateTo(0.5f, 2), eng::rotateTo(0.5f, -2))));
+  titleLogo->play(eng::backAndOvershoot(eng::moveTo(1.5f, design(kLogoRest))));
+  titleLogo->play(pulseForever(0.9f, 2.0f, scaleX, scaleY));
+  titleLogo->play(eng::loop(eng::sequence(eng::rotateTo(0.5f, 2), eng::rotateTo(0.5f, -2))));
 }
 
 void HelloWorld::startPlayPulse() {
-  playButton->runAction(pulseForever(1.1f, 1.0f, scaleX, scaleY));
+  playButton->play(pulseForever(1.1f, 1.0f, scaleX, scaleY));
 }
 
 bool HelloWorld::onTouchBegan(const eng::Touch& touch) {
   setTouchPoint(touch);
   // The button pulses, so its box is asked for now rather than remembered.
-  if (playButton && playButton->boundingBox().contains(touchPoint)) {
-    playEffect("Button.mp3");
-    playButton->runAction(eng::sequence(eng::scaleTo(0.2f, 1.1f * scaleX, 1.1f * scaleY),
-                                        eng::scaleTo(0.2f, scaleX, scaleY)));
+  if (playButton && playButton->box().contains(touchPoint)) {
+    playSound("Button.mp3");
+    playButton->play(eng::sequence(eng::scaleTo(0.2f, 1.1f * scaleX, 1.1f * scaleY),
+                                   eng::scaleTo(0.2f, scaleX, scaleY)));
     goToActivitySelect();
   }
   return true;

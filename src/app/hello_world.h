@@ -23,11 +23,10 @@ class HelloWorld : public Screen {
   eng::Sprite* playButton = nullptr;
   eng::ParticleSystem* backStars = nullptr;
 
-  static std::unique_ptr<HelloWorld> create() { return createLayer<HelloWorld>(); }
   static std::unique_ptr<eng::Scene> createScene() { return Screen::createScene<HelloWorld>(); }
 
   ~HelloWorld() override;
-  bool init() override;
+  bool build() override;
   bool onTouchBegan(const eng::Touch& touch) override;
   void onTouchMoved(const eng::Touch& touch) override;
   void onTouchEnded(const eng::Touch& touch) override;

@@ -44,8 +44,8 @@ const Level_Screen::Way kWays[] = {
 
 Level_Screen::~Level_Screen() = default;
 
-bool Level_Screen::init() {
-  if (!eng::Layer::init()) return false;
+bool Level_Screen::build() {
+  if (!eng::Layer::fitToView()) return false;
   setName("Level_Screen");
   // Asked before anything of the screen exists, on every entry.
   AdCall_Jni::showFullScreenAd();
@@ -61,8 +61,8 @@ bool Level_Screen::onTouchBegan(const eng::Touch& touch) {
   // Independent tests: every button whose box holds the point answers.
   for (const Way& way : kWays) {
     eng::Sprite* button = this->*way.button;
-    if (button && button->boundingBox().contains(touchPoint)) {
-      playEffect("Button.mp3");
+    if (button && button->box().contains(touchPoint)) {
+      playSound("Button.mp3");
       (this->*way.method)();
     }
   }
@@ -98,8 +98,8 @@ void Level_Screen::DressUp_Scene() {
 void Level_Screen::leaveBy(const Way& way) {
   eng::Sprite* button = this->*way.button;
   if (button)
-    button->runAction(eng::sequence(eng::scaleTo(0.2f, 1.2f * scaleX, 1.2f * scaleY),
-                                    eng::scaleTo(0.2f, scaleX, scaleY)));
+    button->play(eng::sequence(eng::scaleTo(0.2f, 1.2f * scaleX, 1.2f * scaleY),
+                               eng::scaleTo(0.2f, scaleX, scaleY)));
   goTo(way.target());
 }
 

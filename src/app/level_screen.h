@@ -24,11 +24,10 @@ class Level_Screen : public Screen {
   eng::Sprite* dressupButton = nullptr;
   eng::ParticleSystem* backStars = nullptr;
 
-  static std::unique_ptr<Level_Screen> create() { return createLayer<Level_Screen>(); }
   static std::unique_ptr<eng::Scene> createScene() { return Screen::createScene<Level_Screen>(); }
 
   ~Level_Screen() override;
-  bool init() override;
+  bool build() override;
   bool onTouchBegan(const eng::Touch& touch) override;
   void onTouchMoved(const eng::Touch& touch) override;
   void onTouchEnded(const eng::Touch& touch) override;

@@ -9,7 +9,7 @@
 namespace game {
 
 void goTo(std::unique_ptr<eng::Scene> scene) {
-  if (scene) eng::Stage::instance().replaceScene(std::move(scene), kFadeSeconds);
+  if (scene) eng::Stage::instance().switchTo(std::move(scene), kFadeSeconds);
 }
 
 void goToTitle() {

@@ -28,8 +28,8 @@ void Screen::readVisibleSize() {
 }
 
 void Screen::setTouchPoint(const eng::Touch& touch) {
-  eng::Vec2 gl = eng::Stage::instance().convertToGL(touch.locationInView());
-  touchPoint = convertToNodeSpace(gl);
+  eng::Vec2 gl = eng::Stage::instance().surfaceToDesign(touch.surfacePoint);
+  touchPoint = worldToLocal(gl);
 }
 
 void Screen::registerKeyListener() {
@@ -49,19 +49,19 @@ void Screen::registerTouchListener() {
 
 eng::Sprite* Screen::addSprite(const std::string& name, const std::string& picture, eng::Vec2 at,
                                int z, float f) {
-  auto sprite = eng::Sprite::create(picture);
+  auto sprite = std::make_unique<eng::Sprite>(picture);
   sprite->setName(name);
   sprite->setPosition(design(at));
   sprite->setScale(scaleX * f, scaleY * f);
-  return addChild(std::move(sprite), z);
+  return add(std::move(sprite), z);
 }
 
 eng::ParticleSystem* Screen::addParticles(const std::string& name, const std::string& file,
                                           eng::Vec2 at, int z) {
-  auto system = eng::ParticleSystem::create(file);
+  auto system = std::make_unique<eng::ParticleSystem>(file);
   system->setName(name);
   system->setPosition(at);
-  return addChild(std::move(system), z);
+  return add(std::move(system), z);
 }
 
 void Screen::keepPictures(const std::vector<std::string>& files) {

@@ -31,17 +31,21 @@ class Screen : public eng::Layer {
   template <class T>
   static std::unique_ptr<T> createLayer() {
     std::unique_ptr<T> layer(new (std::nothrow) T());
-    if (!layer || !layer->init()) return nullptr;
+    if (!layer || !layer->build()) return nullptr;
     return layer;
   }
   // Scene factory: a new scene holding a new layer of T as its only child (none when the
   // layer could not be built).
   template <class T>
   static std::unique_ptr<eng::Scene> createScene() {
-    auto scene = eng::Scene::create();
-    if (auto layer = createLayer<T>()) scene->addChild(std::move(layer));
+    auto scene = std::make_unique<eng::Scene>();
+    if (auto layer = createLayer<T>()) scene->add(std::move(layer));
     return scene;
   }
+
+  // The screen's build step: the engine's layer first, then everything the screen shows.
+  // False only when the engine's layer could not be set up.
+  virtual bool build() = 0;
 
   // A design point in this layer's space: (scaleX * x, scaleY * y).
   eng::Vec2 design(float x, float y) const { return {scaleX * x, scaleY * y}; }

@@ -10,8 +10,8 @@
 
 namespace game {
 
-void playEffect(const char* file) {
-  if (MUSIC == 1) eng::audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+void playSound(const char* file) {
+  if (MUSIC == 1) eng::audio().playSound(file, false, 1.0f, 0.0f, 1.0f);
 }
 
 void debugLog(const char* format, ...) {

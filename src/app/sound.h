@@ -7,7 +7,7 @@ namespace game {
 inline constexpr const char* kLogTag = "makeover";
 
 // Plays `file` once (pitch 1, pan 0, gain 1) while MUSIC is 1; does nothing otherwise.
-void playEffect(const char* file);
+void playSound(const char* file);
 
 // A debug-priority line under kLogTag.
 void debugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -136,8 +136,8 @@ std::unique_ptr<eng::Scene> DressUpScene::freshScene() const {
   return createScene();
 }
 
-bool DressUpScene::init() {
-  if (!eng::Layer::init()) return false;
+bool DressUpScene::build() {
+  if (!eng::Layer::fitToView()) return false;
   setName("DressUpScene");
   registerKeyListener();
   readVisibleSize();
@@ -177,14 +177,14 @@ void DressUpScene::onTouchEnded(const eng::Touch& touch) {
   debugLog("X==>%f,Y==%f", touchPoint.x, touchPoint.y);
   // Only where the touch ends counts; a point inside two boxes steps both.
   for (const WardrobeCategory& category : kCategories) {
-    if ((this->*category.button)->boundingBox().contains(touchPoint)) itemStep(category);
+    if ((this->*category.button)->box().contains(touchPoint)) itemStep(category);
   }
 }
 
 void DressUpScene::itemStep(const WardrobeCategory& category) {
   // A new pulse every tap, even over one still running.
   (this->*category.button)
-      ->runAction(
+      ->play(
           eng::sequence(eng::scaleTo(kPulseSeconds, kPulseFactor * scaleX, kPulseFactor * scaleY),
                         eng::scaleTo(kPulseSeconds, scaleX, scaleY)));
   int& counter = this->*category.counter;

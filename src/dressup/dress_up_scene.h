@@ -23,7 +23,7 @@ class DressUpScene : public ActivityScene {
   // Scene factory: a new scene holding a new, built DressUpScene.
   static std::unique_ptr<eng::Scene> createScene();
 
-  bool init() override;
+  bool build() override;
   bool onTouchBegan(const eng::Touch& touch) override;
   void onTouchMoved(const eng::Touch& touch) override;
   void onTouchEnded(const eng::Touch& touch) override;

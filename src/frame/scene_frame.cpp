@@ -24,7 +24,7 @@ constexpr float kSlideSeconds = 0.5f;
 constexpr float kEffectsOn = 5.0f;
 
 struct ItemRow {
-  eng::MenuItem* ActivityScene::*member;
+  eng::MenuButton* ActivityScene::*member;
   const char* name;
   const char* picture;
   int tag;  // 0: the scene's next tag
@@ -80,30 +80,30 @@ constexpr std::array<int, 4> kColumnOrder = {2, 1, 0, 3};  // home, music, refre
 template <class F>
 void ActivityScene::forEachColumnItem(F f) {
   for (int index : kColumnOrder) {
-    eng::MenuItem* item = this->*kItems[index].member;
+    eng::MenuButton* item = this->*kItems[index].member;
     if (item) f(*item, kItems[index]);
   }
 }
 
 void ActivityScene::buildFrame() {
-  auto menu = eng::Menu::create();
+  auto menu = std::make_unique<eng::Menu>();
   menu->setName("hudMenu");
   for (const ItemRow& row : kItems) {
     if (row.isNext && !style_.hasNextItem) continue;
     auto action = row.isNext ? &ActivityScene::Next_MakeUp : row.action;
-    auto item = eng::MenuItem::create(
+    auto item = std::make_unique<eng::MenuButton>(
         row.picture, row.picture, [this, action](eng::Node* sender) { (this->*action)(sender); });
     item->setName(row.name);
     item->setTag(row.isNext ? style_.nextTag : row.tag);
     item->setPosition(design(row.openOffset));
     item->setScale(scaleX, scaleY);
-    this->*row.member = menu->addItem(std::move(item));
+    this->*row.member = menu->addButton(std::move(item));
   }
-  hudMenu = addChild(std::move(menu), 1000);
+  hudMenu = add(std::move(menu), 1000);
 
   // The items appear unfolded and slide up under the gear as the scene opens.
-  forEachColumnItem([this](eng::MenuItem& item, const ItemRow&) {
-    item.runAction(eng::moveTo(kSlideSeconds, design(kFoldedOffset)));
+  forEachColumnItem([this](eng::MenuButton& item, const ItemRow&) {
+    item.play(eng::moveTo(kSlideSeconds, design(kFoldedOffset)));
     item.setEnabled(false);
   });
   settingsOpen = false;
@@ -111,19 +111,19 @@ void ActivityScene::buildFrame() {
   if (MUSIC == 1) {
     eng::audio().resumeMusic();
     musicButton->setNormalPicture("music_on.png");
-    eng::audio().setEffectsVolume(kEffectsOn);
+    eng::audio().setSoundVolume(kEffectsOn);
   } else {
     musicButton->setNormalPicture("music_off.png");
     eng::audio().pauseMusic();
-    eng::audio().setEffectsVolume(0);
+    eng::audio().setSoundVolume(0);
   }
 }
 
 void ActivityScene::foldColumn() {
   // Disabled at the moment of the tap, not on arrival, so a folding item takes no touch.
-  forEachColumnItem([this](eng::MenuItem& item, const ItemRow&) {
+  forEachColumnItem([this](eng::MenuButton& item, const ItemRow&) {
     item.setEnabled(false);
-    item.runAction(eng::moveTo(kSlideSeconds, design(kFoldedOffset)));
+    item.play(eng::moveTo(kSlideSeconds, design(kFoldedOffset)));
   });
   settingsOpen = false;
 }
@@ -144,8 +144,8 @@ void ActivityScene::settings_Action(eng::Node*) {
     foldColumn();
     return;
   }
-  forEachColumnItem([this](eng::MenuItem& item, const ItemRow& row) {
-    item.runAction(eng::moveTo(kSlideSeconds, design(row.openOffset)));
+  forEachColumnItem([this](eng::MenuButton& item, const ItemRow& row) {
+    item.play(eng::moveTo(kSlideSeconds, design(row.openOffset)));
     item.setEnabled(true);
   });
   settingsOpen = true;
@@ -157,12 +157,12 @@ void ActivityScene::IsSound(eng::Node*) {
   if (MUSIC == 0) {
     musicButton->setNormalPicture("music_on.png");
     eng::audio().resumeMusic();
-    eng::audio().setEffectsVolume(kEffectsOn);
+    eng::audio().setSoundVolume(kEffectsOn);
     MUSIC = 1;
   } else {
     musicButton->setNormalPicture("music_off.png");
     eng::audio().pauseMusic();
-    eng::audio().setEffectsVolume(0);
+    eng::audio().setSoundVolume(0);
     MUSIC = 0;
   }
 }
@@ -188,19 +188,19 @@ void ActivityScene::onKeyReleased(int keyCode) {
 }
 
 void ActivityScene::TapSound() {
-  playEffect("Button.mp3");
+  playSound("Button.mp3");
 }
 void ActivityScene::TapSound2() {
-  playEffect("Tap_Sound.mp3");
+  playSound("Tap_Sound.mp3");
 }
 void ActivityScene::Tool_Sound() {
-  playEffect("Tap_Sound.mp3");
+  playSound("Tap_Sound.mp3");
 }
 void ActivityScene::Items_Sounds() {
-  playEffect("MakeUp_Items.mp3");
+  playSound("MakeUp_Items.mp3");
 }
 void ActivityScene::Item_Sound() {
-  playEffect("MakeUp_Items.mp3");
+  playSound("MakeUp_Items.mp3");
 }
 
 }  // namespace game

@@ -10,7 +10,7 @@
 
 namespace eng {
 class Menu;
-class MenuItem;
+class MenuButton;
 class Node;
 class Scene;
 }  // namespace eng
@@ -37,11 +37,11 @@ inline constexpr FrameStyle kDressUpFrame{false, 0, FrameStyle::GearSound::TapSo
 
 class ActivityScene : public Screen {
  public:
-  eng::MenuItem* settingsButton = nullptr;
-  eng::MenuItem* homeButton = nullptr;
-  eng::MenuItem* musicButton = nullptr;
-  eng::MenuItem* refreshButton = nullptr;
-  eng::MenuItem* nextButton = nullptr;  // spa and make-up only
+  eng::MenuButton* settingsButton = nullptr;
+  eng::MenuButton* homeButton = nullptr;
+  eng::MenuButton* musicButton = nullptr;
+  eng::MenuButton* refreshButton = nullptr;
+  eng::MenuButton* nextButton = nullptr;  // spa and make-up only
   eng::Menu* hudMenu = nullptr;
   bool settingsOpen = false;
 

@@ -49,8 +49,8 @@ std::unique_ptr<eng::Scene> MakeUpScene::freshScene() const {
   return createScene();
 }
 
-bool MakeUpScene::init() {
-  if (!eng::Layer::init()) return false;
+bool MakeUpScene::build() {
+  if (!eng::Layer::fitToView()) return false;
   setName("MakeUpScene");
   registerKeyListener();
   resetState();
@@ -107,7 +107,7 @@ void MakeUpScene::buildLayout() {
 }
 
 bool MakeUpScene::hits(const eng::Node* node) const {
-  return node && node->boundingBox().contains(touchPoint);
+  return node && node->box().contains(touchPoint);
 }
 
 // --- touch ----------------------------------------------------------------------------------
@@ -172,8 +172,8 @@ void MakeUpScene::runPhase(int phase) {
     eng::Sprite* node = this->*move.node;
     // A bounce still running would carry the item back to its old rest point after the page
     // has moved on, stranding it on the wrong page.
-    node->stopAllActions();
-    node->runAction(eng::moveTo(kTraySeconds, design(move.to)));
+    node->stopActions();
+    node->play(eng::moveTo(kTraySeconds, design(move.to)));
   }
 }
 
@@ -192,7 +192,7 @@ void MakeUpScene::syncPageFlags() {
 
 void MakeUpScene::pulse(eng::Sprite* arrow) {
   float s = (scaleX + scaleY) / 2;
-  arrow->runAction(
+  arrow->play(
       eng::sequence(eng::scaleTo(kPulseSeconds, kPulseGrowth * s), eng::scaleTo(kPulseSeconds, s)));
 }
 
@@ -237,18 +237,18 @@ void MakeUpScene::previousTrayPage() {
 // --- side panel -----------------------------------------------------------------------------
 
 void MakeUpScene::SideDeskIn() {
-  playEffect("Slide.mp3");
-  sidePanel->runAction(eng::moveTo(kPanelSeconds, design(kPanelIn.panel)));
-  sideUpArrow->runAction(eng::moveTo(kPanelSeconds, design(kPanelIn.up)));
-  sideDownArrow->runAction(eng::moveTo(kPanelSeconds, design(kPanelIn.down)));
+  playSound("Slide.mp3");
+  sidePanel->play(eng::moveTo(kPanelSeconds, design(kPanelIn.panel)));
+  sideUpArrow->play(eng::moveTo(kPanelSeconds, design(kPanelIn.up)));
+  sideDownArrow->play(eng::moveTo(kPanelSeconds, design(kPanelIn.down)));
   setSideArrows(1);
 }
 
 void MakeUpScene::SideDeskOut() {
-  playEffect("Slide.mp3");
-  sidePanel->runAction(eng::moveTo(kPanelSeconds, design(kPanelOut.panel)));
-  sideUpArrow->runAction(eng::moveTo(kPanelSeconds, design(kPanelOut.up)));
-  sideDownArrow->runAction(eng::moveTo(kPanelSeconds, design(kPanelOut.down)));
+  playSound("Slide.mp3");
+  sidePanel->play(eng::moveTo(kPanelSeconds, design(kPanelOut.panel)));
+  sideUpArrow->play(eng::moveTo(kPanelSeconds, design(kPanelOut.up)));
+  sideDownArrow->play(eng::moveTo(kPanelSeconds, design(kPanelOut.down)));
 }
 
 void MakeUpScene::setSideArrows(int page) {
@@ -362,7 +362,7 @@ void MakeUpScene::showThumbPage(int id, int page) {
   for (int n = 1; n <= LookSprites::kCount; ++n) {
     eng::Vec2 to = pageOf(n) == page ? eng::Vec2{kPanelX, kThumbRowY[rowOf(n)]}
                                      : eng::Vec2{kParkedX, parkedY(*c, page, n)};
-    thumbs[n]->runAction(eng::moveTo(kPanelSeconds, design(to)));
+    thumbs[n]->play(eng::moveTo(kPanelSeconds, design(to)));
   }
 }
 
@@ -371,7 +371,7 @@ void MakeUpScene::removeThumbs(int id) {
   if (!c) return;
   LookSprites& thumbs = this->*c->thumbs;
   for (int n = 1; n <= LookSprites::kCount; ++n)
-    thumbs[n]->runAction(eng::moveTo(kPanelSeconds, design(kParkedX, c->removeY[rowOf(n)])));
+    thumbs[n]->play(eng::moveTo(kPanelSeconds, design(kParkedX, c->removeY[rowOf(n)])));
 }
 
 void MakeUpScene::nextThumbPage() {
@@ -434,8 +434,8 @@ void MakeUpScene::burst(const MakeUpBurst& row) {
 // --- choosing a look ------------------------------------------------------------------------
 
 void MakeUpScene::bounce(eng::Sprite* node, eng::Vec2 raised, eng::Vec2 rest) {
-  node->runAction(eng::sequence(eng::moveTo(kBounceSeconds, design(raised)),
-                                eng::moveTo(kBounceSeconds, design(rest))));
+  node->play(eng::sequence(eng::moveTo(kBounceSeconds, design(raised)),
+                           eng::moveTo(kBounceSeconds, design(rest))));
 }
 
 void MakeUpScene::openCategory(const MakeUpOpening& row) {

@@ -39,7 +39,7 @@ class MakeUpScene : public ActivityScene {
   // Scene factory: a new scene holding a new, built MakeUpScene.
   static std::unique_ptr<eng::Scene> createScene();
 
-  bool init() override;
+  bool build() override;
   bool onTouchBegan(const eng::Touch& touch) override;
   void onTouchMoved(const eng::Touch& touch) override;
   void onTouchEnded(const eng::Touch& touch) override;

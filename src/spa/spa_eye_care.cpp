@@ -139,8 +139,8 @@ void SpaScene::runWatch(void (SpaScene::*whenDone)()) {
   watchSecond->setVisible(true);
   watchCenter->setVisible(true);
   // The hand keeps its angle between shows; each show turns it once more.
-  watchSecond->runAction(eng::sequence(eng::rotateBy(kWatchSeconds, kWatchTurn),
-                                       eng::callFunc([this, whenDone] { (this->*whenDone)(); })));
+  watchSecond->play(eng::sequence(eng::rotateBy(kWatchSeconds, kWatchTurn),
+                                  eng::callBack([this, whenDone] { (this->*whenDone)(); })));
 }
 
 void SpaScene::flowerRemove() {
@@ -156,12 +156,12 @@ void SpaScene::takeOffEyes(int which) {
   watchMain->setVisible(false);
   watchSecond->setVisible(false);
   watchCenter->setVisible(false);
-  scheduleOnce("ShowOpenEye", kOpenEyesAfter, [this] { ShowOpenEye(0); });
+  callLater("ShowOpenEye", kOpenEyesAfter, [this] { ShowOpenEye(0); });
 
   for (const Fall& fall : set.falls) {
     if (!fall.node) continue;
     const eng::Vec2 fallen{(this->*fall.xOf)->position().x, kFallY * scaleY};
-    (this->*fall.node)->runAction(eng::easeSineIn(eng::moveTo(kFallSeconds, fallen)));
+    (this->*fall.node)->play(eng::slowIn(eng::moveTo(kFallSeconds, fallen)));
   }
   for (int item : set.items) {
     const EyeItem& it = kItems[item];
@@ -186,7 +186,7 @@ void SpaScene::steamerMoved() {
   smoke->setPosition(nearTouch(kSteamAbove.x, kSteamAbove.y));
   smoke->setVisible(true);
   if (meets(steamer, dirtyFace2) && steamerReady == 1)
-    scheduleOnce("Steamer_Method", 0, [this] { Steamer_Method(0); });
+    callLater("Steamer_Method", 0, [this] { Steamer_Method(0); });
 }
 
 void SpaScene::steamerEnded() {
@@ -199,10 +199,10 @@ void SpaScene::steamerEnded() {
 void SpaScene::Steamer_Method(float) {
   pauseListeners();
   steamerReady = 0;
-  dirtyFace2->runAction(eng::fadeOut(kSteamSeconds));
+  dirtyFace2->play(eng::fadeOut(kSteamSeconds));
   // The steam stays where it was, still shown.
   steamer->setPosition(design(kSteamerAtWork));
-  scheduleOnce("ParticalWhiteStars", kSteamSeconds, [this] { ParticalWhiteStars(0); });
+  callLater("ParticalWhiteStars", kSteamSeconds, [this] { ParticalWhiteStars(0); });
 }
 
 void SpaScene::ParticalWhiteStars(float) {

@@ -216,7 +216,7 @@ void SpaScene::buildLayout() {
         node = sprite;
       }
       node->setVisible(row.start == Start::Shown);
-      if (row.start == Start::HiddenFoot) node->setAnchorPoint({0.5f, 0});
+      if (row.start == Start::HiddenFoot) node->setAnchor({0.5f, 0});
       if (row.opacity != 255) node->setOpacity(row.opacity);
       slot.bind(*this, node, number);
     }

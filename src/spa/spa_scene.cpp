@@ -20,8 +20,8 @@ SpaScene::~SpaScene() {
   silenceShowersNotHeld();
 }
 
-bool SpaScene::init() {
-  if (!eng::Layer::init()) return false;
+bool SpaScene::build() {
+  if (!eng::Layer::fitToView()) return false;
   setName("SpaScene");
   registerKeyListener();
 
@@ -46,11 +46,11 @@ bool SpaScene::init() {
 }
 
 bool SpaScene::touched(const eng::Node* node) const {
-  return node && node->boundingBox().contains(touchPoint);
+  return node && node->box().contains(touchPoint);
 }
 
 bool SpaScene::meets(const eng::Node* a, const eng::Node* b) {
-  return a && b && a->boundingBox().intersects(b->boundingBox());
+  return a && b && a->box().intersects(b->box());
 }
 
 void SpaScene::openEyes() {

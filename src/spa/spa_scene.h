@@ -40,7 +40,7 @@ class SpaScene : public ActivityScene {
   // Scene factory: a new scene holding a new, built SpaScene.
   static std::unique_ptr<eng::Scene> createScene();
 
-  bool init() override;
+  bool build() override;
   bool onTouchBegan(const eng::Touch& touch) override;
   void onTouchMoved(const eng::Touch& touch) override;
   void onTouchEnded(const eng::Touch& touch) override;

@@ -69,22 +69,22 @@ void SpaScene::tweezersMoved() {
   for (eng::Sprite* hair : cuts) {
     if (!meets(hair, twizzerDott)) continue;
     // A hair still meets the probe for a few moves as it starts to fly; each starts it again.
-    hair->runAction(eng::moveTo(kHairFlightSeconds, kHairFlight));
-    hair->runAction(eng::rotateTo(kHairSpinSeconds, kHairSpinDegrees));
+    hair->play(eng::moveTo(kHairFlightSeconds, kHairFlight));
+    hair->play(eng::rotateTo(kHairSpinSeconds, kHairSpinDegrees));
     loadparticals();
   }
 }
 
 void SpaScene::tweezersEnded() {
   openEyes();
-  twizzer->runAction(eng::easeSineIn(eng::moveTo(kToolBackSeconds, design(kTweezersRest))));
+  twizzer->play(eng::slowIn(eng::moveTo(kToolBackSeconds, design(kTweezersRest))));
   heldTool = 0;
 }
 
 void SpaScene::loadparticals() {
-  twizzer->runAction(eng::animate({"spasection_twizzer_close.png", "spasection_twizzer_open.png"},
-                                  kSnapFrameSeconds));
-  playEffect("Twizzer.mp3");
+  twizzer->play(eng::flipThrough({"spasection_twizzer_close.png", "spasection_twizzer_open.png"},
+                                 kSnapFrameSeconds));
+  playSound("Twizzer.mp3");
 }
 
 // --- pimple tool -------------------------------------------------------------------------------
@@ -105,7 +105,7 @@ void SpaScene::pimpleToolMoved() {
     if (pimpleRemoved[n] == 0) {
       pimpleRemoved[n] = 1;
       pimpleIndex = n;
-      scheduleOnce("pimple_remove_method", 0, [this] { pimple_remove_method(0); });
+      callLater("pimple_remove_method", 0, [this] { pimple_remove_method(0); });
     }
     return;
   }
@@ -120,22 +120,22 @@ void SpaScene::pimpleToolEnded() {
 
 void SpaScene::pimple_remove_method(float) {
   pauseListeners();
-  playEffect("Pimple Burst.mp3");
-  auto glass = eng::Sprite::create("magnifyer.png");
+  playSound("Pimple Burst.mp3");
+  auto glass = std::make_unique<eng::Sprite>("magnifyer.png");
   glass->setName("magnifyer");
   glass->setPosition(pimpleDott->position());
   glass->setScale(0);
-  magnifyer = addChild(std::move(glass), kMagnifierZ);
-  magnifyer->runAction(eng::scaleTo(kMagnifierGrowSeconds, 1.0f));
-  scheduleOnce("pimple_show_method", kShowSqueezeAfter, [this] { pimple_show_method(0); });
-  scheduleOnce("pimple_resume_method", kResumeAfter, [this] { pimple_resume_method(0); });
+  magnifyer = add(std::move(glass), kMagnifierZ);
+  magnifyer->play(eng::scaleTo(kMagnifierGrowSeconds, 1.0f));
+  callLater("pimple_show_method", kShowSqueezeAfter, [this] { pimple_show_method(0); });
+  callLater("pimple_resume_method", kResumeAfter, [this] { pimple_resume_method(0); });
 }
 
 void SpaScene::pimple_show_method(float) {
   if (!isPimple(pimpleIndex)) return;
   pimpleHand->setPicture("pimple_hand_01.png");
   pimpleHand->setPosition(design(kHandPlaces[pimpleIndex - 1]));
-  pimples[pimpleIndex]->runAction(eng::animate(squeezeFrames(), kSqueezeFrameSeconds));
+  pimples[pimpleIndex]->play(eng::flipThrough(squeezeFrames(), kSqueezeFrameSeconds));
 }
 
 void SpaScene::pimple_resume_method(float) {

@@ -64,7 +64,7 @@ bool SpaScene::onTouchBegan(const eng::Touch& touch) {
   for (const ToolRow& row : kTools) {
     if (row.page != trayPage) continue;
     if (!touched(this->*row.area) && !(row.areaToo && touched(this->*row.areaToo))) continue;
-    if (row.raised) (this->*row.raised)->setLocalZOrder(kInHandZ);
+    if (row.raised) (this->*row.raised)->setDepth(kInHandZ);
     if (row.closesEyes) closeEyes->setVisible(true);
     heldTool = row.code;
   }

@@ -108,12 +108,12 @@ constexpr float kSquashed = 0.7f;
 }  // namespace
 
 void SpaScene::squash(eng::Node* arrow) {
-  arrow->runAction(eng::sequence(eng::scaleTo(kSquashStep, kSquashed * scaleX, scaleY),
-                                 eng::scaleTo(kSquashStep, scaleX, kSquashed * scaleY),
-                                 eng::scaleTo(kSquashStep, kSquashed * scaleX, scaleY),
-                                 eng::scaleTo(kSquashStep, scaleX, kSquashed * scaleY),
-                                 eng::scaleTo(kSquashStep, scaleX, kSquashed * scaleY),
-                                 eng::scaleTo(kSquashStep, scaleX, scaleY)));
+  arrow->play(eng::sequence(eng::scaleTo(kSquashStep, kSquashed * scaleX, scaleY),
+                            eng::scaleTo(kSquashStep, scaleX, kSquashed * scaleY),
+                            eng::scaleTo(kSquashStep, kSquashed * scaleX, scaleY),
+                            eng::scaleTo(kSquashStep, scaleX, kSquashed * scaleY),
+                            eng::scaleTo(kSquashStep, scaleX, kSquashed * scaleY),
+                            eng::scaleTo(kSquashStep, scaleX, scaleY)));
 }
 
 void SpaScene::pressNextArrow() {
@@ -172,7 +172,7 @@ void SpaScene::turnPage(void (SpaScene::*method)()) {
     for (const TrayTool& tool : left.tools) {
       if (!tool.node) continue;
       const eng::Vec2 parked = forwards ? tool.parkedLeft : tool.parkedRight;
-      (this->*tool.node)->runAction(eng::moveTo(kSlideSeconds, design(parked)));
+      (this->*tool.node)->play(eng::moveTo(kSlideSeconds, design(parked)));
     }
   };
   auto arrive = [&] {
@@ -182,7 +182,7 @@ void SpaScene::turnPage(void (SpaScene::*method)()) {
       layer->setOpacity(0);
     }
     for (const TrayTool& tool : arrived.tools) {
-      if (tool.node) (this->*tool.node)->runAction(eng::moveTo(kSlideSeconds, design(tool.panel)));
+      if (tool.node) (this->*tool.node)->play(eng::moveTo(kSlideSeconds, design(tool.panel)));
     }
   };
   // Going back, the page reached is set out first; the result is the same either way.

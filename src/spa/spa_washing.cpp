@@ -104,22 +104,22 @@ void SpaScene::pickWashingTools(int row) {
   const WashPage& p = kWashPages[row];
   if (touched(this->*p.rubArea) || (p.rubAreaToo && touched(this->*p.rubAreaToo))) {
     eng::Sprite* tool = this->*p.rubInHand;
-    tool->setLocalZOrder(kInHandZ);
+    tool->setDepth(kInHandZ);
     if (p.rubJumpsToFinger) tool->setPosition(touchPoint);
     heldTool = p.rubCode;
   }
   if (touched(this->*p.shower)) {
-    showerBack->setLocalZOrder(kShowerBackZ);
-    (this->*p.water)->setLocalZOrder(kShowerWaterZ);
+    showerBack->setDepth(kShowerBackZ);
+    (this->*p.water)->setDepth(kShowerWaterZ);
     heldTool = p.showerCode;
   }
   if (touched(this->*p.towel)) {
     eng::Sprite* towel = this->*p.towelInHand;
-    towel->setLocalZOrder(kInHandZ);
+    towel->setDepth(kInHandZ);
     heldTool = p.towelCode;
     towel->setPosition(touchPoint);
     closeEyes->setVisible(true);
-    playEffect("towel touch.mp3");
+    playSound("towel touch.mp3");
   }
 }
 
@@ -131,7 +131,7 @@ void SpaScene::rubMoved(int row) {
   if (p.rubLeftBehind) (this->*p.rubLeftBehind)->setVisible(false);
   tool->setPosition(touchPoint);
   closeEyes->setVisible(true);
-  layer->setLocalZOrder(kLayerOnFaceZ);
+  layer->setDepth(kLayerOnFaceZ);
 
   if (!touched(layer) || !meets(tool, layer)) return;
   if (layer->opacity() == kFull) {
@@ -147,7 +147,7 @@ void SpaScene::rubEnded(int row) {
   eng::Sprite* tool = this->*p.rubInHand;
   if (p.rubLeftBehind) (this->*p.rubLeftBehind)->setVisible(true);
   if (p.rubSlidesHome)
-    tool->runAction(eng::easeSineIn(eng::moveTo(kToolBackSeconds, design(p.rubRest))));
+    tool->play(eng::slowIn(eng::moveTo(kToolBackSeconds, design(p.rubRest))));
   else
     tool->setPosition(design(p.rubRest));
   heldTool = 0;
@@ -167,7 +167,7 @@ void SpaScene::showerMoved(int row) {
 
   if (MUSIC == 1 && this->*p.soundOn == 0) {
     this->*p.soundOn = 1;
-    this->*p.soundId = eng::audio().playEffect("Shower.mp3", true, 1.0f, 0.0f, 1.0f);
+    this->*p.soundId = eng::audio().playSound("Shower.mp3", true, 1.0f, 0.0f, 1.0f);
   }
   const bool overLayer = touched(layer);
   if (overLayer) layer->setOpacity(std::max(0, layer->opacity() - kLayerStep));
@@ -195,7 +195,7 @@ void SpaScene::showerEnded(int row) {
   openEyes();
   if (this->*p.soundOn == 1) {
     this->*p.soundOn = 0;
-    eng::audio().stopEffect(this->*p.soundId);
+    eng::audio().stopSound(this->*p.soundId);
   }
 }
 
@@ -203,7 +203,7 @@ void SpaScene::silenceShowersNotHeld() {
   for (const WashPage& p : kWashPages) {
     if (heldTool == p.showerCode || this->*p.soundOn != 1) continue;
     this->*p.soundOn = 0;
-    eng::audio().stopEffect(this->*p.soundId);
+    eng::audio().stopSound(this->*p.soundId);
   }
 }
 
@@ -222,7 +222,7 @@ void SpaScene::towelEnded(int row) {
   const WashPage& p = kWashPages[row];
   eng::Sprite* towel = this->*p.towelInHand;
   const eng::Vec2 fallen{towel->position().x, p.towelFallY * scaleY};
-  towel->runAction(eng::easeSineIn(eng::moveTo(kToolBackSeconds, fallen)));
+  towel->play(eng::slowIn(eng::moveTo(kToolBackSeconds, fallen)));
   heldTool = 0;
   openEyes();
 }

@@ -23,27 +23,27 @@ TEST(Easing, CurvesAtKeyPoints) {
     float expected;
   };
   const Case cases[] = {
-      {eng::easing::sineIn, 0, 0},
-      {eng::easing::sineIn, 0.5f, static_cast<float>(1 - std::cos(std::numbers::pi / 4))},
-      {eng::easing::sineIn, 1, 1},
-      {eng::easing::backInOut, 0, 0},
+      {eng::easing::slowIn, 0, 0},
+      {eng::easing::slowIn, 0.5f, static_cast<float>(1 - std::cos(std::numbers::pi / 4))},
+      {eng::easing::slowIn, 1, 1},
+      {eng::easing::backAndOvershoot, 0, 0},
       // Pulls back below 0 first and overshoots past 1 later.
-      {eng::easing::backInOut, 0.25f, -0.0996818f},
-      {eng::easing::backInOut, 0.5f, 0.5f},
-      {eng::easing::backInOut, 0.75f, 1.0996818f},
-      {eng::easing::backInOut, 1, 1},
+      {eng::easing::backAndOvershoot, 0.25f, -0.0996818f},
+      {eng::easing::backAndOvershoot, 0.5f, 0.5f},
+      {eng::easing::backAndOvershoot, 0.75f, 1.0996818f},
+      {eng::easing::backAndOvershoot, 1, 1},
   };
   for (const Case& c : cases)
     EXPECT_NEAR(c.curve(c.t), c.expected, 1e-6) << "t=" << c.t;
   // The ends are exact, not merely close.
-  EXPECT_EQ(eng::easing::sineIn(1), 1.0f);
-  EXPECT_EQ(eng::easing::backInOut(1), 1.0f);
+  EXPECT_EQ(eng::easing::slowIn(1), 1.0f);
+  EXPECT_EQ(eng::easing::backAndOvershoot(1), 1.0f);
 }
 
 // Steps a lone node (no stage) until its actions are done, counting the steps.
 int runToEnd(eng::Node& node, float dt, int limit = 10000) {
   int steps = 0;
-  while (node.runningActionCount() > 0 && steps < limit) {
+  while (node.actionCount() > 0 && steps < limit) {
     node.stepActions(dt);
     ++steps;
   }
@@ -61,9 +61,9 @@ TEST(Actions, FinishedActionsLandExactlyOnTheirEndValues) {
   const Case cases[] = {
       {"moveTo", [&] { return eng::moveTo(0.5f, to); },
        [&](const eng::Node& n) { EXPECT_EQ(n.position(), to); }},
-      {"eased moveTo", [&] { return eng::easeSineIn(eng::moveTo(0.3f, to)); },
+      {"eased moveTo", [&] { return eng::slowIn(eng::moveTo(0.3f, to)); },
        [&](const eng::Node& n) { EXPECT_EQ(n.position(), to); }},
-      {"back-eased scaleTo", [] { return eng::easeBackInOut(eng::scaleTo(0.7f, 0.31f, 1.7f)); },
+      {"back-eased scaleTo", [] { return eng::backAndOvershoot(eng::scaleTo(0.7f, 0.31f, 1.7f)); },
        [](const eng::Node& n) {
          EXPECT_EQ(n.scale(), (eng::Vec2{0.31f, 1.7f}));
        }},
@@ -81,7 +81,7 @@ TEST(Actions, FinishedActionsLandExactlyOnTheirEndValues) {
     node.setScale(0.9f);
     node.setRotation(12.1f);
     node.setOpacity(200);
-    node.runAction(c.make());
+    node.play(c.make());
     runToEnd(node, static_cast<float>(kFrame));
     c.check(node);
   }
@@ -89,21 +89,21 @@ TEST(Actions, FinishedActionsLandExactlyOnTheirEndValues) {
 
 TEST(Actions, TakeExactlyTheirDurationInFrames) {
   eng::Node node;
-  node.runAction(eng::moveTo(0.5f, {60, 0}));
+  node.play(eng::moveTo(0.5f, {60, 0}));
   for (int i = 0; i < 29; ++i)
     node.stepActions(static_cast<float>(kFrame));
-  EXPECT_EQ(node.runningActionCount(), 1u);
+  EXPECT_EQ(node.actionCount(), 1u);
   EXPECT_NEAR(node.position().x, 58, 1e-3);
   node.stepActions(static_cast<float>(kFrame));
-  EXPECT_EQ(node.runningActionCount(), 0u);
+  EXPECT_EQ(node.actionCount(), 0u);
   EXPECT_EQ(node.position().x, 60);
 
   // No length at all: done on its first step, even a step of no time.
   eng::Node instant;
-  instant.runAction(eng::moveTo(0, {5, 6}));
+  instant.play(eng::moveTo(0, {5, 6}));
   instant.stepActions(0);
   EXPECT_EQ(instant.position(), (eng::Vec2{5, 6}));
-  EXPECT_EQ(instant.runningActionCount(), 0u);
+  EXPECT_EQ(instant.actionCount(), 0u);
 }
 
 TEST(Actions, CallBackAtTheEndOfASequenceRunsOnTheFrameTheStepBeforeEnds) {
@@ -111,10 +111,10 @@ TEST(Actions, CallBackAtTheEndOfASequenceRunsOnTheFrameTheStepBeforeEnds) {
   int frame = 0;
   int calledOn = 0;
   float rotationThen = 0;
-  node.runAction(eng::sequence(eng::rotateBy(5, 360), eng::callFunc([&] {
-                                 calledOn = frame;
-                                 rotationThen = node.rotation();
-                               })));
+  node.play(eng::sequence(eng::rotateBy(5, 360), eng::callBack([&] {
+                            calledOn = frame;
+                            rotationThen = node.rotation();
+                          })));
   for (frame = 1; frame <= 310; ++frame)
     node.stepActions(static_cast<float>(kFrame));
   EXPECT_EQ(calledOn, 300);
@@ -123,7 +123,7 @@ TEST(Actions, CallBackAtTheEndOfASequenceRunsOnTheFrameTheStepBeforeEnds) {
 
 TEST(Actions, SequenceAndRepeatCarryLeftoverTimeIntoTheNextStep) {
   eng::Node node;
-  node.runAction(eng::sequence(eng::moveTo(0.25f, {100, 0}), eng::moveTo(0.25f, {100, 100})));
+  node.play(eng::sequence(eng::moveTo(0.25f, {100, 0}), eng::moveTo(0.25f, {100, 100})));
   for (int i = 0; i < 3; ++i)
     node.stepActions(0.1f);
   // 0.05 s into the second leg of 0.25 s.
@@ -131,24 +131,24 @@ TEST(Actions, SequenceAndRepeatCarryLeftoverTimeIntoTheNextStep) {
   EXPECT_NEAR(node.position().y, 20, 1e-3);
 
   eng::Node spinner;
-  spinner.runAction(eng::repeatForever(eng::rotateBy(0.25f, 90)));
+  spinner.play(eng::loop(eng::rotateBy(0.25f, 90)));
   for (int i = 0; i < 3; ++i)
     spinner.stepActions(0.1f);
   EXPECT_NEAR(spinner.rotation(), 108, 1e-3);
-  EXPECT_EQ(spinner.runningActionCount(), 1u);
+  EXPECT_EQ(spinner.actionCount(), 1u);
 
   // A body of no length runs once a frame instead of spinning forever within one.
   eng::Node ticker;
   int ticks = 0;
-  ticker.runAction(eng::repeatForever(eng::callFunc([&] { ++ticks; })));
+  ticker.play(eng::loop(eng::callBack([&] { ++ticks; })));
   for (int i = 0; i < 5; ++i)
     ticker.stepActions(static_cast<float>(kFrame));
   EXPECT_EQ(ticks, 5);
 }
 
 TEST(Actions, AnimateShowsEachFrameForItsDelayAndEndsOnTheLast) {
-  auto sprite = eng::Sprite::create("walk_01.png");
-  sprite->runAction(eng::animate({"walk_01.png", "walk_02.png", "walk_03.png"}, 0.1f));
+  auto sprite = std::make_unique<eng::Sprite>("walk_01.png");
+  sprite->play(eng::flipThrough({"walk_01.png", "walk_02.png", "walk_03.png"}, 0.1f));
   // Sampled every 0.05 s: frame k is shown from k * 0.1 s on.
   const char* expected[] = {"walk_01.png", "walk_02.png", "walk_02.png",
                             "walk_03.png", "walk_03.png", "walk_03.png"};
@@ -156,22 +156,22 @@ TEST(Actions, AnimateShowsEachFrameForItsDelayAndEndsOnTheLast) {
     sprite->stepActions(0.05f);
     EXPECT_EQ(sprite->picture(), picture);
   }
-  EXPECT_EQ(sprite->runningActionCount(), 0u);
+  EXPECT_EQ(sprite->actionCount(), 0u);
 }
 
 TEST(Actions, StoppingAllActionsFromACallBackStopsTheRestOfItsOwnSequence) {
   eng::Node node;
   bool after = false;
-  node.runAction(eng::sequence(eng::callFunc([&] { node.stopAllActions(); }),
-                               eng::callFunc([&] { after = true; })));
-  node.runAction(eng::moveTo(1, {10, 0}));
+  node.play(eng::sequence(eng::callBack([&] { node.stopActions(); }),
+                          eng::callBack([&] { after = true; })));
+  node.play(eng::moveTo(1, {10, 0}));
   node.stepActions(static_cast<float>(kFrame));
   node.stepActions(static_cast<float>(kFrame));
   EXPECT_FALSE(after);
-  EXPECT_EQ(node.runningActionCount(), 0u);
+  EXPECT_EQ(node.actionCount(), 0u);
   EXPECT_EQ(node.position().x, 0);
   // Actions started after the stop run as usual.
-  node.runAction(eng::moveTo(0, {3, 0}));
+  node.play(eng::moveTo(0, {3, 0}));
   node.stepActions(0);
   EXPECT_EQ(node.position().x, 3);
 }
@@ -180,11 +180,11 @@ using StageActions = enginetest::StageTest;
 
 TEST_F(StageActions, AnActionOfARemovedNodeNeverRunsAgain) {
   eng::Layer* layer = runLayer();
-  eng::Node* node = layer->addChild(std::make_unique<eng::Node>());
+  eng::Node* node = layer->add(std::make_unique<eng::Node>());
   bool ended = false;
-  node->runAction(eng::sequence(eng::moveTo(0.1f, {1, 1}), eng::callFunc([&] { ended = true; })));
+  node->play(eng::sequence(eng::moveTo(0.1f, {1, 1}), eng::callBack([&] { ended = true; })));
   frames(2);
-  node->removeFromParent();
+  node->remove();
   frames(20);
   EXPECT_FALSE(ended);
 }
@@ -198,10 +198,10 @@ TEST_F(StageActions, AnActionStartedByAnotherNodesActionFirstMovesOnTheNextFrame
     eng::Layer* layer = runLayer();
     eng::Node* moved = nullptr;
     eng::Node* starter = nullptr;
-    if (starterFirst) starter = layer->addChild(std::make_unique<eng::Node>());
-    moved = layer->addChild(std::make_unique<eng::Node>());
-    if (!starterFirst) starter = layer->addChild(std::make_unique<eng::Node>());
-    starter->runAction(eng::callFunc([moved] { moved->runAction(eng::moveTo(1, {60, 0})); }));
+    if (starterFirst) starter = layer->add(std::make_unique<eng::Node>());
+    moved = layer->add(std::make_unique<eng::Node>());
+    if (!starterFirst) starter = layer->add(std::make_unique<eng::Node>());
+    starter->play(eng::callBack([moved] { moved->play(eng::moveTo(1, {60, 0})); }));
     frames(1);
     EXPECT_EQ(moved->position().x, 0);
     frames(1);

@@ -31,10 +31,10 @@ class StageTest : public ::testing::Test {
     eng::Stage& stage = eng::Stage::instance();
     stage.reset();
     stage.setSurfaceSize({768, 1024});
-    auto view = eng::View::create("test");
-    view->setDesignResolution(768, 1024, eng::ResolutionPolicy::FixedHeight);
+    auto view = eng::View::forSurface("test");
+    view->setDesignSize(768, 1024, eng::DesignFit::KeepHeight);
     stage.setView(std::move(view));
-    eng::assets::setSearchPaths({});
+    eng::assets::setFolders({});
     eng::TextureCache::instance().clear();
     eng::setLogSink([this](eng::LogPriority p, const char* tag, const char* text) {
       logs.push_back({p, tag, text});
@@ -52,15 +52,15 @@ class StageTest : public ::testing::Test {
   }
   // Runs a new scene holding one full-screen layer and returns the layer.
   eng::Layer* runLayer() {
-    auto scene = eng::Scene::create();
+    auto scene = std::make_unique<eng::Scene>();
     auto layer = std::make_unique<eng::Layer>();
-    layer->init();
-    eng::Layer* raw = scene->addChild(std::move(layer));
-    stage().runWithScene(std::move(scene));
+    layer->fitToView();
+    eng::Layer* raw = scene->add(std::move(layer));
+    stage().show(std::move(scene));
     return raw;
   }
   // A design point as the surface pixels a host would report for it.
-  eng::Vec2 px(float x, float y) const { return eng::Stage::instance().view()->toView({x, y}); }
+  eng::Vec2 px(float x, float y) const { return eng::Stage::instance().view()->toSurface({x, y}); }
 
   std::vector<LogLine> logs;
 };

@@ -20,32 +20,32 @@ class MenuTest : public enginetest::StageTest {
       return true;
     };
     layer->addTouchListener(below);
-    auto m = eng::Menu::create();
+    auto m = std::make_unique<eng::Menu>();
     menu = m.get();
-    layer->addChild(std::move(m), 1000);
+    layer->add(std::move(m), 1000);
     // Missing pictures: 64 x 64 placeholders, which is all a hit test needs.
     gear = add("gear", {-310, 300});
   }
-  eng::MenuItem* add(const char* name, eng::Vec2 offset) {
-    auto item = eng::MenuItem::create("item.png", "item.png",
-                                      [this, name](eng::Node*) { activated.push_back(name); });
+  eng::MenuButton* add(const char* name, eng::Vec2 offset) {
+    auto item = std::make_unique<eng::MenuButton>(
+        "item.png", "item.png", [this, name](eng::Node*) { activated.push_back(name); });
     item->setPosition(offset);
-    return menu->addItem(std::move(item));
+    return menu->addButton(std::move(item));
   }
-  void down(float x, float y) { stage().touchBegan(0, px(x, y)); }
-  void move(float x, float y) { stage().touchMoved(0, px(x, y)); }
-  void up(float x, float y) { stage().touchEnded(0, px(x, y)); }
+  void down(float x, float y) { stage().touchDown(0, px(x, y)); }
+  void move(float x, float y) { stage().touchMove(0, px(x, y)); }
+  void up(float x, float y) { stage().touchUp(0, px(x, y)); }
 
   eng::Layer* layer = nullptr;
   eng::Menu* menu = nullptr;
-  eng::MenuItem* gear = nullptr;
+  eng::MenuButton* gear = nullptr;
   int layerTouches = 0;
   std::vector<const char*> activated;
 };
 
 TEST_F(MenuTest, StandsAtTheCentreSoItemsSitAtOffsetsFromIt) {
   EXPECT_EQ(menu->position(), (eng::Vec2{384, 512}));
-  EXPECT_EQ(gear->convertToWorldSpace({32, 32}), (eng::Vec2{74, 812}));
+  EXPECT_EQ(gear->localToWorld({32, 32}), (eng::Vec2{74, 812}));
 }
 
 TEST_F(MenuTest, ATouchOnAnItemIsSwallowedAndActivatesItOnRelease) {
@@ -115,12 +115,12 @@ TEST_F(MenuTest, TheLastAddedOfOverlappingItemsTakesTheTouch) {
 
 TEST_F(MenuTest, AnItemRemovedWhileHeldIsForgottenSafely) {
   down(74, 812);
-  gear->removeFromParent();
+  gear->remove();
   frames(1);  // frees it
   move(74, 812);
   up(74, 812);
   EXPECT_TRUE(activated.empty());
-  eng::MenuItem* again = add("again", {-310, 300});
+  eng::MenuButton* again = add("again", {-310, 300});
   down(74, 812);
   up(74, 812);
   EXPECT_TRUE(again != nullptr);

@@ -33,38 +33,38 @@ TEST(NodeGeometry, BoundingBoxFollowsAnchorPerAxisScaleAndClockwiseRotation) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rotation);
     eng::Node node;
-    node.setContentSize({100, 50});
-    node.setAnchorPoint({0.25f, 0.5f});
+    node.setSize({100, 50});
+    node.setAnchor({0.25f, 0.5f});
     node.setScale(2, 3);
     node.setPosition(200, 300);
     node.setRotation(c.rotation);
-    expectRect(node.boundingBox(), c.box);
+    expectRect(node.box(), c.box);
   }
   eng::Node turned;
-  turned.setContentSize({100, 50});
-  turned.setAnchorPoint({0.25f, 0.5f});
+  turned.setSize({100, 50});
+  turned.setAnchor({0.25f, 0.5f});
   turned.setScale(2, 3);
   turned.setPosition(200, 300);
   turned.setRotation(90);
-  eng::Vec2 rightEdge = turned.nodeToParent().apply({100, 25});
+  eng::Vec2 rightEdge = turned.parentTransform().apply({100, 25});
   EXPECT_NEAR(rightEdge.x, 200, 1e-3);
   EXPECT_NEAR(rightEdge.y, 150, 1e-3);
 }
 
 TEST(NodeGeometry, PointsConvertThroughTheParentChain) {
   eng::Node root;
-  auto* parent = root.addChild(std::make_unique<eng::Node>());
+  auto* parent = root.add(std::make_unique<eng::Node>());
   parent->setPosition(100, 50);
   parent->setScale(2);
-  auto* child = parent->addChild(std::make_unique<eng::Node>());
+  auto* child = parent->add(std::make_unique<eng::Node>());
   child->setPosition(10, 10);
   child->setRotation(30);
-  eng::Vec2 world = child->convertToWorldSpace({4, 7});
-  eng::Vec2 back = child->convertToNodeSpace(world);
+  eng::Vec2 world = child->localToWorld({4, 7});
+  eng::Vec2 back = child->worldToLocal(world);
   EXPECT_NEAR(back.x, 4, 1e-4);
   EXPECT_NEAR(back.y, 7, 1e-4);
-  EXPECT_EQ(parent->convertToWorldSpace({0, 0}), (eng::Vec2{100, 50}));
-  EXPECT_EQ(parent->convertToNodeSpace({120, 70}), (eng::Vec2{10, 10}));
+  EXPECT_EQ(parent->localToWorld({0, 0}), (eng::Vec2{100, 50}));
+  EXPECT_EQ(parent->worldToLocal({120, 70}), (eng::Vec2{10, 10}));
 }
 
 std::string order(const eng::Node& parent) {
@@ -77,7 +77,7 @@ std::string order(const eng::Node& parent) {
 eng::Node* named(eng::Node& parent, const char* name, int z) {
   auto child = std::make_unique<eng::Node>();
   child->setName(name);
-  return parent.addChild(std::move(child), z);
+  return parent.add(std::move(child), z);
 }
 
 TEST(NodeTree, ChildrenSortByZThenArrivalAndAReorderedNodeArrivesAnew) {
@@ -87,12 +87,12 @@ TEST(NodeTree, ChildrenSortByZThenArrivalAndAReorderedNodeArrivesAnew) {
   eng::Node* c = named(parent, "c", 0);
   named(parent, "d", -1);
   EXPECT_EQ(order(parent), "dacb");
-  c->setLocalZOrder(1);
+  c->setDepth(1);
   EXPECT_EQ(order(parent), "dabc");
-  a->setLocalZOrder(1);
+  a->setDepth(1);
   EXPECT_EQ(order(parent), "dbca");
   // Asking for the z-order a node already has moves nothing.
-  b->setLocalZOrder(1);
+  b->setDepth(1);
   EXPECT_EQ(order(parent), "dbca");
 }
 
@@ -114,12 +114,12 @@ using NodeDrawing = enginetest::StageTest;
 
 TEST_F(NodeDrawing, NegativeZDrawsBelowItsParentHiddenSubtreesNotAtAllAndOpacityIsOwn) {
   eng::Layer* layer = runLayer();
-  auto* parent = layer->addChild(eng::Sprite::create("parent.png"));
+  auto* parent = layer->add(std::make_unique<eng::Sprite>("parent.png"));
   parent->setOpacity(100);
-  parent->addChild(eng::Sprite::create("above.png"), 1);
-  parent->addChild(eng::Sprite::create("below.png"), -1);
-  auto* hidden = layer->addChild(eng::Sprite::create("hidden.png"));
-  hidden->addChild(eng::Sprite::create("under_hidden.png"));
+  parent->add(std::make_unique<eng::Sprite>("above.png"), 1);
+  parent->add(std::make_unique<eng::Sprite>("below.png"), -1);
+  auto* hidden = layer->add(std::make_unique<eng::Sprite>("hidden.png"));
+  hidden->add(std::make_unique<eng::Sprite>("under_hidden.png"));
   hidden->setVisible(false);
 
   eng::DrawList list;
@@ -134,7 +134,7 @@ TEST_F(NodeDrawing, NegativeZDrawsBelowItsParentHiddenSubtreesNotAtAllAndOpacity
 
 TEST_F(NodeDrawing, ASpriteQuadCoversItsPictureAroundItsPosition) {
   eng::Layer* layer = runLayer();
-  auto* sprite = layer->addChild(eng::Sprite::create("missing.png"));  // 64 x 64 placeholder
+  auto* sprite = layer->add(std::make_unique<eng::Sprite>("missing.png"));  // 64 x 64 placeholder
   sprite->setPosition(100, 200);
   sprite->setScale(0.5f, 2);
   sprite->setColor({10, 20, 30});

@@ -26,7 +26,7 @@ eng::ParticleConfig burst(int maxParticles) {
 
 void run(eng::ParticleSystem& system, int frames) {
   for (int i = 0; i < frames; ++i)
-    system.update(kFrame);
+    system.tick(kFrame);
 }
 
 class ParticleReleaseTest : public ::testing::Test {
@@ -36,21 +36,21 @@ class ParticleReleaseTest : public ::testing::Test {
 };
 
 TEST_F(ParticleReleaseTest, BurstFinishesOnlyOnceItsLastParticleIsGone) {
-  auto system = eng::ParticleSystem::createFromConfig(burst(100), "burst");
+  auto system = std::make_unique<eng::ParticleSystem>(burst(100), "burst");
   run(*system, 15);  // emission over, particles still flying
   EXPECT_FALSE(system->isActive());
   EXPECT_GT(system->particleCount(), 0);
   EXPECT_FALSE(system->isFinished());
-  EXPECT_TRUE(system->updateEnabled());
+  EXPECT_TRUE(system->isTicking());
 
   run(*system, 40);
   EXPECT_EQ(system->particleCount(), 0);
   EXPECT_TRUE(system->isFinished());
-  EXPECT_FALSE(system->updateEnabled());
+  EXPECT_FALSE(system->isTicking());
   // Updates that still come (a caller stepping it by hand) change nothing and draw nothing.
   run(*system, 60);
   eng::DrawList quads;
-  system->draw(quads, system->nodeToWorld());
+  system->draw(quads, system->worldTransform());
   EXPECT_TRUE(quads.empty());
   EXPECT_EQ(system->particleCount(), 0);
 }
@@ -58,17 +58,17 @@ TEST_F(ParticleReleaseTest, BurstFinishesOnlyOnceItsLastParticleIsGone) {
 TEST_F(ParticleReleaseTest, EndlessEmitterNeverFinishes) {
   eng::ParticleConfig c = burst(100);
   c.duration = -1;
-  auto system = eng::ParticleSystem::createFromConfig(c, "forever");
+  auto system = std::make_unique<eng::ParticleSystem>(c, "forever");
   run(*system, 600);
   EXPECT_FALSE(system->isFinished());
-  EXPECT_TRUE(system->updateEnabled());
+  EXPECT_TRUE(system->isTicking());
   EXPECT_GT(system->particleCount(), 0);
 }
 
 TEST_F(ParticleReleaseTest, EmbeddedTextureBytesAreNotKeptPerSystem) {
   eng::ParticleConfig c = burst(10);
   c.textureImageData.assign(4096, 0x42);
-  auto system = eng::ParticleSystem::createFromConfig(c, "embedded");
+  auto system = std::make_unique<eng::ParticleSystem>(c, "embedded");
   EXPECT_TRUE(system->config().textureImageData.empty());
 }
 
@@ -81,7 +81,7 @@ TEST_F(ParticleReleaseTest, SpentBurstsGiveTheirStorageBack) {
   const long long before = inUse();
   std::vector<std::unique_ptr<eng::ParticleSystem>> kept;
   for (int i = 0; i < 200; ++i)
-    kept.push_back(eng::ParticleSystem::createFromConfig(burst(2000), "burst"));
+    kept.push_back(std::make_unique<eng::ParticleSystem>(burst(2000), "burst"));
   const long long held = inUse() - before;
   ASSERT_GT(held, 200LL * 2000 * 64);  // the pools are really there
 

@@ -134,7 +134,7 @@ bool parse(const std::string& text, eng::ParticleConfig& config, std::string& er
 
 void run(eng::ParticleSystem& system, int frames) {
   for (int i = 0; i < frames; ++i)
-    system.update(1.0f / 60.0f);
+    system.tick(1.0f / 60.0f);
 }
 
 eng::Vec2 centre(const eng::DrawQuad& q) {
@@ -150,7 +150,7 @@ class ParticlesTest : public ::testing::Test {
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_ / "assets");
-    eng::assets::setSearchPaths({(root_ / "assets").string()});
+    eng::assets::setFolders({(root_ / "assets").string()});
     eng::setLogSink([this](eng::LogPriority priority, const char* tag, const char* text) {
       log_.push_back({priority, tag, text});
     });
@@ -199,11 +199,11 @@ TEST_F(ParticlesTest, EmbeddedTextureLoadsAndParticlesAppear) {
   e["textureFileName"] = str("unused_name.png");
   write("Sparkle.plist", plist(e));
 
-  auto system = eng::ParticleSystem::create("Sparkle.plist");
+  auto system = std::make_unique<eng::ParticleSystem>("Sparkle.plist");
   ASSERT_NE(system, nullptr);
   EXPECT_FALSE(system->isEmpty());
   EXPECT_TRUE(system->isActive());
-  EXPECT_TRUE(system->updateEnabled());
+  EXPECT_TRUE(system->isTicking());
   ASSERT_NE(system->texture(), nullptr);
   EXPECT_EQ(system->texture()->width(), 8);
   EXPECT_EQ(system->texture()->height(), 4);
@@ -212,7 +212,7 @@ TEST_F(ParticlesTest, EmbeddedTextureLoadsAndParticlesAppear) {
   run(*system, 30);
   EXPECT_NEAR(system->particleCount(), 30, 1);  // 60 a second for half a second
   eng::DrawList quads;
-  system->draw(quads, system->nodeToWorld());
+  system->draw(quads, system->worldTransform());
   ASSERT_EQ(quads.size(), static_cast<std::size_t>(system->particleCount()));
   EXPECT_EQ(quads[0].texture, system->texture());
   EXPECT_TRUE(log_.empty());
@@ -248,14 +248,14 @@ TEST_F(ParticlesTest, BrokenFileIsReportedOnceAndGivesAnEmptySystem) {
     log_.clear();
     if (!c.text.empty()) write(c.name, c.text);
     for (int attempt = 0; attempt < 3; ++attempt) {
-      auto system = eng::ParticleSystem::create(c.name);
+      auto system = std::make_unique<eng::ParticleSystem>(c.name);
       ASSERT_NE(system, nullptr);
       EXPECT_TRUE(system->isEmpty());
       EXPECT_FALSE(system->isActive());
       EXPECT_EQ(system->file(), c.name);
       run(*system, 60);
       eng::DrawList quads;
-      system->draw(quads, system->nodeToWorld());
+      system->draw(quads, system->worldTransform());
       EXPECT_TRUE(quads.empty());
     }
     EXPECT_EQ(log_.size(), 1u);
@@ -265,9 +265,9 @@ TEST_F(ParticlesTest, BrokenFileIsReportedOnceAndGivesAnEmptySystem) {
 
 TEST_F(ParticlesTest, RepairedFileIsReadAfresh) {
   write("fixed.plist", "not a property list");
-  EXPECT_TRUE(eng::ParticleSystem::create("fixed.plist")->isEmpty());
+  EXPECT_TRUE(std::make_unique<eng::ParticleSystem>("fixed.plist")->isEmpty());
   write("fixed.plist", plist(steadyEmitter()));
-  EXPECT_FALSE(eng::ParticleSystem::create("fixed.plist")->isEmpty());
+  EXPECT_FALSE(std::make_unique<eng::ParticleSystem>("fixed.plist")->isEmpty());
 }
 
 TEST_F(ParticlesTest, MalformedListsAreRefusedWithAReason) {
@@ -349,14 +349,14 @@ TEST_F(ParticlesTest, TextureNamesOutsideTheAssetFoldersAreRefused) {
     Entries e = steadyEmitter();
     e["textureFileName"] = str(name);
     write("crafted.plist", plist(e));
-    auto system = eng::ParticleSystem::create("crafted.plist");
+    auto system = std::make_unique<eng::ParticleSystem>("crafted.plist");
     EXPECT_EQ(system->texture(), nullptr);
     EXPECT_EQ(errorLinesWith("refuses texture name"), 1);
     // It still runs, drawing plain quads.
     EXPECT_TRUE(system->isActive());
     run(*system, 10);
     eng::DrawList quads;
-    system->draw(quads, system->nodeToWorld());
+    system->draw(quads, system->worldTransform());
     ASSERT_FALSE(quads.empty());
     EXPECT_EQ(quads[0].texture, nullptr);
   }
@@ -367,14 +367,14 @@ TEST_F(ParticlesTest, TextureNamesAreFoundBesideTheListOrReportedMissing) {
   Entries e = steadyEmitter();
   e["textureFileName"] = str("star.png");
   write("fx/stars.plist", plist(e));
-  auto found = eng::ParticleSystem::create("fx/stars.plist");
+  auto found = std::make_unique<eng::ParticleSystem>("fx/stars.plist");
   ASSERT_NE(found->texture(), nullptr);
   EXPECT_EQ(found->texture()->width(), 6);
 
   e["textureFileName"] = str("nowhere.png");
   write("lost.plist", plist(e));
   for (int i = 0; i < 2; ++i) {
-    auto lost = eng::ParticleSystem::create("lost.plist");
+    auto lost = std::make_unique<eng::ParticleSystem>("lost.plist");
     EXPECT_EQ(lost->texture(), nullptr);
     EXPECT_TRUE(lost->isActive());
   }
@@ -390,7 +390,7 @@ TEST_F(ParticlesTest, EmbeddedTextureOver16MiBUnpackedIsRefused) {
   EXPECT_NE(error.find("16 MiB"), std::string::npos) << error;
 
   write("huge.plist", plist(e));
-  EXPECT_TRUE(eng::ParticleSystem::create("huge.plist")->isEmpty());
+  EXPECT_TRUE(std::make_unique<eng::ParticleSystem>("huge.plist")->isEmpty());
   EXPECT_EQ(errorLinesWith("16 MiB"), 1);
 }
 
@@ -424,11 +424,11 @@ TEST_F(ParticlesTest, SameSeedGivesTheSameParticles) {
     config.tangentialAccelVariance = 30;
     config.startColorVariance[0] = 0.5f;
     config.startSpinVariance = 90;
-    auto system = eng::ParticleSystem::createFromConfig(config, "seeded");
+    auto system = std::make_unique<eng::ParticleSystem>(config, "seeded");
     system->setRandomSeed(seed);
     run(*system, 150);
     eng::DrawList quads;
-    system->draw(quads, system->nodeToWorld());
+    system->draw(quads, system->worldTransform());
     return quads;
   };
   auto same = [](const eng::DrawList& a, const eng::DrawList& b) {
@@ -454,11 +454,11 @@ TEST_F(ParticlesTest, RadiusEmittersCircleTheirCentre) {
   config.minRadius = 100;
   config.rotatePerSecond = 90;
   config.positionType = eng::ParticleConfig::PositionType::Relative;
-  auto system = eng::ParticleSystem::createFromConfig(config, "ring");
+  auto system = std::make_unique<eng::ParticleSystem>(config, "ring");
   system->setPosition(300, 400);
   run(*system, 40);
   eng::DrawList quads;
-  system->draw(quads, system->nodeToWorld());
+  system->draw(quads, system->worldTransform());
   ASSERT_FALSE(quads.empty());
   for (const eng::DrawQuad& q : quads) {
     eng::Vec2 d = centre(q) - eng::Vec2{300, 400};
@@ -472,7 +472,7 @@ TEST_F(ParticlesTest, DurationEndsEmission) {
   config.emissionRate = 100;
   config.lifespan = 1;
   config.lifespanVariance = 0;
-  auto system = eng::ParticleSystem::createFromConfig(config, "burst");
+  auto system = std::make_unique<eng::ParticleSystem>(config, "burst");
   run(*system, 29);
   EXPECT_TRUE(system->isActive());
   run(*system, 2);
@@ -486,7 +486,7 @@ TEST_F(ParticlesTest, DurationEndsEmission) {
   EXPECT_EQ(system->particleCount(), 0);
 
   config.duration = -1;
-  auto forever = eng::ParticleSystem::createFromConfig(config, "forever");
+  auto forever = std::make_unique<eng::ParticleSystem>(config, "forever");
   run(*forever, 600);
   EXPECT_TRUE(forever->isActive());
   EXPECT_GT(forever->particleCount(), 0);
@@ -496,9 +496,9 @@ TEST_F(ParticlesTest, PoolNeverGrowsBeyondMaxParticles) {
   eng::ParticleConfig config = parsedSteadyEmitter();
   config.maxParticles = 10;
   config.emissionRate = 1e30f;  // also a rate no frame could ever catch up with
-  auto system = eng::ParticleSystem::createFromConfig(config, "flood");
+  auto system = std::make_unique<eng::ParticleSystem>(config, "flood");
   for (int i = 0; i < 120; ++i) {
-    system->update(1.0f / 60.0f);
+    system->tick(1.0f / 60.0f);
     ASSERT_LE(system->particleCount(), 10);
   }
   EXPECT_EQ(system->particleCount(), 10);
@@ -515,7 +515,7 @@ std::unique_ptr<eng::Node> parentWithStillEmitter(eng::ParticleConfig::PositionT
   config.positionType = type;
   auto parent = std::make_unique<eng::Node>();
   parent->setPosition(10, 20);
-  system = parent->addChild(eng::ParticleSystem::createFromConfig(config, "shower"));
+  system = parent->add(std::make_unique<eng::ParticleSystem>(config, "shower"));
   system->setPosition(100, 100);
   return parent;
 }
@@ -538,7 +538,7 @@ TEST_F(ParticlesTest, FreeParticlesStayBehindWhenTheEmitterMoves) {
     ASSERT_GT(system->particleCount(), 0);
     system->setPosition(500, 100);
     eng::DrawList quads;
-    system->draw(quads, system->nodeToWorld());
+    system->draw(quads, system->worldTransform());
     ASSERT_EQ(quads.size(), static_cast<std::size_t>(system->particleCount()));
     for (const eng::DrawQuad& q : quads) {
       EXPECT_NEAR(centre(q).x, c.expectedX, 0.01);
@@ -554,7 +554,7 @@ TEST_F(ParticlesTest, ScaleAndOpacityOfTheSystemApplyToItsParticles) {
   system->setOpacity(128);
   run(*system, 5);
   eng::DrawList quads;
-  system->draw(quads, system->nodeToWorld());
+  system->draw(quads, system->worldTransform());
   ASSERT_FALSE(quads.empty());
   const eng::DrawQuad& q = quads[0];
   EXPECT_NEAR(std::hypot(q.corners[1].x - q.corners[0].x, q.corners[1].y - q.corners[0].y), 32,

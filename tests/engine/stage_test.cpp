@@ -20,14 +20,14 @@ using Scheduling = enginetest::StageTest;
 TEST_F(Scheduling, AKeyAskedForTwiceRunsOnce) {
   eng::Layer* layer = runLayer();
   int runs = 0;
-  layer->scheduleOnce("burst", 0.1f, [&] { ++runs; });
-  layer->scheduleOnce("burst", 0.1f, [&] { runs += 100; });
-  EXPECT_TRUE(layer->isScheduled("burst"));
+  layer->callLater("burst", 0.1f, [&] { ++runs; });
+  layer->callLater("burst", 0.1f, [&] { runs += 100; });
+  EXPECT_TRUE(layer->isCallPending("burst"));
   frames(30);
   EXPECT_EQ(runs, 1);
-  EXPECT_FALSE(layer->isScheduled("burst"));
+  EXPECT_FALSE(layer->isCallPending("burst"));
   // Once it has run, the key is free again.
-  layer->scheduleOnce("burst", 0, [&] { ++runs; });
+  layer->callLater("burst", 0, [&] { ++runs; });
   frames(1);
   EXPECT_EQ(runs, 2);
 }
@@ -38,12 +38,12 @@ TEST_F(Scheduling, DelaysCountFromTheNextFrame) {
   std::uint64_t frame = 0;
   auto note = [&](const char* what) { ran.push_back(what + std::to_string(frame)); };
   // Asked between frames: delay 0 runs on the first frame, half a second on the 30th.
-  layer->scheduleOnce("zero", 0, [&] {
+  layer->callLater("zero", 0, [&] {
     note("zero@");
     // Asked during a frame: joins on the next one.
-    layer->scheduleOnce("chained", 0, [&] { note("chained@"); });
+    layer->callLater("chained", 0, [&] { note("chained@"); });
   });
-  layer->scheduleOnce("half", 0.5f, [&] { note("half@"); });
+  layer->callLater("half", 0.5f, [&] { note("half@"); });
   for (frame = 1; frame <= 31; ++frame)
     stage().step(enginetest::kFrame);
   EXPECT_EQ(ran, (std::vector<std::string>{"zero@1", "chained@2", "half@30"}));
@@ -51,10 +51,10 @@ TEST_F(Scheduling, DelaysCountFromTheNextFrame) {
 
 TEST_F(Scheduling, CallbacksRunBeforeActionsInAFrame) {
   eng::Layer* layer = runLayer();
-  eng::Node* node = layer->addChild(std::make_unique<eng::Node>());
-  node->runAction(eng::moveTo(1, {60, 0}));
+  eng::Node* node = layer->add(std::make_unique<eng::Node>());
+  node->play(eng::moveTo(1, {60, 0}));
   float seen = -1;
-  node->scheduleOnce("look", 0, [&] { seen = node->position().x; });
+  node->callLater("look", 0, [&] { seen = node->position().x; });
   frames(1);
   EXPECT_EQ(seen, 0);
   EXPECT_NEAR(node->position().x, 1, 1e-4);
@@ -62,21 +62,21 @@ TEST_F(Scheduling, CallbacksRunBeforeActionsInAFrame) {
 
 TEST_F(Scheduling, ACallbackOfARemovedNodeNeverRuns) {
   eng::Layer* layer = runLayer();
-  eng::Node* parent = layer->addChild(std::make_unique<eng::Node>());
-  eng::Node* child = parent->addChild(std::make_unique<eng::Node>());
+  eng::Node* parent = layer->add(std::make_unique<eng::Node>());
+  eng::Node* child = parent->add(std::make_unique<eng::Node>());
   bool ran = false;
-  child->scheduleOnce("late", 0.2f, [&] { ran = true; });
+  child->callLater("late", 0.2f, [&] { ran = true; });
   frames(3);
-  parent->removeFromParent();  // the child leaves with its parent
+  parent->remove();  // the child leaves with its parent
   EXPECT_TRUE(child->isDetached());
   frames(30);
   EXPECT_FALSE(ran);
 
   // A node that removes itself from its own callback stops there.
-  eng::Node* self = layer->addChild(std::make_unique<eng::Node>());
+  eng::Node* self = layer->add(std::make_unique<eng::Node>());
   bool second = false;
-  self->scheduleOnce("a", 0, [self] { self->removeFromParent(); });
-  self->scheduleOnce("b", 0, [&] { second = true; });
+  self->callLater("a", 0, [self] { self->remove(); });
+  self->callLater("b", 0, [&] { second = true; });
   frames(2);
   EXPECT_FALSE(second);
 }
@@ -91,11 +91,11 @@ struct Witness : eng::Node {
 };
 
 std::unique_ptr<eng::Scene> sceneWithSprite(const char* picture, eng::Layer** layerOut = nullptr) {
-  auto scene = eng::Scene::create();
+  auto scene = std::make_unique<eng::Scene>();
   auto layer = std::make_unique<eng::Layer>();
-  layer->init();
-  layer->addChild(eng::Sprite::create(picture));
-  eng::Layer* raw = scene->addChild(std::move(layer));
+  layer->fitToView();
+  layer->add(std::make_unique<eng::Sprite>(picture));
+  eng::Layer* raw = scene->add(std::move(layer));
   if (layerOut) *layerOut = raw;
   return scene;
 }
@@ -103,8 +103,8 @@ std::unique_ptr<eng::Scene> sceneWithSprite(const char* picture, eng::Layer** la
 TEST_F(Scenes, ASwitchAskedInATouchHandlerTakesEffectBetweenFramesThroughAFade) {
   eng::Layer* oldLayer = runLayer();
   bool oldGone = false;
-  oldLayer->addChild(std::make_unique<Witness>(oldGone));
-  eng::Scene* oldScene = stage().runningScene();
+  oldLayer->add(std::make_unique<Witness>(oldGone));
+  eng::Scene* oldScene = stage().currentScene();
   std::vector<eng::Scene*> shown;
   stage().setSceneShownObserver([&](eng::Scene& s) { shown.push_back(&s); });
 
@@ -115,8 +115,8 @@ TEST_F(Scenes, ASwitchAskedInATouchHandlerTakesEffectBetweenFramesThroughAFade) 
   eng::TouchListener oldListener;
   oldListener.began = [&](const eng::Touch&) {
     ++oldTouches;
-    stage().replaceScene(std::move(next), 0.5f);
-    EXPECT_EQ(stage().runningScene(), oldScene);  // not yet
+    stage().switchTo(std::move(next), 0.5f);
+    EXPECT_EQ(stage().currentScene(), oldScene);  // not yet
     return true;
   };
   oldLayer->addTouchListener(oldListener);
@@ -131,36 +131,36 @@ TEST_F(Scenes, ASwitchAskedInATouchHandlerTakesEffectBetweenFramesThroughAFade) 
   keyListener.released = [&](int) { ++keys; };
   newLayer->addKeyListener(keyListener);
 
-  stage().touchBegan(0, px(100, 100));
+  stage().touchDown(0, px(100, 100));
   EXPECT_EQ(stage().pendingScene(), newScene);
-  stage().touchBegan(1, px(100, 100));  // dropped: a switch is pending
+  stage().touchDown(1, px(100, 100));  // dropped: a switch is pending
   EXPECT_EQ(oldTouches, 1);
 
   frames(1);
-  EXPECT_TRUE(stage().inTransition());
-  EXPECT_EQ(stage().runningScene(), newScene);
+  EXPECT_TRUE(stage().isFading());
+  EXPECT_EQ(stage().currentScene(), newScene);
   EXPECT_EQ(stage().outgoingScene(), oldScene);
-  stage().touchBegan(2, px(100, 100));
+  stage().touchDown(2, px(100, 100));
   stage().keyReleased(eng::kKeyBack);
   EXPECT_EQ(newTouches + keys, 0);  // nothing reaches either scene during the fade
 
   frames(28);
-  EXPECT_TRUE(stage().inTransition());
+  EXPECT_TRUE(stage().isFading());
   EXPECT_FALSE(oldGone);
   EXPECT_TRUE(shown.empty());
   frames(1);  // the 30th frame of a 0.5 s fade
-  EXPECT_FALSE(stage().inTransition());
+  EXPECT_FALSE(stage().isFading());
   EXPECT_TRUE(oldGone);
   EXPECT_EQ(shown, std::vector<eng::Scene*>{newScene});
-  stage().touchBegan(3, px(100, 100));
+  stage().touchDown(3, px(100, 100));
   stage().keyReleased(eng::kKeyBack);
   EXPECT_EQ(newTouches, 1);
   EXPECT_EQ(keys, 1);
 }
 
 TEST_F(Scenes, TheFadeDrawsTheOldSceneDarkeningThenTheNewOneClearing) {
-  stage().runWithScene(sceneWithSprite("old.png"));
-  stage().replaceScene(sceneWithSprite("new.png"), 0.5f);
+  stage().show(sceneWithSprite("old.png"));
+  stage().switchTo(sceneWithSprite("new.png"), 0.5f);
   struct Sample {
     int frames;
     const char* picture;
@@ -187,53 +187,53 @@ TEST_F(Scenes, TheFadeDrawsTheOldSceneDarkeningThenTheNewOneClearing) {
 
 TEST_F(Scenes, BothScenesMoveDuringTheFadeAndALaterRequestWaitsForItsEnd) {
   eng::Layer* oldLayer = runLayer();
-  eng::Node* oldNode = oldLayer->addChild(std::make_unique<eng::Node>());
-  oldNode->runAction(eng::moveTo(1, {60, 0}));
+  eng::Node* oldNode = oldLayer->add(std::make_unique<eng::Node>());
+  oldNode->play(eng::moveTo(1, {60, 0}));
   eng::Layer* newLayer = nullptr;
-  stage().replaceScene(sceneWithSprite("a.png", &newLayer), 0.5f);
-  eng::Node* newNode = newLayer->addChild(std::make_unique<eng::Node>());
-  newNode->runAction(eng::moveTo(1, {60, 0}));
+  stage().switchTo(sceneWithSprite("a.png", &newLayer), 0.5f);
+  eng::Node* newNode = newLayer->add(std::make_unique<eng::Node>());
+  newNode->play(eng::moveTo(1, {60, 0}));
   frames(10);
   EXPECT_NEAR(oldNode->position().x, 10, 1e-3);
   EXPECT_NEAR(newNode->position().x, 10, 1e-3);
 
   auto third = sceneWithSprite("b.png");
   eng::Scene* thirdScene = third.get();
-  stage().replaceScene(std::move(third), 0.5f);
+  stage().switchTo(std::move(third), 0.5f);
   frames(20);  // the first fade ends on this frame
   EXPECT_EQ(stage().pendingScene(), thirdScene);
   frames(1);
-  EXPECT_EQ(stage().runningScene(), thirdScene);
-  EXPECT_TRUE(stage().inTransition());
+  EXPECT_EQ(stage().currentScene(), thirdScene);
+  EXPECT_TRUE(stage().isFading());
 }
 
 TEST_F(Scenes, StoppedAnimationFreezesEverythingAndPauseOnlyLetsTheFadeMove) {
   eng::Layer* layer = runLayer();
-  eng::Node* node = layer->addChild(std::make_unique<eng::Node>());
-  node->runAction(eng::moveTo(1, {60, 0}));
+  eng::Node* node = layer->add(std::make_unique<eng::Node>());
+  node->play(eng::moveTo(1, {60, 0}));
   int touches = 0;
   eng::TouchListener listener;
   listener.began = [&](const eng::Touch&) { return ++touches > 0; };
   layer->addTouchListener(listener);
 
-  stage().stopAnimation();
+  stage().stopFrames();
   frames(10);
-  stage().touchBegan(0, px(1, 1));
+  stage().touchDown(0, px(1, 1));
   EXPECT_EQ(node->position().x, 0);
   EXPECT_EQ(stage().frameCount(), 0u);
   EXPECT_EQ(touches, 0);
 
-  stage().startAnimation();
+  stage().startFrames();
   stage().pause();
   bool called = false;
-  node->scheduleOnce("paused", 0, [&] { called = true; });
-  stage().replaceScene(sceneWithSprite("x.png"), 0.5f);
+  node->callLater("paused", 0, [&] { called = true; });
+  stage().switchTo(sceneWithSprite("x.png"), 0.5f);
   frames(10);
-  EXPECT_TRUE(stage().inTransition());
+  EXPECT_TRUE(stage().isFading());
   EXPECT_EQ(node->position().x, 0);
   EXPECT_FALSE(called);
   frames(20);
-  EXPECT_FALSE(stage().inTransition());
+  EXPECT_FALSE(stage().isFading());
   EXPECT_EQ(stage().frameCount(), 30u);
 }
 
@@ -262,17 +262,17 @@ TEST_F(Input, TopmostListenersFirstClaimsGetTheRestAndSwallowingStopsTheOffer) {
   eng::Layer* layer = runLayer();
   Pad bottom, middle, top, hiddenPad;
   listen(bottom, layer, true, false, "bottom");
-  listen(middle, layer->addChild(std::make_unique<eng::Node>(), 1), false, true, "middle");
-  listen(top, layer->addChild(std::make_unique<eng::Node>(), 2), true, false, "top");
-  eng::Node* hidden = layer->addChild(std::make_unique<eng::Node>(), 3);
+  listen(middle, layer->add(std::make_unique<eng::Node>(), 1), false, true, "middle");
+  listen(top, layer->add(std::make_unique<eng::Node>(), 2), true, false, "top");
+  eng::Node* hidden = layer->add(std::make_unique<eng::Node>(), 3);
   listen(hiddenPad, hidden, true, true, "hidden");
   hidden->setVisible(false);
 
   eng::Vec2 p = px(10, 10);
-  stage().touchBegan(0, p);
-  stage().touchMoved(0, p);
-  stage().touchEnded(0, p);
-  stage().touchMoved(0, p);  // after the end: nobody
+  stage().touchDown(0, p);
+  stage().touchMove(0, p);
+  stage().touchUp(0, p);
+  stage().touchMove(0, p);  // after the end: nobody
   // A middle listener that declines does not swallow; both claimers follow the touch.
   EXPECT_EQ(top.seen, (std::vector<std::string>{"top.began0", "top.moved", "top.ended"}));
   EXPECT_EQ(middle.seen, (std::vector<std::string>{"middle.began0"}));
@@ -284,53 +284,53 @@ TEST_F(Input, TopmostListenersFirstClaimsGetTheRestAndSwallowingStopsTheOffer) {
   hidden->setVisible(true);
   top.seen.clear();
   bottom.seen.clear();
-  stage().touchBegan(1, p);
+  stage().touchDown(1, p);
   EXPECT_EQ(hiddenPad.seen, (std::vector<std::string>{"hidden.began1"}));
   EXPECT_TRUE(top.seen.empty());
   EXPECT_TRUE(bottom.seen.empty());
 
   // Paused listeners hear nothing.
   hidden->pauseListeners();
-  stage().touchBegan(2, p);
+  stage().touchDown(2, p);
   EXPECT_EQ(top.seen, (std::vector<std::string>{"top.began2"}));
 }
 
 TEST_F(Input, AListenerWhoseNodeWasRemovedMidTouchIsSkippedSafely) {
   eng::Layer* layer = runLayer();
   Pad doomed, survivor;
-  eng::Node* node = layer->addChild(std::make_unique<eng::Node>(), 1);
+  eng::Node* node = layer->add(std::make_unique<eng::Node>(), 1);
   listen(doomed, node, true, false, "doomed");
   listen(survivor, layer, true, false, "survivor");
 
-  stage().touchBegan(0, px(5, 5));
-  node->removeFromParent();
+  stage().touchDown(0, px(5, 5));
+  node->remove();
   frames(1);  // frees the node
-  stage().touchMoved(0, px(6, 6));
-  stage().touchEnded(0, px(6, 6));
+  stage().touchMove(0, px(6, 6));
+  stage().touchUp(0, px(6, 6));
   EXPECT_EQ(doomed.seen, (std::vector<std::string>{"doomed.began0"}));
   EXPECT_EQ(survivor.seen,
             (std::vector<std::string>{"survivor.began0", "survivor.moved", "survivor.ended"}));
 
   // A handler above that removes a node below keeps that node's listener from being offered.
   Pad remover, removed;
-  eng::Node* lower = layer->addChild(std::make_unique<eng::Node>(), 2);
+  eng::Node* lower = layer->add(std::make_unique<eng::Node>(), 2);
   listen(removed, lower, true, false, "removed");
-  eng::Node* upper = layer->addChild(std::make_unique<eng::Node>(), 3);
+  eng::Node* upper = layer->add(std::make_unique<eng::Node>(), 3);
   eng::TouchListener l;
   l.began = [lower](const eng::Touch&) {
-    lower->removeFromParent();
+    lower->remove();
     return false;
   };
   upper->addTouchListener(l);
-  stage().touchBegan(1, px(5, 5));
+  stage().touchDown(1, px(5, 5));
   EXPECT_TRUE(removed.seen.empty());
 }
 
 TEST_F(Input, TouchesArriveInDrawingSpaceAndKeysReachEveryKeyListener) {
   stage().reset();
   stage().setSurfaceSize({1080, 1920});
-  auto view = eng::View::create("test");
-  view->setDesignResolution(768, 1024, eng::ResolutionPolicy::FixedHeight);
+  auto view = eng::View::forSurface("test");
+  view->setDesignSize(768, 1024, eng::DesignFit::KeepHeight);
   stage().setView(std::move(view));
   eng::Layer* layer = runLayer();
   eng::Touch got;
@@ -340,17 +340,17 @@ TEST_F(Input, TouchesArriveInDrawingSpaceAndKeysReachEveryKeyListener) {
     return true;
   };
   layer->addTouchListener(l);
-  stage().touchBegan(7, {540, 960});
+  stage().touchDown(7, {540, 960});
   EXPECT_EQ(got.id, 7);
-  EXPECT_EQ(got.locationInView(), (eng::Vec2{540, 960}));
-  EXPECT_EQ(got.location, (eng::Vec2{288, 512}));
+  EXPECT_EQ(got.surfacePoint, (eng::Vec2{540, 960}));
+  EXPECT_EQ(got.designPoint, (eng::Vec2{288, 512}));
 
   std::vector<std::string> keys;
   eng::KeyListener a;
   a.pressed = [&](int k) { keys.push_back("a.down" + std::to_string(k)); };
   a.released = [&](int k) { keys.push_back("a.up" + std::to_string(k)); };
   layer->addKeyListener(a);
-  eng::Node* hidden = layer->addChild(std::make_unique<eng::Node>());
+  eng::Node* hidden = layer->add(std::make_unique<eng::Node>());
   hidden->setVisible(false);
   eng::KeyListener b;
   b.released = [&](int k) { keys.push_back("b.up" + std::to_string(k)); };
@@ -363,16 +363,16 @@ TEST_F(Input, TouchesArriveInDrawingSpaceAndKeysReachEveryKeyListener) {
 TEST(StageReset, BootsAgainFromNothing) {
   eng::Stage& stage = eng::Stage::instance();
   stage.reset();
-  stage.setStatsDisplay(false);
+  stage.showFrameStats(false);
   stage.pause();
-  stage.stopAnimation();
+  stage.stopFrames();
   std::uint32_t first = stage.nextSeed();
   EXPECT_NE(stage.nextSeed(), first);
   stage.reset();
-  EXPECT_TRUE(stage.statsDisplay());
+  EXPECT_TRUE(stage.frameStatsShown());
   EXPECT_FALSE(stage.isPaused());
-  EXPECT_TRUE(stage.isAnimating());
-  EXPECT_EQ(stage.runningScene(), nullptr);
+  EXPECT_TRUE(stage.framesRunning());
+  EXPECT_EQ(stage.currentScene(), nullptr);
   EXPECT_EQ(stage.nextSeed(), first);  // the same sequence again
 }
 

@@ -36,14 +36,14 @@ class SteadyFrames : public enginetest::StageTest {
   // A scene whose layer shows one sprite of each picture (missing files: placeholders, which
   // the cache keeps under their names like any picture).
   std::unique_ptr<eng::Scene> sceneOf(const std::vector<std::string>& pictures) {
-    auto scene = eng::Scene::create();
+    auto scene = std::make_unique<eng::Scene>();
     auto layer = std::make_unique<eng::Layer>();
-    layer->init();
+    layer->fitToView();
     for (const std::string& p : pictures) {
-      eng::Sprite* s = layer->addChild(eng::Sprite::create(p));
+      eng::Sprite* s = layer->add(std::make_unique<eng::Sprite>(p));
       ids[p] = s->texture()->id();
     }
-    scene->addChild(std::move(layer));
+    scene->add(std::move(layer));
     return scene;
   }
   bool wasReleased(const std::string& picture) const {
@@ -59,14 +59,14 @@ class SteadyFrames : public enginetest::StageTest {
 TEST_F(SteadyFrames, ABudgetKeepsRecentScreensWarmAndLetsTheOldestGo) {
   // Placeholders are 64 x 64 RGBA: room for exactly two of them.
   eng::TextureCache::instance().setBudget(2 * 64 * 64 * 4);
-  stage().runWithScene(sceneOf({"a.png"}));
-  stage().replaceScene(sceneOf({"b.png"}), 0);
+  stage().show(sceneOf({"a.png"}));
+  stage().switchTo(sceneOf({"b.png"}), 0);
   stage().step(1.0 / 60);
   stage().step(1.0 / 60);
   EXPECT_TRUE(released.empty());
   EXPECT_EQ(held(), (std::vector<std::string>{"a.png", "b.png"}));
 
-  stage().replaceScene(sceneOf({"c.png"}), 0);
+  stage().switchTo(sceneOf({"c.png"}), 0);
   stage().step(1.0 / 60);
   stage().step(1.0 / 60);
   EXPECT_TRUE(wasReleased("a.png"));
@@ -75,14 +75,14 @@ TEST_F(SteadyFrames, ABudgetKeepsRecentScreensWarmAndLetsTheOldestGo) {
 }
 
 TEST_F(SteadyFrames, TheEndOfAFadeReleasesWhatOnlyTheOldSceneShowed) {
-  stage().runWithScene(sceneOf({"old.png", "both.png"}));
-  stage().replaceScene(sceneOf({"both.png", "new.png"}), 0.5f);
+  stage().show(sceneOf({"old.png", "both.png"}));
+  stage().switchTo(sceneOf({"both.png", "new.png"}), 0.5f);
   frames(29);
   // Both scenes are on show while the fade runs.
   EXPECT_EQ(held(), (std::vector<std::string>{"both.png", "new.png", "old.png"}));
   EXPECT_TRUE(released.empty());
   frames(1);
-  EXPECT_FALSE(stage().inTransition());
+  EXPECT_FALSE(stage().isFading());
   EXPECT_EQ(held(), (std::vector<std::string>{"both.png", "new.png"}));
   EXPECT_TRUE(wasReleased("old.png"));
   EXPECT_EQ(released.size(), 1u);
@@ -91,15 +91,15 @@ TEST_F(SteadyFrames, TheEndOfAFadeReleasesWhatOnlyTheOldSceneShowed) {
 }
 
 TEST_F(SteadyFrames, SwitchesWithoutAFadeAndSupersededRequestsReleaseTooAfterTheirFrame) {
-  stage().runWithScene(sceneOf({"first.png"}));
-  stage().runWithScene(sceneOf({"second.png"}));
+  stage().show(sceneOf({"first.png"}));
+  stage().show(sceneOf({"second.png"}));
   // The replaced scene is freed between frames, so its pictures wait for the next one.
   EXPECT_FALSE(wasReleased("first.png"));
   frames(1);
   EXPECT_TRUE(wasReleased("first.png"));
 
-  stage().replaceScene(sceneOf({"never.png"}), 0.5f);
-  stage().replaceScene(sceneOf({"third.png"}), 0);
+  stage().switchTo(sceneOf({"never.png"}), 0.5f);
+  stage().switchTo(sceneOf({"third.png"}), 0);
   frames(1);
   EXPECT_TRUE(wasReleased("never.png"));
   EXPECT_TRUE(wasReleased("second.png"));
@@ -113,11 +113,11 @@ TEST_F(SteadyFrames, AFillingParticleSystemDoesNotGrowAReusedDrawList) {
   config.emissionRate = 20;  // two seconds to fill the pool
   config.lifespan = 5;
   config.startSize = 4;
-  auto system = eng::ParticleSystem::createFromConfig(config, "steady");
-  eng::ParticleSystem* raw = layer->addChild(std::move(system));
+  auto system = std::make_unique<eng::ParticleSystem>(config, "steady");
+  eng::ParticleSystem* raw = layer->add(std::move(system));
   // Drawn after the system: the list must have room for these too once the pool is full.
   for (int i = 0; i < 3; ++i)
-    layer->addChild(eng::Sprite::create("over.png"), 1);
+    layer->add(std::make_unique<eng::Sprite>("over.png"), 1);
 
   eng::DrawList list;
   frames(1);

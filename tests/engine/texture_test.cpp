@@ -50,7 +50,7 @@ class Pictures : public enginetest::StageTest {
     StageTest::SetUp();
     root = fs::path(testing::TempDir()) / ("pictures_" + std::to_string(::getpid()));
     fs::remove_all(root);
-    eng::assets::setSearchPaths({(root / "art").string(), (root / "placeholders").string()});
+    eng::assets::setFolders({(root / "art").string(), (root / "placeholders").string()});
   }
   void TearDown() override {
     fs::remove_all(root);
@@ -106,13 +106,13 @@ TEST_F(Pictures, AMissingOrBrokenPictureLogsOnceAndShowsAPlaceholder) {
     logs.clear();
     auto first = eng::TextureCache::instance().load(file);
     auto again = eng::TextureCache::instance().load(file);
-    auto sprite = eng::Sprite::create(file);
+    auto sprite = std::make_unique<eng::Sprite>(file);
     EXPECT_EQ(first, again);
     EXPECT_TRUE(first->isPlaceholder());
     EXPECT_EQ(first->name(), file);
     EXPECT_EQ(first->width(), 64);
     EXPECT_EQ(first->height(), 64);
-    EXPECT_EQ(sprite->contentSize(), (eng::Size{64, 64}));
+    EXPECT_EQ(sprite->size(), (eng::Size{64, 64}));
     EXPECT_EQ(sprite->picture(), file);
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_EQ(logs[0].priority, eng::LogPriority::Error);
@@ -126,7 +126,7 @@ TEST_F(Pictures, AMissingOrBrokenPictureLogsOnceAndShowsAPlaceholder) {
               (std::vector<std::uint8_t>{255, 255, 255, 255}));
   }
   // Purged and asked for again: still only the one report.
-  eng::TextureCache::instance().purgeUnused();
+  eng::TextureCache::instance().dropUnused();
   logs.clear();
   eng::TextureCache::instance().load("missing.png");
   EXPECT_TRUE(logs.empty());
@@ -147,7 +147,7 @@ TEST_F(Pictures, EarlierFoldersWinAndUnusedPicturesArePurged) {
   EXPECT_EQ(kept->width(), 1);
   std::uint64_t otherId = cache.load("other.png")->id();
   EXPECT_NE(otherId, kept->id());
-  cache.purgeUnused();
+  cache.dropUnused();
   EXPECT_EQ(released, std::vector<std::uint64_t>{otherId});
   EXPECT_EQ(cache.size(), 1u);
   EXPECT_EQ(cache.load("face.png"), kept);

@@ -26,7 +26,7 @@ TEST(FixedHeightView, DesignWidthFollowsTheSurfaceShape) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.surface.width << "x" << c.surface.height);
     eng::View view("v", c.surface);
-    view.setDesignResolution(768, 1024, eng::ResolutionPolicy::FixedHeight);
+    view.setDesignSize(768, 1024, eng::DesignFit::KeepHeight);
     EXPECT_EQ(view.visibleSize(), c.design);
     EXPECT_EQ(view.scale(), c.scale);
     EXPECT_EQ(view.visibleOrigin(), (eng::Vec2{0, 0}));
@@ -35,11 +35,11 @@ TEST(FixedHeightView, DesignWidthFollowsTheSurfaceShape) {
 
 TEST(FixedHeightView, PixelsMapToDrawingSpaceWithYUpAndBack) {
   eng::View view("v", {1080, 1920});
-  view.setDesignResolution(768, 1024, eng::ResolutionPolicy::FixedHeight);
-  EXPECT_EQ(view.toDrawing({0, 0}), (eng::Vec2{0, 1024}));
-  EXPECT_EQ(view.toDrawing({1080, 1920}), (eng::Vec2{576, 0}));
-  EXPECT_EQ(view.toDrawing({540, 960}), (eng::Vec2{288, 512}));
-  EXPECT_EQ(view.toView({288, 512}), (eng::Vec2{540, 960}));
+  view.setDesignSize(768, 1024, eng::DesignFit::KeepHeight);
+  EXPECT_EQ(view.toDesign({0, 0}), (eng::Vec2{0, 1024}));
+  EXPECT_EQ(view.toDesign({1080, 1920}), (eng::Vec2{576, 0}));
+  EXPECT_EQ(view.toDesign({540, 960}), (eng::Vec2{288, 512}));
+  EXPECT_EQ(view.toSurface({288, 512}), (eng::Vec2{540, 960}));
 }
 
 TEST(FixedHeightView, StageUsesTheViewAndLayersNeedOne) {
@@ -47,18 +47,18 @@ TEST(FixedHeightView, StageUsesTheViewAndLayersNeedOne) {
   stage.reset();
   stage.setSurfaceSize({1080, 1920});
   eng::Layer orphan;
-  EXPECT_FALSE(orphan.init());
+  EXPECT_FALSE(orphan.fitToView());
 
-  auto view = eng::View::create("My Game");
-  EXPECT_EQ(view->frameSize(), (eng::Size{1080, 1920}));
-  view->setDesignResolution(768, 1024, eng::ResolutionPolicy::FixedHeight);
+  auto view = eng::View::forSurface("My Game");
+  EXPECT_EQ(view->surfaceSize(), (eng::Size{1080, 1920}));
+  view->setDesignSize(768, 1024, eng::DesignFit::KeepHeight);
   stage.setView(std::move(view));
   EXPECT_EQ(stage.visibleSize(), (eng::Size{576, 1024}));
-  EXPECT_EQ(stage.convertToGL({1080, 0}), (eng::Vec2{576, 1024}));
+  EXPECT_EQ(stage.surfaceToDesign({1080, 0}), (eng::Vec2{576, 1024}));
   eng::Layer layer;
   layer.setPosition(5, 5);
-  ASSERT_TRUE(layer.init());
-  EXPECT_EQ(layer.contentSize(), (eng::Size{576, 1024}));
+  ASSERT_TRUE(layer.fitToView());
+  EXPECT_EQ(layer.size(), (eng::Size{576, 1024}));
   EXPECT_EQ(layer.position(), (eng::Vec2{0, 0}));
   stage.reset();
   EXPECT_EQ(stage.view(), nullptr);

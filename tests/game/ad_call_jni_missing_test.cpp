@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/java_bridge.h"
+#include "engine/java/jni_bridge.h"
 #include "java_vm_fixture.h"
 #include "src/app/ad_call_jni.h"
 #include "src/app/sound.h"

@@ -10,6 +10,7 @@
 #include "engine/core/node.h"
 #include "engine/core/sprite.h"
 #include "engine/core/stage.h"
+#include "src/app/game_app.h"
 #include "src/app/globals.h"
 #include "src/app/hello_world.h"
 #include "src/app/level_screen.h"
@@ -33,7 +34,7 @@ void toActivitySelect(Harness& h) {
 int framesUntilSwitched(Harness& h, int limit = 120) {
   eng::Stage& stage = eng::Stage::instance();
   int n = 0;
-  while (n < limit && (stage.inTransition() || stage.pendingScene())) {
+  while (n < limit && (stage.isFading() || stage.pendingScene())) {
     h.frames(1);
     ++n;
   }
@@ -66,10 +67,10 @@ TEST(AppStart, LaunchLogsTheHookStartsTheMusicAndRunsTheTitle) {
   eng::Stage& stage = eng::Stage::instance();
   ASSERT_NE(stage.view(), nullptr);
   EXPECT_EQ(stage.view()->name(), "My Game");
-  EXPECT_FALSE(stage.statsDisplay());
-  EXPECT_DOUBLE_EQ(stage.frameInterval(), 1.0 / 60);
+  EXPECT_FALSE(stage.frameStatsShown());
+  EXPECT_DOUBLE_EQ(stage.frameTime(), 1.0 / 60);
 
-  eng::ContextAttributes a = eng::Application::instance()->contextAttributes();
+  eng::SurfaceFormat a = eng::Application::instance()->surfaceFormat();
   EXPECT_EQ((std::vector<int>{a.red, a.green, a.blue, a.alpha, a.depth, a.stencil}),
             (std::vector<int>{8, 8, 8, 8, 24, 8}));
 }
@@ -89,7 +90,7 @@ TEST(AppStart, LaunchWithSoundOffStartsNoMusic) {
   eng::headless::HeadlessHost host({768, 1024}, {testkit::placeholderFolder()});
   game::resetGlobals();
   MUSIC = 0;
-  host.boot();
+  host.boot(&app_init);
   for (const Event& e : host.events())
     EXPECT_NE(e.type, Event::Type::Sound) << e.json();
   EXPECT_FALSE(host.musicPlaying());
@@ -144,7 +145,7 @@ TEST(AppLifecycle, WithSoundOffBackgroundAndForegroundMakeNoAudioCall) {
 
 TEST(AppLifecycle, BackgroundPausesALoopingEffectAndForegroundResumesIt) {
   Harness h;
-  unsigned shower = eng::audio().playEffect("Shower.mp3", true);
+  unsigned shower = eng::audio().playSound("Shower.mp3", true);
   h.clearEvents();
   h.background();
   EXPECT_EQ(h.soundOps(), (Strings{"pauseMusic", "pauseEffects"}));
@@ -195,7 +196,7 @@ TEST(TitleScreen, PlayButtonIsHitByItsPulsingBoxOfTheMoment) {
   eng::Node* button = h.node("playButton");
   ASSERT_NE(button, nullptr);
   float base = button->scale().x;
-  eng::Rect rest = button->boundingBox();
+  eng::Rect rest = button->box();
   // Inside the box at 1.1 of the base scale, outside the box at rest.
   eng::Vec2 edge{rest.maxX() + rest.size.width * 0.03f, rest.minY() + rest.size.height / 2};
 
@@ -223,7 +224,7 @@ TEST(TitleScreen, PlayGoesToTheActivitySelectThroughAHalfSecondFade) {
     EXPECT_EQ(h.effects(), music ? Strings{"Button.mp3"} : Strings{}) << "MUSIC " << music;
     EXPECT_EQ(h.javaCalls(), Strings{"showInterstitial"});
     h.frames(1);
-    EXPECT_TRUE(eng::Stage::instance().inTransition());
+    EXPECT_TRUE(eng::Stage::instance().isFading());
     EXPECT_NEAR(framesUntilSwitched(h), 30, 2);
     EXPECT_EQ(h.screens(), Strings{"Level_Screen"});
   }

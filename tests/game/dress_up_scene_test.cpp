@@ -215,7 +215,7 @@ TEST_F(DressUpSceneTest, EachButtonStepsItsFamilyFromOneAndWrapsWithABurstAndASo
         EXPECT_EQ(std::find(earlier.begin(), earlier.end(), system), earlier.end());
         earlier.push_back(system);
         EXPECT_EQ(system->file(), c.burstFile);
-        EXPECT_EQ(system->localZOrder(), 100);
+        EXPECT_EQ(system->depth(), 100);
         EXPECT_EQ(system->parent(), h.layer());
         EXPECT_FLOAT_EQ(system->position().x, at.x);
         EXPECT_FLOAT_EQ(system->position().y, at.y);
@@ -258,8 +258,8 @@ TEST_F(DressUpSceneTest, OnlyThePointWhereATouchEndsCounts) {
 
 TEST_F(DressUpSceneTest, TouchesOffTheButtonsStepNothing) {
   DressUpScene* scene = enter();
-  const eng::Rect hair = h.node("hairstylesButton")->boundingBox();
-  const eng::Rect dress = h.node("dressButton")->boundingBox();
+  const eng::Rect hair = h.node("hairstylesButton")->box();
+  const eng::Rect dress = h.node("dressButton")->box();
   ASSERT_GT(hair.minY(), dress.maxY()) << "the buttons are expected to leave a gap";
   const eng::Vec2 ends[] = {
       {690, (hair.minY() + dress.maxY()) / 2},  // the panel between two buttons

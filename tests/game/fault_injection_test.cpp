@@ -31,6 +31,7 @@
 #include "engine/core/texture.h"
 #include "engine/host/headless/headless_host.h"
 #include "engine/host/headless/inspect.h"
+#include "src/app/game_app.h"
 #include "src/app/globals.h"
 #include "src/app/navigation.h"
 #include "src/dressup/dress_up_scene.h"
@@ -210,7 +211,7 @@ class FaultInjection : public ::testing::Test {
       move(p);
   }
   static eng::Vec2 centre(const eng::Node* n) {
-    const eng::Rect b = n->boundingBox();
+    const eng::Rect b = n->box();
     return {b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2};
   }
   void tap(const eng::Node* n) {
@@ -248,7 +249,7 @@ class FaultInjection : public ::testing::Test {
   // --- the tour, one part per screen ------------------------------------------------------
 
   void playLaunch() {
-    host_->boot();
+    host_->boot(&app_init);
     ASSERT_EQ(screenName(), "HelloWorld");
     wait(1.5f);
     leaving();

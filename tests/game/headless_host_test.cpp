@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "engine/core/audio.h"
-#include "engine/core/java_bridge.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/host/headless/headless_host.h"
 #include "engine/host/headless/inspect.h"
 #include "engine/host/headless/json_text.h"
+#include "engine/java/jni_bridge.h"
 
 namespace {
 
@@ -53,10 +53,10 @@ TEST(HeadlessJava, AMissingMethodFailsTheLookupAndLeavesNothingPending) {
 TEST(HeadlessAudio, CountsIdsAndTracksLoopingEffects) {
   HeadlessHost host({768, 1024}, {});
   eng::Audio& audio = eng::audio();
-  EXPECT_EQ(audio.playEffect("Button.mp3"), 1u);
-  unsigned shower = audio.playEffect("Shower.mp3", true);
-  unsigned steam = audio.playEffect("Steam.mp3", true);
-  audio.stopEffect(shower);
+  EXPECT_EQ(audio.playSound("Button.mp3"), 1u);
+  unsigned shower = audio.playSound("Shower.mp3", true);
+  unsigned steam = audio.playSound("Steam.mp3", true);
+  audio.stopSound(shower);
   EXPECT_EQ(host.loopingEffects(), (std::vector<unsigned>{steam}));
 
   EXPECT_FALSE(host.musicPlaying());
@@ -65,7 +65,7 @@ TEST(HeadlessAudio, CountsIdsAndTracksLoopingEffects) {
   EXPECT_FALSE(host.musicPlaying());
   audio.resumeMusic();
   EXPECT_TRUE(host.musicPlaying());
-  audio.setEffectsVolume(5);
+  audio.setSoundVolume(5);
 
   std::vector<std::string> lines;
   for (const Event& e : host.events())
@@ -108,12 +108,12 @@ TEST(HeadlessInspect, BoxesAreInTheLayersSpace) {
   HeadlessHost host({768, 1024}, {});
   eng::Layer layer;
   layer.setPosition(-50, 0);  // the box is the layer's, not the world's
-  auto* holder = layer.addChild(std::make_unique<eng::Node>());
+  auto* holder = layer.add(std::make_unique<eng::Node>());
   holder->setPosition(100, 100);
   holder->setScale(2, 3);
-  auto* child = holder->addChild(std::make_unique<eng::Node>());
-  child->setContentSize({10, 20});
-  child->setAnchorPoint({0.5f, 0.5f});
+  auto* child = holder->add(std::make_unique<eng::Node>());
+  child->setSize({10, 20});
+  child->setAnchor({0.5f, 0.5f});
   child->setPosition(5, 10);
   child->setRotation(90);
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/java_bridge.h"
 #include "engine/core/log.h"
+#include "engine/java/jni_bridge.h"
 #include "src/app/ad_call_jni.h"
 
 // The VM catches its own SIGSEGVs (null checks, safepoints) and keeps its memory until exit.
@@ -83,6 +83,8 @@ class Spy {
       buildTables();
     }
     eng::java::setVM(&vm_);
+    static eng::java::JniSide side;
+    eng::setJavaSide(&side);
     eng::setLogSink([this](eng::LogPriority p, const char* tag, const char* text) {
       logs.push_back({p, tag, text});
     });

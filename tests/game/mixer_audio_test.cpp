@@ -24,7 +24,7 @@ namespace {
 class MixerAudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::assets::setSearchPaths({testkit::placeholderFolder()});
+    eng::assets::setFolders({testkit::placeholderFolder()});
     eng::setLogSink([this](eng::LogPriority priority, const char*, const char* text) {
       if (priority >= eng::LogPriority::Warn) problems.push_back(text);
     });
@@ -32,7 +32,7 @@ class MixerAudioTest : public ::testing::Test {
   void TearDown() override {
     audio.reset();
     eng::setLogSink({});
-    eng::assets::setSearchPaths({});
+    eng::assets::setFolders({});
   }
   void open(const char* driver) {
     setenv("SDL_AUDIODRIVER", driver, 1);
@@ -51,7 +51,7 @@ TEST_F(MixerAudioTest, EveryGeneratedSoundPlaysWhateverItsName) {
     if (entry.path().extension() == ".mp3") sounds.push_back(entry.path().filename().string());
   ASSERT_FALSE(sounds.empty());
   for (const std::string& file : sounds)
-    audio->playEffect(file, true, 1, 0, 1);
+    audio->playSound(file, true, 1, 0, 1);
   EXPECT_EQ(Mix_Playing(-1), static_cast<int>(sounds.size()));
   audio->playMusic("BG.mp3", true);
   EXPECT_TRUE(Mix_PlayingMusic());
@@ -61,19 +61,19 @@ TEST_F(MixerAudioTest, EveryGeneratedSoundPlaysWhateverItsName) {
 TEST_F(MixerAudioTest, StopByIdStopsOnlyThatEffect) {
   open("dummy");
   ASSERT_TRUE(audio->isOpen());
-  unsigned first = audio->playEffect("Shower.mp3", true, 1, 0, 1);
-  unsigned second = audio->playEffect("Shower.mp3", true, 1, 0, 1);
+  unsigned first = audio->playSound("Shower.mp3", true, 1, 0, 1);
+  unsigned second = audio->playSound("Shower.mp3", true, 1, 0, 1);
   EXPECT_NE(first, 0u);
   EXPECT_NE(first, second);
   EXPECT_EQ(Mix_Playing(-1), 2);
-  audio->stopEffect(first);
+  audio->stopSound(first);
   EXPECT_EQ(Mix_Playing(-1), 1);
   // Stale and null ids touch nothing.
-  audio->stopEffect(first);
-  audio->stopEffect(0);
-  audio->stopEffect(9999);
+  audio->stopSound(first);
+  audio->stopSound(0);
+  audio->stopSound(9999);
   EXPECT_EQ(Mix_Playing(-1), 1);
-  audio->stopEffect(second);
+  audio->stopSound(second);
   EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
@@ -82,7 +82,7 @@ TEST_F(MixerAudioTest, ChannelsGrowWhenAllArePlaying) {
   ASSERT_TRUE(audio->isOpen());
   std::set<unsigned> ids;
   for (int i = 0; i < 70; ++i)
-    ids.insert(audio->playEffect("Shower.mp3", true, 1, 0, 1));
+    ids.insert(audio->playSound("Shower.mp3", true, 1, 0, 1));
   EXPECT_EQ(ids.size(), 70u);
   EXPECT_EQ(Mix_Playing(-1), 70);
 }
@@ -90,23 +90,23 @@ TEST_F(MixerAudioTest, ChannelsGrowWhenAllArePlaying) {
 TEST_F(MixerAudioTest, PauseAndResumeAllEffects) {
   open("dummy");
   ASSERT_TRUE(audio->isOpen());
-  audio->playEffect("Shower.mp3", true, 1, 0, 1);
-  audio->playEffect("BG.mp3", true, 1, 0, 1);
-  audio->pauseAllEffects();
+  audio->playSound("Shower.mp3", true, 1, 0, 1);
+  audio->playSound("BG.mp3", true, 1, 0, 1);
+  audio->pauseSounds();
   EXPECT_EQ(Mix_Paused(-1), 2);
   // A paused effect keeps its channel: a new one goes elsewhere and plays.
-  audio->playEffect("Shower.mp3", true, 1, 0, 1);
+  audio->playSound("Shower.mp3", true, 1, 0, 1);
   EXPECT_EQ(Mix_Playing(-1), 3);
   EXPECT_EQ(Mix_Paused(-1), 2);
-  audio->resumeAllEffects();
+  audio->resumeSounds();
   EXPECT_EQ(Mix_Paused(-1), 0);
 }
 
 TEST_F(MixerAudioTest, EffectsVolumeAboveOneIsFull) {
   open("dummy");
   ASSERT_TRUE(audio->isOpen());
-  audio->playEffect("Shower.mp3", true, 1, 0, 1);
-  audio->playEffect("Shower.mp3", true, 1, 0, 0.5f);
+  audio->playSound("Shower.mp3", true, 1, 0, 1);
+  audio->playSound("Shower.mp3", true, 1, 0, 0.5f);
   struct Case {
     float volume;
     int full, half;
@@ -114,23 +114,23 @@ TEST_F(MixerAudioTest, EffectsVolumeAboveOneIsFull) {
   for (Case c : {Case{2, 128, 64}, Case{1, 128, 64}, Case{0.5f, 64, 32}, Case{0, 0, 0},
                  Case{-1, 0, 0}, Case{std::nanf(""), 0, 0}}) {
     SCOPED_TRACE(c.volume);
-    audio->setEffectsVolume(c.volume);
+    audio->setSoundVolume(c.volume);
     EXPECT_EQ(Mix_Volume(0, -1), c.full);
     EXPECT_EQ(Mix_Volume(1, -1), c.half);
   }
   // Effects started later follow the volume in force.
-  audio->setEffectsVolume(0.5f);
-  audio->playEffect("Shower.mp3", true, 1, 0, 1);
+  audio->setSoundVolume(0.5f);
+  audio->playSound("Shower.mp3", true, 1, 0, 1);
   EXPECT_EQ(Mix_Volume(2, -1), 64);
 }
 
 TEST_F(MixerAudioTest, MissingSoundIsReportedOnceAndStillGetsAnId) {
   open("dummy");
   ASSERT_TRUE(audio->isOpen());
-  unsigned a = audio->playEffect("no_such_sound.mp3", false, 1, 0, 1);
-  unsigned b = audio->playEffect("no_such_sound.mp3", false, 1, 0, 1);
+  unsigned a = audio->playSound("no_such_sound.mp3", false, 1, 0, 1);
+  unsigned b = audio->playSound("no_such_sound.mp3", false, 1, 0, 1);
   audio->playMusic("no_such_music.mp3", true);
-  audio->playEffect("../escape.mp3", false, 1, 0, 1);
+  audio->playSound("../escape.mp3", false, 1, 0, 1);
   EXPECT_NE(a, 0u);
   EXPECT_NE(a, b);
   EXPECT_EQ(Mix_Playing(-1), 0);
@@ -146,12 +146,12 @@ TEST_F(MixerAudioTest, NoDeviceMeansSilenceAndOneLine) {
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find("silent"), std::string::npos) << problems[0];
   audio->playMusic("BG.mp3", true);
-  unsigned a = audio->playEffect("Shower.mp3", true, 1, 0, 1);
-  unsigned b = audio->playEffect("Shower.mp3", true, 1, 0, 1);
-  audio->stopEffect(a);
-  audio->pauseAllEffects();
-  audio->resumeAllEffects();
-  audio->setEffectsVolume(0.5f);
+  unsigned a = audio->playSound("Shower.mp3", true, 1, 0, 1);
+  unsigned b = audio->playSound("Shower.mp3", true, 1, 0, 1);
+  audio->stopSound(a);
+  audio->pauseSounds();
+  audio->resumeSounds();
+  audio->setSoundVolume(0.5f);
   EXPECT_NE(a, 0u);
   EXPECT_NE(a, b);
   EXPECT_EQ(problems.size(), 1u);

@@ -52,7 +52,7 @@ class BlendQuad : public eng::Node {
  public:
   BlendQuad(Color4 color, eng::BlendFunc blend) : color_(color), blend_(blend) {}
   void draw(eng::DrawList& out, const eng::Affine& world) const override {
-    eng::appendQuad(out, nullptr, contentSize(), world, color_);
+    eng::appendQuad(out, nullptr, size(), world, color_);
     out.back().blend = blend_;
   }
 
@@ -97,7 +97,7 @@ class RenderTest : public ::testing::Test {
     host_ = std::make_unique<eng::headless::HeadlessHost>(eng::Size{kWidth, kHeight},
                                                           std::vector<std::string>{folder()});
     auto view = std::make_unique<eng::View>("render", eng::Size{kWidth, kHeight});
-    view->setDesignResolution(768, 1024, eng::ResolutionPolicy::FixedHeight);
+    view->setDesignSize(768, 1024, eng::DesignFit::KeepHeight);
     stage().setView(std::move(view));
   }
   void TearDown() override { host_.reset(); }
@@ -106,18 +106,18 @@ class RenderTest : public ::testing::Test {
 
   // A new scene, run at once (first) or through a fade of `fade` seconds.
   eng::Scene* newScene(float fade = 0) {
-    auto scene = eng::Scene::create();
+    auto scene = std::make_unique<eng::Scene>();
     eng::Scene* raw = scene.get();
     if (fade > 0) {
-      stage().replaceScene(std::move(scene), fade);
+      stage().switchTo(std::move(scene), fade);
     } else {
-      stage().runWithScene(std::move(scene));
+      stage().show(std::move(scene));
     }
     return raw;
   }
   // A 64 x 64 design-unit square centred on (x, y).
   static eng::Sprite* square(eng::Node& parent, const char* file, float x, float y, int z = 0) {
-    eng::Sprite* s = parent.addChild(eng::Sprite::create(file), z);
+    eng::Sprite* s = parent.add(std::make_unique<eng::Sprite>(file), z);
     s->setPosition(x, y);
     return s;
   }
@@ -208,7 +208,7 @@ TEST_F(RenderTest, HigherZIsDrawnOverLowerWhateverTheOrderAdded) {
 
 TEST_F(RenderTest, HiddenParentHidesItsChildren) {
   eng::Scene* scene = newScene();
-  eng::Node* group = scene->addChild(std::make_unique<eng::Node>());
+  eng::Node* group = scene->add(std::make_unique<eng::Node>());
   eng::Sprite* child = square(*group, "red.png", 384, 512);
   square(*child, "green.png", 32, 32, 1)->setScale(0.25f);
   group->setVisible(false);
@@ -231,9 +231,9 @@ TEST_F(RenderTest, AdditiveBlendAddsAndAlphaBlendCovers) {
   };
   for (Row row : {Row{200, eng::kBlendAdditive}, Row{500, eng::kBlendAlpha}}) {
     auto quad = std::make_unique<BlendQuad>(Color4{0, 255, 0, 255}, row.blend);
-    quad->setContentSize({20, 20});
+    quad->setSize({20, 20});
     quad->setPosition(row.x - 10, 502);
-    scene->addChild(std::move(quad), 1);
+    scene->add(std::move(quad), 1);
   }
   Picture p = frame();
   EXPECT_TRUE(near(at(p, 200, 512), {255, 255, 0, 255}));
@@ -259,14 +259,14 @@ TEST_F(RenderTest, FadeGoesThroughBlack) {
   framesOf(15);
   EXPECT_TRUE(near(at(frame(), 384, 512), {0, 128, 0, 255}));
   framesOf(16);
-  EXPECT_FALSE(stage().inTransition());
+  EXPECT_FALSE(stage().isFading());
   EXPECT_TRUE(near(at(frame(), 384, 512), {0, 255, 0, 255}));
 }
 
 TEST_F(RenderTest, WindowSizeFollowsTheViewUnderFixedHeight) {
   // A phone-shaped surface: the design is squeezed to 576 units wide, every pixel still drawn.
   auto view = std::make_unique<eng::View>("render", eng::Size{288, 512});
-  view->setDesignResolution(768, 1024, eng::ResolutionPolicy::FixedHeight);
+  view->setDesignSize(768, 1024, eng::DesignFit::KeepHeight);
   stage().setView(std::move(view));
   eng::Scene* scene = newScene();
   fullScreen(*scene, "blue.png")->setPosition(288, 512);
@@ -328,7 +328,7 @@ TEST(RendererTextures, OneCopyPerPictureFreedWhenTheCacheLetsItGo) {
     EXPECT_EQ(renderer.textureCount(), 2u);
     quads.clear();
     b.reset();
-    cache.purgeUnused();
+    cache.dropUnused();
     EXPECT_EQ(renderer.textureCount(), 1u);
     cache.clear();
     EXPECT_EQ(renderer.textureCount(), 0u);

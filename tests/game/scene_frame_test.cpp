@@ -42,15 +42,15 @@ class SceneFrameTest : public ::testing::Test {
     return scene;
   }
 
-  eng::MenuItem* item(std::string_view name) const {
-    return dynamic_cast<eng::MenuItem*>(h.node(name));
+  eng::MenuButton* item(std::string_view name) const {
+    return dynamic_cast<eng::MenuButton*>(h.node(name));
   }
 
   // Every column item enabled (or not) and at `where`: its open offset, or the folded place.
   void expectColumn(bool enabled, bool open) const {
     for (const ColumnItem& c : kColumn) {
       SCOPED_TRACE(c.name);
-      eng::MenuItem* it = item(c.name);
+      eng::MenuButton* it = item(c.name);
       ASSERT_NE(it, nullptr);
       EXPECT_EQ(it->isEnabled(), enabled);
       eng::Vec2 at = open ? c.openOffset : kFolded;
@@ -95,7 +95,7 @@ TEST_F(SceneFrameTest, TheColumnIsBuiltOpenAndSlidesUpUnderTheGearDisabled) {
   EXPECT_EQ(fresh->nextButton, nullptr);
   EXPECT_EQ(fresh->findByName("nextButton"), nullptr);
   ASSERT_NE(fresh->hudMenu, nullptr);
-  EXPECT_EQ(fresh->hudMenu->localZOrder(), 1000);
+  EXPECT_EQ(fresh->hudMenu->depth(), 1000);
   // Menu order: refresh, music, home, then the gear over them all.
   const std::vector<std::string> order = {"refreshButton", "musicButton", "homeButton",
                                           "settingsButton"};
@@ -106,13 +106,13 @@ TEST_F(SceneFrameTest, TheColumnIsBuiltOpenAndSlidesUpUnderTheGearDisabled) {
   EXPECT_TRUE(fresh->settingsButton->isEnabled());
   for (const ColumnItem& c : kColumn) {
     SCOPED_TRACE(c.name);
-    auto* it = dynamic_cast<eng::MenuItem*>(fresh->hudMenu->findByName(c.name));
+    auto* it = dynamic_cast<eng::MenuButton*>(fresh->hudMenu->findByName(c.name));
     ASSERT_NE(it, nullptr);
     EXPECT_EQ(it->tag(), c.tag);
     EXPECT_FALSE(it->isEnabled());
     EXPECT_FLOAT_EQ(it->position().x, c.openOffset.x);
     EXPECT_FLOAT_EQ(it->position().y, c.openOffset.y);
-    EXPECT_GE(it->runningActionCount(), 1u);
+    EXPECT_GE(it->actionCount(), 1u);
   }
   built.reset();
 
@@ -275,7 +275,7 @@ TEST_F(SceneFrameTest, EachSceneHasItsOwnGearAndNextItem) {
     h.tapNode("settingsButton");
     EXPECT_EQ(h.effects(), std::vector<std::string>{c.gearSound});
     EXPECT_EQ(h.logs(), std::vector<std::string>{c.openingLog});
-    eng::MenuItem* next = item("nextButton");
+    eng::MenuButton* next = item("nextButton");
     if (c.nextTag == 0) {
       EXPECT_EQ(next, nullptr);
       continue;

@@ -164,7 +164,7 @@ TEST_F(SpaEyeCare, RefreshDuringTheWatchGivesAFreshSceneUntouchedByTheOldShow) {
 TEST_F(SpaEyeCare, SteamingWorksOnce) {
   down(centre(spa->steamer));
   ASSERT_EQ(spa->heldTool, 13);
-  EXPECT_EQ(spa->steamer->localZOrder(), 500);
+  EXPECT_EQ(spa->steamer->depth(), 500);
   const eng::Vec2 dirt = centre(spa->dirtyFace2);
   move(dirt);
   move(dirt);
@@ -180,7 +180,7 @@ TEST_F(SpaEyeCare, SteamingWorksOnce) {
   EXPECT_FALSE(spa->listenersPaused());
   EXPECT_EQ(countNamed("steamStars"), 1);
   ASSERT_NE(spa->steamStars, nullptr);
-  EXPECT_EQ(spa->steamStars->localZOrder(), 600);
+  EXPECT_EQ(spa->steamStars->depth(), 600);
   EXPECT_EQ(spa->dirtyFace2->opacity(), 0);
   EXPECT_TRUE(near(spa->steamer->position(), {565, 125}));
   EXPECT_FALSE(spa->smoke->isVisible());

@@ -19,7 +19,7 @@ namespace spatest {
 using game::SpaScene;
 
 inline eng::Vec2 centre(const eng::Node* node) {
-  const eng::Rect box = node->boundingBox();
+  const eng::Rect box = node->box();
   return {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
 }
 

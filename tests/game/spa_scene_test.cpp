@@ -37,7 +37,7 @@ TEST_F(SpaFixture, OpensOnPageOneWithTheFaceAsBuilt) {
   EXPECT_FALSE(spa->closeEyes->isVisible());
   EXPECT_EQ(spa->dirtyFace2->opacity(), 200);
   EXPECT_EQ(spa->soapMask->opacity(), 0);
-  EXPECT_EQ(spa->soapMask->localZOrder(), 100);
+  EXPECT_EQ(spa->soapMask->depth(), 100);
   EXPECT_FALSE(spa->smoke->isVisible());
 
   // Every member carries its name, families numbered as the face numbers them.
@@ -52,9 +52,9 @@ TEST_F(SpaFixture, OpensOnPageOneWithTheFaceAsBuilt) {
   EXPECT_EQ(h.node("pimples[6]"), spa->pimples[6]);
   EXPECT_EQ(h.node("waterDrops[9]"), spa->waterDrops[9]);
   EXPECT_EQ(spa->waterDrops[9]->opacity(), 0);
-  EXPECT_EQ(spa->watchSecond->anchorPoint(), (eng::Vec2{0.5f, 0}));
-  EXPECT_EQ(spa->pimples[1]->localZOrder(), 9);
-  EXPECT_EQ(spa->acneShadows[1]->localZOrder(), 8);
+  EXPECT_EQ(spa->watchSecond->anchor(), (eng::Vec2{0.5f, 0}));
+  EXPECT_EQ(spa->pimples[1]->depth(), 9);
+  EXPECT_EQ(spa->acneShadows[1]->depth(), 8);
 }
 
 // A phone-shaped surface: design points and pictures squeeze along x only, except where the
@@ -184,7 +184,7 @@ TEST_F(SpaFixture, EightyFiveRubsFillALayerWithOneBurstAndOneMoreSetsItsFlag) {
   EXPECT_EQ(spa->lotionMask1->opacity(), 255);
   EXPECT_EQ(countNamed("cleanStars"), 1);
   EXPECT_EQ(spa->lotionMask1Done, 0);
-  EXPECT_EQ(spa->lotionMask1->localZOrder(), 3);
+  EXPECT_EQ(spa->lotionMask1->depth(), 3);
   EXPECT_TRUE(spa->closeEyes->isVisible());
 
   move(face);
@@ -203,7 +203,7 @@ TEST_F(SpaFixture, EightyFiveRubsFillALayerWithOneBurstAndOneMoreSetsItsFlag) {
 TEST_F(SpaFixture, RubbingOutsideTheLayerBuildsNothing) {
   down(centre(spa->soapDown));
   ASSERT_EQ(spa->heldTool, 1);
-  const eng::Rect box = spa->soapMask->boundingBox();
+  const eng::Rect box = spa->soapMask->box();
   moves({box.minX() - 5, box.minY() + box.size.height / 2}, 20);
   EXPECT_EQ(spa->soapMask->opacity(), 0);
   EXPECT_FALSE(spa->soapDown->isVisible());

@@ -61,7 +61,7 @@ TEST_F(SpaSpotTools, PimpleShowRunsItsThreeSecondsUnderAMagnifier) {
   EXPECT_TRUE(spa->listenersPaused());
   EXPECT_EQ(h.effects(), std::vector<std::string>{"Pimple Burst.mp3"});
   ASSERT_NE(spa->magnifyer, nullptr);
-  EXPECT_EQ(spa->magnifyer->localZOrder(), 600);
+  EXPECT_EQ(spa->magnifyer->depth(), 600);
   EXPECT_TRUE(near(spa->magnifyer->position(), spa->pimpleDott->position()));
   EXPECT_LT(spa->magnifyer->scale().x, 0.1f);
 
@@ -188,7 +188,7 @@ TEST_F(SpaSpotTools, SixRemovalsLeaveSixHiddenMagnifiersAndPowderClearsTheMarks)
 TEST_F(SpaSpotTools, TweezersPluckHairsAndLeavePimplesAlone) {
   down(centre(spa->twizzer));
   ASSERT_EQ(spa->heldTool, 999);
-  EXPECT_EQ(spa->twizzer->localZOrder(), 500);
+  EXPECT_EQ(spa->twizzer->depth(), 500);
   move(aimProbe(centre(spa->cuts[0]), kTweezersProbe));
   EXPECT_GE(countEffects("Twizzer.mp3"), 1);
   EXPECT_TRUE(spa->closeEyes->isVisible());

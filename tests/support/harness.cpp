@@ -10,6 +10,7 @@
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/host/headless/inspect.h"
+#include "src/app/game_app.h"
 #include "src/app/globals.h"
 #include "src/app/navigation.h"
 
@@ -43,7 +44,7 @@ std::string placeholderFolder() {
 Harness::Harness(eng::Size surfacePixels, std::string extraAssetFolder)
     : host_(surfacePixels, assetFolders(std::move(extraAssetFolder))) {
   game::resetGlobals();
-  host_.boot();
+  host_.boot(&app_init);
 }
 
 Harness::~Harness() = default;

@@ -8,6 +8,7 @@
 #include "args.h"
 #include "monkey.h"
 #include "runner.h"
+#include "src/app/game_app.h"
 
 #ifdef MAKEOVER_HAS_SDL
 #include "engine/host/sdl/sdl_host.h"
@@ -32,6 +33,8 @@ int playOnDesktop(const makeover::Options& options) {
     player.surfaceHeight = options.surfaceHeight;
   }
   player.assetFolders = makeover::assetFolders(options.assets);
+  player.appInit = &app_init;
+  player.leaveQuestionMethod = "BackButtonClicked";
   return eng::sdl::play(player);
 #else
   std::cerr << "makeover: built without SDL2, so there is no desktop player; run with --headless\n";

@@ -32,6 +32,7 @@
 #include "engine/host/headless/inspect.h"
 #include "engine/host/headless/json_text.h"
 #include "runner.h"
+#include "src/app/game_app.h"
 #include "src/app/screen.h"
 #include "src/spa/spa_scene.h"
 #include "src/spa/spa_tools.h"
@@ -427,7 +428,7 @@ void Monkey::planColumnItem() {
   // Looked for once the column has had time to open: its items slide out from under the gear.
   std::vector<Target> items;
   for (Target& t : targets()) {
-    auto* item = dynamic_cast<const eng::MenuItem*>(t.node);
+    auto* item = dynamic_cast<const eng::MenuButton*>(t.node);
     if (item && item->isEnabled() && t.name != "settingsButton") items.push_back(std::move(t));
   }
   Spot p =
@@ -505,7 +506,7 @@ void Monkey::send(const std::string& line) {
           c.at.y < static_cast<float>(t.y0) || c.at.y > static_cast<float>(t.y1))
         continue;
       aimed_[screen].insert(t.name);
-      auto* item = dynamic_cast<const eng::MenuItem*>(t.node);
+      auto* item = dynamic_cast<const eng::MenuButton*>(t.node);
       if (item && item->isEnabled()) ++menu_[t.name];
     }
     fingersDown_.insert(c.touchId);
@@ -549,7 +550,7 @@ std::string Monkey::checkLoops() {
   std::set<unsigned> owned;
   const eng::Stage& stage = eng::Stage::instance();
   for (const eng::Scene* scene :
-       {stage.runningScene(), stage.outgoingScene(), stage.pendingScene()}) {
+       {stage.currentScene(), stage.outgoingScene(), stage.pendingScene()}) {
     if (!scene || scene->childCount() == 0) continue;
     const auto* spa = dynamic_cast<const game::SpaScene*>(scene->childAt(0));
     if (!spa) continue;
@@ -571,10 +572,10 @@ std::string Monkey::checkLoops() {
 
 std::string Monkey::check() {
   const eng::Stage& stage = eng::Stage::instance();
-  if (!stage.runningScene()) return "no running scene";
+  if (!stage.currentScene()) return "no running scene";
   nodes_ = 0;
   for (auto [scene, role] :
-       {std::pair{static_cast<const eng::Scene*>(stage.runningScene()), "running"},
+       {std::pair{static_cast<const eng::Scene*>(stage.currentScene()), "running"},
         std::pair{static_cast<const eng::Scene*>(stage.outgoingScene()), "outgoing"},
         std::pair{static_cast<const eng::Scene*>(stage.pendingScene()), "pending"}}) {
     std::string problem = checkScene(scene, role);
@@ -587,7 +588,7 @@ std::string Monkey::check() {
 
   // Stuck input: a layer whose listeners stay paused far longer than any show lasts.
   const std::uint64_t frame = stage.frameCount();
-  const eng::Node* layer = stage.runningScene()->childAt(0);
+  const eng::Node* layer = stage.currentScene()->childAt(0);
   if (layer->listenersPaused()) {
     if (layer != suspendedLayer_) {
       suspendedLayer_ = layer;
@@ -600,10 +601,10 @@ std::string Monkey::check() {
     suspendedLayer_ = nullptr;
   }
 
-  const bool switching = stage.inTransition() || stage.pendingScene();
+  const bool switching = stage.isFading() || stage.pendingScene();
   if (switching && !switching_) switchingSince_ = frame;
   switching_ = switching;
-  if (switching && stage.isAnimating() && frame - switchingSince_ > kMaxSwitchFrames)
+  if (switching && stage.framesRunning() && frame - switchingSince_ > kMaxSwitchFrames)
     return "a screen switch has not finished after " + std::to_string(frame - switchingSince_) +
            " frames";
   return {};
@@ -667,7 +668,7 @@ std::string Monkey::summary(double seconds) const {
 
 int Monkey::run() {
   host_.setEventObserver([this](const eng::headless::Event& e) { observe(e); });
-  host_.boot();
+  host_.boot(&app_init);
   const auto started = std::chrono::steady_clock::now();
   // The first tenth warms the caches up: every screen built once, every picture decoded.
   const std::int64_t warmUp =

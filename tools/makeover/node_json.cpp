@@ -41,7 +41,7 @@ std::string nodeJson(const eng::Node& node, const eng::Node* layer) {
   text("kind", node.kind());
   if (auto* sprite = dynamic_cast<const eng::Sprite*>(&node)) {
     text("picture", sprite->picture());
-  } else if (auto* item = dynamic_cast<const eng::MenuItem*>(&node)) {
+  } else if (auto* item = dynamic_cast<const eng::MenuButton*>(&node)) {
     flag("enabled", item->isEnabled());
     text("picture", item->normalPicture());
   } else if (auto* particles = dynamic_cast<const eng::ParticleSystem*>(&node)) {
@@ -54,7 +54,7 @@ std::string nodeJson(const eng::Node& node, const eng::Node* layer) {
   number("rotation", node.rotation());
   whole("opacity", node.opacity());
   flag("visible", node.isVisible());
-  whole("z", node.localZOrder());
+  whole("z", node.depth());
 
   eng::Rect box = eng::headless::boxIn(node, layer);
   key("box");

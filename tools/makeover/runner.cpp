@@ -15,6 +15,7 @@
 #include "engine/host/headless/json_text.h"
 #include "node_json.h"
 #include "screenshot.h"
+#include "src/app/game_app.h"
 #include "src/app/globals.h"
 
 #ifndef MAKEOVER_PLACEHOLDER_DIR
@@ -29,7 +30,7 @@ using eng::headless::appendJsonString;
 
 void collectInDrawingOrder(const eng::Node& node, std::vector<const eng::Node*>& out) {
   std::size_t count = node.childCount(), i = 0;
-  for (; i < count && node.childAt(i)->localZOrder() < 0; ++i)
+  for (; i < count && node.childAt(i)->depth() < 0; ++i)
     collectInDrawingOrder(*node.childAt(i), out);
   out.push_back(&node);
   for (; i < count; ++i)
@@ -230,7 +231,7 @@ int runHeadless(const Options& options) {
       assetFolders(options.assets));
   Runner runner(host, stdout);
   host.setEventObserver([&runner](const eng::headless::Event& e) { runner.print(e.json()); });
-  host.boot();
+  host.boot(&app_init);
   runner.flush();
 
   ScriptReader reader(in);

@@ -11,13 +11,13 @@
 #include "engine/core/application.h"
 #include "engine/core/assets.h"
 #include "engine/core/audio.h"
-#include "engine/core/java_bridge.h"
 #include "engine/core/log.h"
 #include "engine/core/particles.h"
 #include "engine/core/scene.h"
 #include "engine/core/stage.h"
 #include "engine/core/texture.h"
-#include "engine/host/common/recording_java.h"
+#include "engine/java/jni_bridge.h"
+#include "engine/java/recording_vm.h"
 #include "json_text.h"
 
 namespace eng::headless {
@@ -69,7 +69,7 @@ class RecordingAudio : public Audio {
     musicPaused_ = false;
     record_(soundEvent("resumeMusic"));
   }
-  unsigned playEffect(const std::string& file, bool loop, float, float, float) override {
+  unsigned playSound(const std::string& file, bool loop, float, float, float) override {
     unsigned id = ++lastEffect_;
     if (loop) looping_.insert(id);
     Event e = soundEvent("effect");
@@ -79,15 +79,15 @@ class RecordingAudio : public Audio {
     record_(std::move(e));
     return id;
   }
-  void stopEffect(unsigned id) override {
+  void stopSound(unsigned id) override {
     looping_.erase(id);
     Event e = soundEvent("stop");
     e.id = id;
     record_(std::move(e));
   }
-  void pauseAllEffects() override { record_(soundEvent("pauseEffects")); }
-  void resumeAllEffects() override { record_(soundEvent("resumeEffects")); }
-  void setEffectsVolume(float volume) override {
+  void pauseSounds() override { record_(soundEvent("pauseEffects")); }
+  void resumeSounds() override { record_(soundEvent("resumeEffects")); }
+  void setSoundVolume(float volume) override {
     Event e = soundEvent("effectsVolume");
     e.value = volume;
     record_(std::move(e));
@@ -161,7 +161,8 @@ struct HeadlessHost::Impl {
           record(std::move(e));
         }) {}
   RecordingAudio audio;
-  host::RecordingJava java;
+  java::RecordingJava java;
+  java::JniSide javaSide;
 };
 
 HeadlessHost::HeadlessHost(Size surfacePixels, std::vector<std::string> assetFolders)
@@ -180,7 +181,7 @@ HeadlessHost::HeadlessHost(Size surfacePixels, std::vector<std::string> assetFol
   });
   TextureCache::instance().clear();
   ParticleSystem::clearFileCache();
-  assets::setSearchPaths(std::move(assetFolders));
+  assets::setFolders(std::move(assetFolders));
 
   setAudio(&impl_->audio);
   setLogSink([this](LogPriority priority, const char* tag, const char* text) {
@@ -192,6 +193,7 @@ HeadlessHost::HeadlessHost(Size surfacePixels, std::vector<std::string> assetFol
     record(std::move(e));
   });
   java::setVM(impl_->java.vm());
+  setJavaSide(&impl_->javaSide);
 }
 
 HeadlessHost::~HeadlessHost() {
@@ -201,15 +203,16 @@ HeadlessHost::~HeadlessHost() {
   stage.reset();
   TextureCache::instance().clear();
   if (java::vm() == impl_->java.vm()) java::setVM(nullptr);
+  if (&javaSide() == &impl_->javaSide) setJavaSide(nullptr);
   if (&audio() == &impl_->audio) setAudio(nullptr);
   setLogSink({});
 }
 
-void HeadlessHost::boot() {
-  app_init(impl_->java.env());
+void HeadlessHost::boot(AppInitHook appInit) {
+  if (appInit) appInit(impl_->java.env());
   Application* app = Application::instance();
   if (!app) return;
-  app->contextAttributes();
+  app->surfaceFormat();
   Stage::instance().setSurfaceSize(surface_);
   app->onLaunch();
 }
@@ -220,13 +223,13 @@ void HeadlessHost::frames(int n) {
 }
 
 void HeadlessHost::touchDown(int id, Vec2 pixels) {
-  Stage::instance().touchBegan(id, pixels);
+  Stage::instance().touchDown(id, pixels);
 }
 void HeadlessHost::touchMove(int id, Vec2 pixels) {
-  Stage::instance().touchMoved(id, pixels);
+  Stage::instance().touchMove(id, pixels);
 }
 void HeadlessHost::touchUp(int id, Vec2 pixels) {
-  Stage::instance().touchEnded(id, pixels);
+  Stage::instance().touchUp(id, pixels);
 }
 
 void HeadlessHost::key(int keyCode) {

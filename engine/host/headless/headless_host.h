@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/application.h"
 #include "engine/core/geometry.h"
 
 namespace eng::headless {
@@ -41,9 +42,9 @@ class HeadlessHost {
   HeadlessHost(const HeadlessHost&) = delete;
   HeadlessHost& operator=(const HeadlessHost&) = delete;
 
-  // Boots the game as a device would: the app-init hook, the graphics-context attributes, the
+  // Boots the game as a device would: the app-init hook it is handed, the surface format, the
   // launch handler.
-  void boot();
+  void boot(AppInitHook appInit);
   // Advances n frames of exactly kFrameStep (nothing moves while the game is in the background).
   void frames(int n);
 
@@ -62,7 +63,6 @@ class HeadlessHost {
   // Ids of looping effects started and not stopped.
   std::vector<unsigned> loopingEffects() const;
   bool musicPlaying() const;
-  Size surface() const { return surface_; }
 
   // From now on the recorded Java side lacks this static method: its lookup fails with a
   // pending Java exception, as on a device whose activity does not define it.

@@ -13,7 +13,7 @@ namespace eng::headless {
 Scene* shownScene() {
   Stage& stage = Stage::instance();
   if (Scene* pending = stage.pendingScene()) return pending;
-  return stage.runningScene();
+  return stage.currentScene();
 }
 
 Layer* shownLayer() {
@@ -23,13 +23,13 @@ Layer* shownLayer() {
 }
 
 Rect boxIn(const Node& node, const Node* space) {
-  Size size = node.contentSize();
-  Affine world = node.nodeToWorld();
+  Size size = node.size();
+  Affine world = node.worldTransform();
   const Vec2 corners[4] = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
   float minX = 0, minY = 0, maxX = 0, maxY = 0;
   for (int i = 0; i < 4; ++i) {
     Vec2 p = world.apply(corners[i]);
-    if (space) p = space->convertToNodeSpace(p);
+    if (space) p = space->worldToLocal(p);
     if (i == 0) {
       minX = maxX = p.x;
       minY = maxY = p.y;
@@ -44,9 +44,9 @@ Rect boxIn(const Node& node, const Node* space) {
 }
 
 Vec2 toSurfacePixels(Vec2 point, const Node* space) {
-  Vec2 world = space ? space->convertToWorldSpace(point) : point;
+  Vec2 world = space ? space->localToWorld(point) : point;
   const View* view = Stage::instance().view();
-  return view ? view->toView(world) : world;
+  return view ? view->toSurface(world) : world;
 }
 
 }  // namespace eng::headless

@@ -76,7 +76,7 @@ Color4 Picture::at(int x, int y) const {
 bool renderFrame(Picture& out, std::string& error) {
   const Stage& stage = Stage::instance();
   const View* view = stage.view();
-  Size size = view ? view->frameSize() : stage.surfaceSize();
+  Size size = view ? view->surfaceSize() : stage.surfaceSize();
   int width = pixels(size.width), height = pixels(size.height);
   if (width <= 0 || height <= 0) {
     error = "the surface has no pixels";

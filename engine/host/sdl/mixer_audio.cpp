@@ -125,7 +125,7 @@ void MixerAudio::applyVolume(int channel) {
   Mix_Volume(channel, static_cast<int>(std::lround(MIX_MAX_VOLUME * effectsVolume_ * gain)));
 }
 
-unsigned MixerAudio::playEffect(const std::string& file, bool loop, float, float pan, float gain) {
+unsigned MixerAudio::playSound(const std::string& file, bool loop, float, float pan, float gain) {
   // Ids are handed out even when nothing plays, so the game's bookkeeping stays the same.
   if (++lastId_ == 0) ++lastId_;
   unsigned id = lastId_;
@@ -146,7 +146,7 @@ unsigned MixerAudio::playEffect(const std::string& file, bool loop, float, float
   return id;
 }
 
-void MixerAudio::stopEffect(unsigned id) {
+void MixerAudio::stopSound(unsigned id) {
   if (!open_ || id == 0) return;
   for (std::size_t channel = 0; channel < channelEffect_.size(); ++channel) {
     // A channel that has since taken another effect no longer answers to this id.
@@ -156,15 +156,15 @@ void MixerAudio::stopEffect(unsigned id) {
   }
 }
 
-void MixerAudio::pauseAllEffects() {
+void MixerAudio::pauseSounds() {
   if (open_) Mix_Pause(-1);
 }
 
-void MixerAudio::resumeAllEffects() {
+void MixerAudio::resumeSounds() {
   if (open_) Mix_Resume(-1);
 }
 
-void MixerAudio::setEffectsVolume(float volume) {
+void MixerAudio::setSoundVolume(float volume) {
   effectsVolume_ = clampUnit(volume);
   if (!open_) return;
   for (std::size_t channel = 0; channel < channelEffect_.size(); ++channel)

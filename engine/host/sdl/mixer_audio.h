@@ -26,12 +26,12 @@ class MixerAudio : public Audio {
   void playMusic(const std::string& file, bool loop) override;
   void pauseMusic() override;
   void resumeMusic() override;
-  unsigned playEffect(const std::string& file, bool loop, float pitch, float pan,
-                      float gain) override;
-  void stopEffect(unsigned id) override;
-  void pauseAllEffects() override;
-  void resumeAllEffects() override;
-  void setEffectsVolume(float volume) override;
+  unsigned playSound(const std::string& file, bool loop, float pitch, float pan,
+                     float gain) override;
+  void stopSound(unsigned id) override;
+  void pauseSounds() override;
+  void resumeSounds() override;
+  void setSoundVolume(float volume) override;
 
  private:
   Mix_Chunk* chunkFor(const std::string& file);

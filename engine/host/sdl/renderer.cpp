@@ -15,7 +15,7 @@ constexpr int kGlOne = 1;
 constexpr int kGlSrcAlpha = 0x0302;
 
 SDL_FPoint toPixels(Vec2 p, float scale, float designHeight) {
-  // The same mapping as View::toView, kept inline because it runs for every vertex.
+  // The same mapping as View::toSurface, kept inline because it runs for every vertex.
   return {p.x * scale, (designHeight - p.y) * scale};
 }
 

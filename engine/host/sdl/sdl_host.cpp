@@ -14,13 +14,13 @@
 #include "engine/core/assets.h"
 #include "engine/core/audio.h"
 #include "engine/core/draw_list.h"
-#include "engine/core/java_bridge.h"
 #include "engine/core/log.h"
 #include "engine/core/particles.h"
 #include "engine/core/scene.h"
 #include "engine/core/stage.h"
 #include "engine/core/texture.h"
-#include "engine/host/common/recording_java.h"
+#include "engine/java/jni_bridge.h"
+#include "engine/java/recording_vm.h"
 #include "mixer_audio.h"
 #include "renderer.h"
 
@@ -108,7 +108,8 @@ class SdlHost {
   void shutDown();
 
   PlayerOptions options_;
-  host::RecordingJava java_;
+  java::RecordingJava java_;
+  java::JniSide javaSide_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
@@ -154,10 +155,11 @@ void SdlHost::installEngineHooks() {
   });
   TextureCache::instance().clear();
   ParticleSystem::clearFileCache();
-  assets::setSearchPaths(options_.assetFolders);
+  assets::setFolders(options_.assetFolders);
   audio_ = std::make_unique<MixerAudio>();
   if (audio_->isOpen()) setAudio(audio_.get());
   java::setVM(java_.vm());
+  setJavaSide(&javaSide_);
 }
 
 bool SdlHost::openWindow() {
@@ -188,11 +190,11 @@ bool SdlHost::openWindow() {
 }
 
 void SdlHost::boot() {
-  app_init(java_.env());
+  if (options_.appInit) options_.appInit(java_.env());
   Application* app = Application::instance();
   if (!app) return;
   // The SDL renderer makes its own context, which has at least what the game asks for.
-  app->contextAttributes();
+  app->surfaceFormat();
   Stage::instance().setSurfaceSize(
       {static_cast<float>(outputWidth_), static_cast<float>(outputHeight_)});
   app->onLaunch();
@@ -256,7 +258,7 @@ void SdlHost::handle(const SDL_Event& e) {
     case SDL_MOUSEMOTION:
       if (touching_) {
         lastTouch_ = toSurface(e.motion.x, e.motion.y);
-        stage.touchMoved(0, lastTouch_);
+        stage.touchMove(0, lastTouch_);
       }
       break;
     case SDL_KEYDOWN:
@@ -298,7 +300,7 @@ void SdlHost::handleMouseButton(const SDL_MouseButtonEvent& e, bool down) {
   if (down && !touching_) {
     touching_ = true;
     lastTouch_ = toSurface(e.x, e.y);
-    Stage::instance().touchBegan(0, lastTouch_);
+    Stage::instance().touchDown(0, lastTouch_);
   } else if (!down && touching_) {
     lastTouch_ = toSurface(e.x, e.y);
     endTouch();
@@ -308,7 +310,7 @@ void SdlHost::handleMouseButton(const SDL_MouseButtonEvent& e, bool down) {
 void SdlHost::endTouch() {
   if (!touching_) return;
   touching_ = false;
-  Stage::instance().touchEnded(0, lastTouch_);
+  Stage::instance().touchUp(0, lastTouch_);
 }
 
 Vec2 SdlHost::toSurface(int x, int y) const {
@@ -335,7 +337,7 @@ void SdlHost::enterForeground() {
 }
 
 void SdlHost::onJavaCall(const std::string& name, const std::string& descriptor) {
-  if (name == "BackButtonClicked") {
+  if (!options_.leaveQuestionMethod.empty() && name == options_.leaveQuestionMethod) {
     askToLeave();
     return;
   }
@@ -377,6 +379,7 @@ void SdlHost::shutDown() {
   TextureCache::instance().clear();
   renderer_.reset();
   if (java::vm() == java_.vm()) java::setVM(nullptr);
+  if (&javaSide() == &javaSide_) setJavaSide(nullptr);
   if (audio_ && &audio() == audio_.get()) setAudio(nullptr);
   audio_.reset();
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);

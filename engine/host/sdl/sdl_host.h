@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/application.h"
+
 namespace eng::sdl {
 
 struct PlayerOptions {
@@ -14,6 +16,11 @@ struct PlayerOptions {
   // Searched first to last.
   std::vector<std::string> assetFolders;
   std::string title = "makeover";
+  // The game's app-init hook, called once before the window's first frame.
+  AppInitHook appInit = nullptr;
+  // The static Java method whose call asks the player whether to leave the game, as a phone's
+  // activity would; every other call is logged as an advert request.
+  std::string leaveQuestionMethod;
 };
 
 // The exit status when there is no display to open a window on.

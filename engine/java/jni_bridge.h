@@ -1,9 +1,11 @@
-// The native-interface utility: finds a static Java method and hands back what is needed to call
-// it. The host gives the Java VM; without one every lookup fails, which callers treat as a
-// missing method.
+// The Java side over real JNI: the process's VM, the calling thread's environment, the lookup of
+// static methods, and the JavaSide that the game's calls go through. A host with a Java VM (a
+// device, the recording VM, a test's real VM) links this module; the game never includes it.
 #pragma once
 
 #include <jni.h>
+
+#include "engine/core/java_side.h"
 
 namespace eng::java {
 
@@ -27,5 +29,13 @@ bool findStaticMethod(StaticMethod& out, const char* className, const char* meth
 // After a call into Java: true (and the exception logged and cleared) when the call
 // threw, so nothing pending leaks into the next native-interface call.
 bool clearPendingException(JNIEnv* env);
+
+// The JavaSide over the VM given to setVM.
+class JniSide : public JavaSide {
+ public:
+  Method findStatic(const char* className, const char* methodName, const char* descriptor) override;
+  void callVoid(Method method) override;
+  bool callBool(Method method) override;
+};
 
 }  // namespace eng::java

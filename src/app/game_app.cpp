@@ -1,5 +1,5 @@
 // The app-init hook, the launch in seven steps and the background and foreground handlers.
-#include "app_delegate.h"
+#include "game_app.h"
 
 #include <memory>
 #include <new>
@@ -14,38 +14,38 @@
 
 namespace game {
 
-AppDelegate::~AppDelegate() = default;
+GameApp::~GameApp() = default;
 
-bool AppDelegate::onLaunch() {
+bool GameApp::onLaunch() {
   eng::Stage& stage = eng::Stage::instance();
-  if (!stage.view()) stage.setView(eng::View::create("My Game"));
-  stage.setStatsDisplay(false);
-  stage.setFrameInterval(1.0 / 60);
-  stage.view()->setDesignResolution(768, 1024, eng::ResolutionPolicy::FixedHeight);
+  if (!stage.view()) stage.setView(eng::View::forSurface("My Game"));
+  stage.showFrameStats(false);
+  stage.setFrameTime(1.0 / 60);
+  stage.view()->setDesignSize(768, 1024, eng::DesignFit::KeepHeight);
   if (MUSIC == 1) eng::audio().playMusic("BG.mp3", true);
-  stage.runWithScene(HelloWorld::createScene());
+  stage.show(HelloWorld::createScene());
   return true;
 }
 
-void AppDelegate::onBackground() {
-  eng::Stage::instance().stopAnimation();
+void GameApp::onBackground() {
+  eng::Stage::instance().stopFrames();
   if (MUSIC == 1) {
     eng::audio().pauseMusic();
-    eng::audio().pauseAllEffects();
+    eng::audio().pauseSounds();
   }
 }
 
-void AppDelegate::onForeground() {
-  eng::Stage::instance().startAnimation();
+void GameApp::onForeground() {
+  eng::Stage::instance().startFrames();
   // With sound off nothing was paused, so nothing may be resumed either.
   if (MUSIC == 1) {
     eng::audio().resumeMusic();
-    eng::audio().resumeAllEffects();
+    eng::audio().resumeSounds();
   }
 }
 
-eng::ContextAttributes AppDelegate::contextAttributes() {
-  eng::ContextAttributes attributes;
+eng::SurfaceFormat GameApp::surfaceFormat() {
+  eng::SurfaceFormat attributes;
   attributes.red = 8;
   attributes.green = 8;
   attributes.blue = 8;
@@ -57,11 +57,11 @@ eng::ContextAttributes AppDelegate::contextAttributes() {
 
 }  // namespace game
 
-extern "C" void app_init(JNIEnv*) {
+extern "C" void app_init(void*) {
   eng::logWrite(eng::LogPriority::Debug, "main", "%s", "app_init");
   // A host that loads the library again in the same process (tests boot many times) keeps the
   // one object; it lives until the process ends.
-  static std::unique_ptr<game::AppDelegate> application;
+  static std::unique_ptr<game::GameApp> application;
   if (!application && !eng::Application::instance())
-    application.reset(new (std::nothrow) game::AppDelegate());
+    application.reset(new (std::nothrow) game::GameApp());
 }

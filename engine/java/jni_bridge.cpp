@@ -1,8 +1,8 @@
 // The native-interface utility over real JNI: the process's VM, the calling thread's environment
 // and the lookup of static methods, with every failure logged and its Java exception cleared.
-#include "java_bridge.h"
+#include "jni_bridge.h"
 
-#include "log.h"
+#include "engine/core/log.h"
 
 namespace eng::java {
 
@@ -94,6 +94,34 @@ bool clearPendingException(JNIEnv* env) {
   logWrite(LogPriority::Error, kEngineLogTag, "a Java call threw; the exception was cleared");
   env->ExceptionClear();
   return true;
+}
+
+JavaSide::Method JniSide::findStatic(const char* className, const char* methodName,
+                                     const char* descriptor) {
+  StaticMethod found;
+  if (!findStaticMethod(found, className, methodName, descriptor)) return {};
+  return {found.classId, found.methodId};
+}
+
+void JniSide::callVoid(Method method) {
+  JNIEnv* e = env();
+  if (!method || !e) return;
+  jclass owner = static_cast<jclass>(method.owner);
+  e->CallStaticVoidMethod(owner, static_cast<jmethodID>(method.id));
+  // A throwing Java method must not leave its exception to the next native-interface call.
+  clearPendingException(e);
+  e->DeleteLocalRef(owner);
+}
+
+bool JniSide::callBool(Method method) {
+  JNIEnv* e = env();
+  if (!method || !e) return false;
+  jclass owner = static_cast<jclass>(method.owner);
+  jboolean answer = e->CallStaticBooleanMethod(owner, static_cast<jmethodID>(method.id));
+  // The answer of a call that threw means nothing.
+  bool yes = !clearPendingException(e) && answer == JNI_TRUE;
+  e->DeleteLocalRef(owner);
+  return yes;
 }
 
 }  // namespace eng::java

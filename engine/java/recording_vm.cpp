@@ -1,13 +1,13 @@
 // The recording Java side: JNI function tables filled with our own functions, so the game's real
 // native-interface calls land here. Every entry the game has no business calling stays null.
-#include "recording_java.h"
+#include "recording_vm.h"
 
 #include <cstdarg>
 #include <map>
 #include <set>
 #include <utility>
 
-namespace eng::host {
+namespace eng::java {
 
 struct RecordingJava::Impl {
   struct Method {
@@ -159,4 +159,4 @@ void RecordingJava::removeMethod(std::string name) {
   impl_->missing.insert(std::move(name));
 }
 
-}  // namespace eng::host
+}  // namespace eng::java

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace eng::host {
+namespace eng::java {
 
 class RecordingJava {
  public:
@@ -31,4 +31,4 @@ class RecordingJava {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace eng::host
+}  // namespace eng::java
