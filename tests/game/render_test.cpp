@@ -418,6 +418,19 @@ TEST(ProgramPictures, DesktopPlayerWithoutADisplaySaysSoWithItsOwnStatus) {
       runProgram("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" MAKEOVER_BINARY "'", out);
   EXPECT_EQ(status, 3);
   EXPECT_EQ(out, "makeover: no display (DISPLAY and WAYLAND_DISPLAY are not set)\n");
+
+  // A display that names no running server is no display either, not a window nobody sees.
+  int number = 4000;
+  while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
+         fs::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+    ++number;
+  const std::string display = ":" + std::to_string(number);
+  out.clear();
+  status = runProgram("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" + display +
+                          " timeout 20 '" MAKEOVER_BINARY "'",
+                      out);
+  EXPECT_EQ(status, 3);
+  EXPECT_EQ(out, "makeover: no display (cannot reach DISPLAY=" + display + ")\n");
 }
 #endif
 
