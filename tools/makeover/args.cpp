@@ -2,6 +2,7 @@
 #include "args.h"
 
 #include <charconv>
+#include <cstdint>
 #include <string_view>
 
 #include "monkey.h"

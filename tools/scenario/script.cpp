@@ -1,9 +1,10 @@
 // Parser of the scenario script: tokens, decimal numbers, argument counts and `repeat` prefixes.
 #include "script.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "engine/core/number_text.h"
 
 namespace makeover {
 
@@ -67,9 +68,7 @@ std::vector<std::string_view> tokens(std::string_view s) {
 
 bool parseReal(std::string_view token, double& out) {
   if (token.empty() || token.front() == '+') return false;
-  auto result = std::from_chars(token.data(), token.data() + token.size(), out);
-  return result.ec == std::errc() && result.ptr == token.data() + token.size() &&
-         std::isfinite(out);
+  return eng::parseDecimal(token, out) && std::isfinite(out);
 }
 
 bool parseCoordinate(std::string_view token, float& out) {
