@@ -11,8 +11,8 @@
 #include "engine/core/scene.h"
 #include "engine/host/headless/inspect.h"
 #include "src/app/game_app.h"
-#include "src/app/globals.h"
-#include "src/app/navigation.h"
+#include "src/base/globals.h"
+#include "src/base/navigation.h"
 
 namespace testkit {
 

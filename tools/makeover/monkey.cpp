@@ -33,7 +33,7 @@
 #include "engine/host/headless/json_text.h"
 #include "runner.h"
 #include "src/app/game_app.h"
-#include "src/app/screen.h"
+#include "src/base/screen.h"
 #include "src/spa/spa_scene.h"
 #include "src/spa/spa_tools.h"
 #include "tools/scenario/script.h"

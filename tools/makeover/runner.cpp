@@ -16,7 +16,7 @@
 #include "node_json.h"
 #include "screenshot.h"
 #include "src/app/game_app.h"
-#include "src/app/globals.h"
+#include "src/base/globals.h"
 
 #ifndef MAKEOVER_PLACEHOLDER_DIR
 #define MAKEOVER_PLACEHOLDER_DIR ""
