@@ -71,39 +71,55 @@ std::shared_ptr<const Texture> TextureCache::load(const std::string& file) {
     return it->second.texture;
   }
 
-  std::vector<std::uint8_t> bytes;
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;
+  std::vector<std::string> passedOver;
+  bool decoded = assets::readEach(
+      file,
+      [&](std::vector<std::uint8_t>& bytes, std::string& why) {
+        return decodePng(bytes.data(), bytes.size(), width, height, rgba, &why);
+      },
+      passedOver);
+  // Whatever was wrong is said once for each name, however often the picture is asked for.
+  bool report = !(decoded && passedOver.empty()) && !reported_[file];
+  if (report) reported_[file] = true;
   std::shared_ptr<const Texture> texture;
-  const char* problem = nullptr;
-  if (!assets::readFile(file, bytes)) {
-    problem = assets::isSafeName(file) ? "missing picture" : "refused picture name";
-  } else if (!decodePng(bytes.data(), bytes.size(), width, height, rgba)) {
-    problem = "unreadable picture";
-  }
-  if (problem) {
-    if (!reported_[file]) {
-      reported_[file] = true;
-      logWrite(LogPriority::Error, kEngineLogTag, "%s \"%s\", showing a placeholder", problem,
-               file.c_str());
+  if (decoded) {
+    if (report && !passedOver.empty()) {
+      logWrite(LogPriority::Warn, kEngineLogTag, "picture \"%s\" passed over (%s)", file.c_str(),
+               assets::describeProblems(passedOver).c_str());
+    }
+    texture = std::make_shared<Texture>(file, width, height, std::move(rgba), false);
+  } else {
+    if (report) {
+      if (!assets::isSafeName(file)) {
+        logWrite(LogPriority::Error, kEngineLogTag,
+                 "refused picture name \"%s\", showing a placeholder", file.c_str());
+      } else if (passedOver.empty()) {
+        logWrite(LogPriority::Error, kEngineLogTag, "missing picture \"%s\", showing a placeholder",
+                 file.c_str());
+      } else {
+        logWrite(LogPriority::Error, kEngineLogTag,
+                 "unreadable picture \"%s\" (%s), showing a placeholder", file.c_str(),
+                 assets::describeProblems(passedOver).c_str());
+      }
     }
     texture = std::make_shared<Texture>(file, kPlaceholderSide, kPlaceholderSide,
                                         placeholderPixels(), true);
-  } else {
-    texture = std::make_shared<Texture>(file, width, height, std::move(rgba), false);
   }
   return remember(file, std::move(texture));
 }
 
 std::shared_ptr<const Texture> TextureCache::loadFromPng(const std::string& key,
-                                                         const std::vector<std::uint8_t>& png) {
+                                                         const std::vector<std::uint8_t>& png,
+                                                         std::string* problem) {
   if (auto it = entries_.find(key); it != entries_.end()) {
     it->second.lastUse = ++useClock_;
     return it->second.texture;
   }
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;
-  if (!decodePng(png.data(), png.size(), width, height, rgba)) return nullptr;
+  if (!decodePng(png.data(), png.size(), width, height, rgba, problem)) return nullptr;
   return remember(key, std::make_shared<const Texture>(key, width, height, std::move(rgba), false));
 }
 
