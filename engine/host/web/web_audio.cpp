@@ -4,8 +4,8 @@
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
-// The page's sound player (Module.sound in tools/web/page/page.js). Every call is safe before the page
-// has its audio context, which browsers allow only after a touch or a key: the player then
+// The page's sound player (Module.sound in tools/web/page/page.js). Every call is safe before the
+// page has its audio context, which browsers allow only after a touch or a key: the player then
 // remembers the music to start and drops effects.
 EM_JS(void, pageMusic, (const char* op, const char* file, int loop),
       { Module.sound.music(UTF8ToString(op), file ? UTF8ToString(file) : "", !!loop); });

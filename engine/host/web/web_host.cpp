@@ -154,6 +154,8 @@ bool start(const PageOptions& options) {
     return false;
   }
   emscripten_webgl_make_context_current(page->context);
+  // The page has sized the canvas already; later sizes come through makeover_resize.
+  emscripten_get_canvas_element_size("#game", &page->width, &page->height);
   page->renderer = std::make_unique<gles2::Renderer>();
   if (!page->renderer->ok()) pageLog(6, kHostTag, page->renderer->error().c_str());
 
