@@ -16,6 +16,7 @@ class TouchIds {
   int find(int pointer) const;
   // The id of a pointer that lifts (or is cancelled), which becomes free; -1 if it was not down.
   int end(int pointer);
+  bool isDown(int id) const { return id >= 0 && id < kMaxTouches && pointers_[id] != -1; }
   static constexpr int kMaxTouches = 10;
 
  private:

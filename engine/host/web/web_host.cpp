@@ -19,6 +19,7 @@
 #include "engine/core/input.h"
 #include "engine/core/java_side.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/stage.h"
 #include "engine/render_gles2/gles2_renderer.h"
 #include "frame_pace.h"
@@ -169,6 +170,11 @@ bool start(const PageOptions& options) {
 
   Stage& stage = Stage::instance();
   stage.setSurfaceSize(options.surface);
+  stage.setSceneShownObserver([](Scene& scene) {
+    // A screen's layer carries its class name.
+    const char* name = scene.childCount() > 0 ? scene.childAt(0)->name().c_str() : "";
+    logWrite(LogPriority::Info, kHostTag, "screen %s", name);
+  });
   if (options.appInit) options.appInit(nullptr);
   Application* app = Application::instance();
   if (!app) {
@@ -244,8 +250,16 @@ EMSCRIPTEN_KEEPALIVE void makeover_leave() {
   page->left = true;
 }
 
+// For the page's tests: frames stepped so far, and the touch ids down now (bit n: id n).
 EMSCRIPTEN_KEEPALIVE int makeover_frames() {
   return static_cast<int>(eng::Stage::instance().frameCount());
+}
+EMSCRIPTEN_KEEPALIVE int makeover_touching() {
+  using eng::web::page;
+  int mask = 0;
+  for (int id = 0; page && id < eng::web::TouchIds::kMaxTouches; ++id)
+    if (page->touches.isDown(id)) mask |= 1 << id;
+  return mask;
 }
 
 }  // extern "C"

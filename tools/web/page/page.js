@@ -30,7 +30,7 @@
   // start one only after a touch or a key. Until then music waits and effects are dropped.
   const sound = {
     context: null, effectsGain: null, bytes: new Map(), buffers: new Map(), decoding: new Map(),
-    effects: new Map(), music: null, volume: 1,
+    playing: new Map(), tune: null, volume: 1,
 
     start() {
       if (!this.context) {
@@ -53,7 +53,7 @@
       const bytes = this.bytes.get(file);
       const done = this.context.decodeAudioData(bytes.slice(0)).then((buffer) => {
         this.buffers.set(file, buffer);
-        if (this.music && this.music.file === file) this.startMusic();
+        if (this.tune && this.tune.file === file) this.startMusic();
       }, () => console.warn("browser: cannot decode " + file));
       this.decoding.set(file, done);
     },
@@ -72,7 +72,7 @@
       return source;
     },
     startMusic() {
-      const m = this.music;
+      const m = this.tune;
       if (!m || m.paused || m.source || !this.context) return;
       const buffer = this.buffers.get(m.file);
       if (!buffer) return;
@@ -80,7 +80,7 @@
       m.startedAt = this.context.currentTime - m.offset;
     },
     stopMusic() {
-      const m = this.music;
+      const m = this.tune;
       if (!m || !m.source) return;
       m.offset = this.context.currentTime - m.startedAt;
       m.source.stop();
@@ -90,11 +90,11 @@
     music(op, file, loop) {
       if (op === "play") {
         this.stopMusic();
-        this.music = {file, loop, offset: 0, paused: false, source: null, startedAt: 0};
+        this.tune = {file, loop, offset: 0, paused: false, source: null, startedAt: 0};
         this.startMusic();
-      } else if (this.music) {
-        if (op === "pause") { this.stopMusic(); this.music.paused = true; }
-        if (op === "resume") { this.music.paused = false; this.startMusic(); }
+      } else if (this.tune) {
+        if (op === "pause") { this.stopMusic(); this.tune.paused = true; }
+        if (op === "resume") { this.tune.paused = false; this.startMusic(); }
       }
     },
     play(id, file, loop, pitch, pan, gain) {
@@ -103,19 +103,19 @@
       const e = {file, loop, pitch, pan, gain, buffer, startedAt: this.context.currentTime,
                  offset: 0, source: null};
       e.source = this.source(buffer, loop, 0, pitch, pan, gain, this.effectsGain);
-      e.source.onended = () => { if (this.effects.get(id) === e && e.source) this.effects.delete(id); };
-      this.effects.set(id, e);
+      e.source.onended = () => { if (this.playing.get(id) === e && e.source) this.playing.delete(id); };
+      this.playing.set(id, e);
     },
     effects(op, id, value) {
       if (op === "volume") {
         this.volume = value;
         if (this.effectsGain) this.effectsGain.gain.value = value;
       } else if (op === "stop") {
-        const e = this.effects.get(id);
+        const e = this.playing.get(id);
         if (e && e.source) e.source.stop();
-        this.effects.delete(id);
+        this.playing.delete(id);
       } else if (op === "pause") {
-        for (const e of this.effects.values()) {
+        for (const e of this.playing.values()) {
           if (!e.source) continue;
           e.offset += (this.context.currentTime - e.startedAt) * (e.pitch || 1);
           e.source.onended = null;
@@ -123,9 +123,9 @@
           e.source = null;
         }
       } else if (op === "resume") {
-        for (const [id, e] of this.effects) {
+        for (const [id, e] of this.playing) {
           if (e.source) continue;
-          if (!e.loop && e.offset >= e.buffer.duration) { this.effects.delete(id); continue; }
+          if (!e.loop && e.offset >= e.buffer.duration) { this.playing.delete(id); continue; }
           e.startedAt = this.context.currentTime;
           e.source = this.source(e.buffer, e.loop, e.offset, e.pitch, e.pan, e.gain, this.effectsGain);
         }
@@ -134,8 +134,8 @@
   };
   state.sound = {
     contextState: () => (sound.context ? sound.context.state : "none"),
-    musicPlaying: () => !!(sound.music && sound.music.source),
-    effectsPlaying: () => [...sound.effects.values()].filter((e) => e.source).length,
+    musicPlaying: () => !!(sound.tune && sound.tune.source),
+    effectsPlaying: () => [...sound.playing.values()].filter((e) => e.source).length,
   };
 
   // --- input -------------------------------------------------------------------------------
