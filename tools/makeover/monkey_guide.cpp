@@ -1,12 +1,15 @@
 // The monkey's guide to the activity screens: the spa's seven tray pages and twenty tools with the
-// errands that lead to its four timed shows, and the make-up table's categories and looks.
+// errands that lead to its four timed shows, and the make-up table's tray, tools and categories
+// from its activity map.
 #include "monkey_guide.h"
 
 #include <algorithm>
 
 #include "engine/core/sprite.h"
 #include "engine/core/stage.h"
+#include "engine/core/tree_walk.h"
 #include "engine/host/headless/inspect.h"
+#include "src/base/activity_map.h"
 #include "src/makeup/make_up_scene.h"
 #include "src/makeup/make_up_tables.h"
 #include "src/spa/spa_scene.h"
@@ -205,36 +208,52 @@ Glance spaGlance(const SpaScene& spa) {
 
 // --- the make-up table -------------------------------------------------------------------------
 
-// The tray page on which a category's desk item stands.
-int makeUpPage(const game::MakeUpOpening& opening) {
-  if (opening.liveFlag == &MakeUpScene::page1Open) return 1;
-  if (opening.liveFlag == &MakeUpScene::page2Open) return 2;
-  if (opening.liveFlag == &MakeUpScene::page3Open) return 3;
-  return 0;
+// What the make-up table's own tables say a finger can do there, read once.
+const game::ActivityMap& makeUpMap() {
+  static const game::ActivityMap map = MakeUpScene::activityMap();
+  return map;
 }
 
-const game::MakeUpOpening& opening(int category) {
+// The layer's nodes with the given names, in the order of `names`; null where none is so named.
+std::vector<const eng::Node*> nodesNamed(const eng::Layer& layer,
+                                         const std::vector<const std::string*>& names) {
+  std::vector<const eng::Node*> out(names.size(), nullptr);
+  eng::forEachNode(layer, [&](const eng::Node& n) {
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (!out[i] && n.name() == *names[i]) out[i] = &n;
+  });
+  return out;
+}
+
+const eng::Node* nodeNamed(const eng::Layer& layer, const std::string& name) {
+  return nodesNamed(layer, {&name})[0];
+}
+
+// Category `index` of the map opened from its desk item, its thumbnails paged to the look's
+// page, the look taken. Which category is open and which page of it shows are the scene's.
+std::optional<Step> makeUpStep(MakeUpScene& scene, int index, int look) {
+  const game::ActivityMap& map = makeUpMap();
+  if (index < 0 || index >= static_cast<int>(map.categories.size())) return std::nullopt;
+  const game::CategoryMap& category = map.categories[static_cast<std::size_t>(index)];
+  // The scene's own row of the category: the one opened from the same desk item.
+  int id = game::kNoCategory;
   for (const game::MakeUpOpening& row : game::makeup::kOpenings)
-    if (row.id == category) return row;
-  return game::makeup::kOpenings[0];
-}
-
-// A category opened from its desk item, its thumbnails paged to the look's page, the look taken.
-std::optional<Step> makeUpStep(MakeUpScene& scene, int category, int look) {
-  const game::MakeUpCategory* c = game::makeup::category(category);
-  if (!c) return std::nullopt;
+    if ((scene.*row.hitAreas[0])->name() == category.opener) id = row.id;
+  const game::MakeUpCategory* c = game::makeup::category(id);
+  if (!c || category.thumbnails.empty()) return std::nullopt;
   Step s;
-  if (scene.ITEM_STEP != category) {
-    const game::MakeUpOpening& row = opening(category);
-    s.handle = scene.*row.hitAreas[0];
-    s.page = makeUpPage(row);
-    return s;
+  if (scene.ITEM_STEP != id) {
+    s.handle = nodeNamed(scene, category.opener);
+    s.page = category.page;
+    return s.handle ? std::optional<Step>(s) : std::nullopt;
   }
-  const int page = (look - 1) / 3 + 1;
+  const int perPage = static_cast<int>(category.thumbnails.size());
+  const int page = (look - 1) / perPage + 1;
   const int shown = scene.*c->thumbPage;
   if (shown != page) {
-    s.handle = shown < page ? scene.sideDownArrow : scene.sideUpArrow;
-    return s;
+    s.handle =
+        nodeNamed(scene, shown < page ? category.nextThumbnails : category.previousThumbnails);
+    return s.handle ? std::optional<Step>(s) : std::nullopt;
   }
   s.handle = (scene.*c->thumbs)[look];
   s.last = true;
@@ -248,6 +267,36 @@ Glance makeUpGlance(const MakeUpScene& scene) {
   for (const game::MakeUpToolLook& row : game::makeup::kToolLooks)
     if (row.toolCode == scene.activeTool) g.heldTool = (scene.*row.tool)->name().c_str();
   return g;
+}
+
+Tray makeUpTray(const MakeUpScene& scene) {
+  const game::ActivityMap& map = makeUpMap();
+  std::vector<const std::string*> names;
+  for (const game::ToolMap& tool : map.tools)
+    names.push_back(&tool.node);
+  for (const game::TrayPageMap& page : map.pages)
+    for (const std::string& item : page.items)
+      names.push_back(&item);
+  names.push_back(&map.nextPage);
+  names.push_back(&map.previousPage);
+  const std::vector<const eng::Node*> nodes = nodesNamed(scene, names);
+
+  Tray t;
+  std::size_t i = 0;
+  for (const game::ToolMap& tool : map.tools) {
+    const eng::Node* node = nodes[i++];
+    if (node) t.tools.push_back({node->name().c_str(), node, tool.page, {}});
+  }
+  // Every desk item answers a touch on its page.
+  for (; i < nodes.size() - 2; ++i)
+    if (nodes[i]) t.alsoTaking.push_back(nodes[i]);
+  t.next = nodes[i];
+  t.previous = nodes[i + 1];
+  for (const game::TrayPageMap& page : map.pages) {
+    t.firstPage = t.firstPage == kAnyPage ? page.page : std::min(t.firstPage, page.page);
+    t.lastPage = std::max(t.lastPage, page.page);
+  }
+  return t;
 }
 
 }  // namespace
@@ -270,40 +319,31 @@ Tray tray(const eng::Layer& layer) {
     t.firstPage = 1;
     t.lastPage = 7;
   } else if (auto* makeUp = dynamic_cast<const MakeUpScene*>(&layer)) {
-    for (const game::MakeUpToolLook& row : game::makeup::kToolLooks) {
-      const eng::Node* tool = makeUp->*row.tool;
-      t.tools.push_back({tool->name().c_str(), tool, makeUpPage(opening(row.id)), {}});
-    }
-    for (const game::MakeUpOpening& row : game::makeup::kOpenings)
-      for (auto area : row.hitAreas)
-        if (area) t.alsoTaking.push_back(makeUp->*area);
-    t.next = makeUp->pageNextBtn;
-    t.previous = makeUp->pagePrevBtn;
-    t.firstPage = 0;
-    t.lastPage = static_cast<int>(game::makeup::kForwardTurns.size());
+    t = makeUpTray(*makeUp);
   }
   return t;
 }
 
 int errandCount(const eng::Layer& layer) {
   if (dynamic_cast<const SpaScene*>(&layer)) return kSpaErrands;
-  if (dynamic_cast<const MakeUpScene*>(&layer)) return game::kCategoryCount;
+  if (dynamic_cast<const MakeUpScene*>(&layer))
+    return static_cast<int>(makeUpMap().categories.size());
   return 0;
 }
 
 const char* errandName(const eng::Layer& layer, int errand) {
   if (dynamic_cast<const SpaScene*>(&layer) && errand >= 0 && errand < kSpaErrands)
     return kSpaErrandNames[errand];
-  if (dynamic_cast<const MakeUpScene*>(&layer) && errand >= 0 && errand < game::kCategoryCount) {
-    static const char* const kNames[] = {"hair",      "eye colour", "eyeliner", "eye shadow",
-                                         "eyelashes", "eyebrows",   "blusher",  "lipstick"};
-    return kNames[errand];
-  }
+  if (dynamic_cast<const MakeUpScene*>(&layer) && errand >= 0 &&
+      errand < static_cast<int>(makeUpMap().categories.size()))
+    return makeUpMap().categories[static_cast<std::size_t>(errand)].opener.c_str();
   return "";
 }
 
 int errandChoices(const eng::Layer& layer, int errand) {
-  if (dynamic_cast<const MakeUpScene*>(&layer)) return game::LookSprites::kCount;
+  if (dynamic_cast<const MakeUpScene*>(&layer) && errand >= 0 &&
+      errand < static_cast<int>(makeUpMap().categories.size()))
+    return makeUpMap().categories[static_cast<std::size_t>(errand)].looks;
   if (dynamic_cast<const SpaScene*>(&layer) && errand == kWash)
     return static_cast<int>(std::size(kSpaWashPages));
   return 1;
@@ -312,7 +352,7 @@ int errandChoices(const eng::Layer& layer, int errand) {
 std::optional<Step> nextStep(eng::Layer& layer, int errand, int choice) {
   if (auto* spa = dynamic_cast<const SpaScene*>(&layer)) return spaStep(*spa, errand, choice);
   if (auto* makeUp = dynamic_cast<MakeUpScene*>(&layer))
-    return makeUpStep(*makeUp, errand + 1, choice + 1);
+    return makeUpStep(*makeUp, errand, choice + 1);
   return std::nullopt;
 }
 
