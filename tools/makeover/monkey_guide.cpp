@@ -13,6 +13,7 @@
 #include "src/makeup/make_up_scene.h"
 #include "src/makeup/make_up_tables.h"
 #include "src/spa/spa_scene.h"
+#include "src/spa/spa_tables.h"
 
 namespace makeover::guide {
 
@@ -32,65 +33,52 @@ bool onScreen(const eng::Node* node, const eng::Layer& layer) {
 
 // --- the spa ---------------------------------------------------------------------------------
 
+using SpaSlot = eng::Sprite* SpaScene::*;
+
+// A tool of the spa as its tables give it: the washing tools of pages 1 to 4, then the spot
+// tools and eye items of pages 5 to 7.
 struct SpaTool {
-  int code;  // heldTool while it is in the hand
-  int page;
-  eng::Sprite* SpaScene::*handle;
-  eng::Sprite* SpaScene::*handleToo;  // a second node that gives the tool, or none
-  eng::Vec2 workingPoint;             // design units
+  int code = 0;  // heldTool while it is in the hand
+  int page = 0;
+  SpaSlot handle = nullptr;
+  SpaSlot handleToo = nullptr;  // a second node that gives the tool, or none
+  eng::Vec2 probe{};            // from the finger to what must meet the target, design units
+  game::spa::ToolKind kind = game::spa::ToolKind::None;
+  int row = 0;  // the eye item, for an eye item
 };
 
-// clang-format off
-const SpaTool kSpaTools[] = {
-  {1,   1, &SpaScene::soapDown,            nullptr,              {}},
-  {2,   1, &SpaScene::shower1,             nullptr,              {}},
-  {3,   1, &SpaScene::towel1,              nullptr,              {}},
-  {4,   2, &SpaScene::lotionApplier1,      &SpaScene::lotion1,   {}},
-  {5,   2, &SpaScene::shower2,             nullptr,              {}},
-  {6,   2, &SpaScene::towel2,              nullptr,              {}},
-  {7,   3, &SpaScene::lotionApplier2,      &SpaScene::lotion2,   {}},
-  {8,   3, &SpaScene::shower3,             nullptr,              {}},
-  {9,   3, &SpaScene::towel3,              nullptr,              {}},
-  {101, 4, &SpaScene::lotionApplier3,      &SpaScene::lotion3,   {}},
-  {102, 4, &SpaScene::shower4,             nullptr,              {}},
-  {103, 4, &SpaScene::towel4,              nullptr,              {}},
-  {999, 5, &SpaScene::twizzer,             nullptr,              {-130, 45}},
-  {100, 5, &SpaScene::pimpleRemoverOnDesk, nullptr,              {120, -10}},
-  {11,  6, &SpaScene::cuke1,               nullptr,              {}},
-  {12,  6, &SpaScene::cuke2,               nullptr,              {}},
-  {13,  6, &SpaScene::steamer,             nullptr,              {}},
-  {14,  7, &SpaScene::darkspotDesk1,       nullptr,              {}},
-  {15,  7, &SpaScene::darkspotDesk2,       nullptr,              {}},
-  {16,  7, &SpaScene::powderBrush,         &SpaScene::powderDesk, {-15, 100}},
-};
-// clang-format on
+const std::vector<SpaTool>& spaTools() {
+  static const std::vector<SpaTool> tools = [] {
+    std::vector<SpaTool> out;
+    for (const game::spa::WashPage& p : game::spa::kWashPages) {
+      out.push_back({p.rub.code, p.page, p.rub.area, p.rub.areaToo, {}, game::spa::ToolKind::Rub});
+      out.push_back(
+          {p.shower.code, p.page, p.shower.shower, nullptr, {}, game::spa::ToolKind::Shower});
+      out.push_back({p.towel.code, p.page, p.towel.towel, nullptr, {}, game::spa::ToolKind::Towel});
+    }
+    for (const game::spa::SpotTool& t : game::spa::kSpotTools)
+      out.push_back({t.code, t.page, t.area, t.areaToo, t.probe, t.kind, t.row});
+    return out;
+  }();
+  return tools;
+}
 
-// The tools of the four washing pages, by page − 1, and the face layer each page builds.
-struct SpaWashPage {
-  int rub, shower, towel;  // indices into kSpaTools
-  eng::Sprite* SpaScene::*layer;
-  int SpaScene::*done;
-};
-const SpaWashPage kSpaWashPages[] = {
-    {0, 1, 2, &SpaScene::soapMask, &SpaScene::soapMaskDone},
-    {3, 4, 5, &SpaScene::lotionMask1, &SpaScene::lotionMask1Done},
-    {6, 7, 8, &SpaScene::lotionMask2, &SpaScene::lotionMask2Done},
-    {9, 10, 11, &SpaScene::lotionMask3, &SpaScene::lotionMask3Done},
-};
-constexpr int kTweezers = 12, kPimpleTool = 13, kCucumber1 = 14, kSteamer = 16, kCream1 = 17,
-              kPowder = 19;
-
-// Steps of the game's layers: a rub adds 3 of opacity, a shower takes 4 of dirt, a towel 3 of
-// wet, the powder 3 of a mark. A few moves more than the arithmetic make up for the approach.
-constexpr int kRubStep = 3, kDirtStep = 4, kDryStep = 3, kPowderStep = 3, kSpare = 3;
+// The first tool of a kind (and eye item), as an index into spaTools().
+int spaToolOf(game::spa::ToolKind kind, int row = 0) {
+  const std::vector<SpaTool>& tools = spaTools();
+  for (std::size_t i = 0; i < tools.size(); ++i)
+    if (tools[i].kind == kind && (kind != game::spa::ToolKind::EyeItem || tools[i].row == row))
+      return static_cast<int>(i);
+  return -1;
+}
 
 Tool spaTool(const SpaScene& spa, int i) {
-  const SpaTool& row = kSpaTools[i];
+  const SpaTool& row = spaTools()[static_cast<std::size_t>(i)];
   const eng::Node* handle = spa.*row.handle;
   return {handle->name().c_str(),
           handle,
           row.page,
-          {row.workingPoint.x * spa.scaleX, row.workingPoint.y * spa.scaleY}};
+          {row.probe.x * spa.scaleX, row.probe.y * spa.scaleY}};
 }
 
 Step spaDrag(const SpaScene& spa, int tool, std::vector<const eng::Node*> targets, int strokes) {
@@ -105,23 +93,37 @@ Step spaDrag(const SpaScene& spa, int tool, std::vector<const eng::Node*> target
   return s;
 }
 
+// The tool a held-tool code stands for, as an index into spaTools().
+int spaToolCoded(int code) {
+  const std::vector<SpaTool>& tools = spaTools();
+  for (std::size_t i = 0; i < tools.size(); ++i)
+    if (tools[i].code == code) return static_cast<int>(i);
+  return -1;
+}
+
 enum SpaErrand { kWash, kBrows, kPimples, kCucumbers, kSteam, kCreams, kSpaErrands };
 const char* const kSpaErrandNames[] = {"wash", "brows", "pimples", "cucumbers", "steam", "creams"};
+
+// Steps of the game's layers: a rub adds 3 of opacity, a shower takes 4 of dirt, a towel 3 of
+// wet, the powder 3 of a mark. A few moves more than the arithmetic make up for the approach.
+constexpr int kRubStep = 3, kDirtStep = 4, kDryStep = 3, kPowderStep = 3, kSpare = 3;
 
 // Soap and the three lotions worked to full, then the dirt showered away and the face dried
 // with the shower and towel of washing page `choice` + 1.
 std::optional<Step> washStep(const SpaScene& spa, int choice) {
-  for (const SpaWashPage& page : kSpaWashPages) {
+  for (const game::spa::WashPage& page : game::spa::kWashPages) {
     if (spa.*page.done == 1) continue;
     const int left = (255 - (spa.*page.layer)->opacity()) / kRubStep;
-    return spaDrag(spa, page.rub, {spa.*page.layer}, left + kSpare);
+    return spaDrag(spa, spaToolCoded(page.rub.code), {spa.*page.layer}, left + kSpare);
   }
-  const SpaWashPage& near = kSpaWashPages[choice % std::size(kSpaWashPages)];
+  const auto& pages = game::spa::kWashPages;
+  const game::spa::WashPage& near = pages[static_cast<std::size_t>(choice) % pages.size()];
   if (spa.dirtyFace->opacity() > 0)
-    return spaDrag(spa, near.shower, {spa.dirtyFace},
+    return spaDrag(spa, spaToolCoded(near.shower.code), {spa.dirtyFace},
                    spa.dirtyFace->opacity() / kDirtStep + kSpare);
   const int wet = spa.waterDrops[0]->opacity();
-  if (wet > 0) return spaDrag(spa, near.towel, {spa.character}, wet / kDryStep + kSpare);
+  if (wet > 0)
+    return spaDrag(spa, spaToolCoded(near.towel.code), {spa.character}, wet / kDryStep + kSpare);
   return std::nullopt;
 }
 
@@ -130,14 +132,14 @@ std::optional<Step> browsStep(const SpaScene& spa) {
   for (const eng::Sprite* hair : spa.cuts)
     if (onScreen(hair, spa) && hair->actionCount() == 0) hairs.push_back(hair);
   if (hairs.empty()) return std::nullopt;
-  return spaDrag(spa, kTweezers, std::move(hairs), 1);
+  return spaDrag(spa, spaToolOf(game::spa::ToolKind::Tweezers), std::move(hairs), 1);
 }
 
 // Each pimple squeezed in its own show, then every mark they left powdered away.
 std::optional<Step> pimplesStep(const SpaScene& spa) {
   for (int n = 1; n <= 6; ++n) {
     if (spa.pimpleRemoved[n] != 0) continue;
-    Step s = spaDrag(spa, kPimpleTool, {spa.acneShadows[n]}, 1);
+    Step s = spaDrag(spa, spaToolOf(game::spa::ToolKind::PimpleTool), {spa.acneShadows[n]}, 1);
     s.firstTargetOnly = true;
     return s;
   }
@@ -150,17 +152,16 @@ std::optional<Step> pimplesStep(const SpaScene& spa) {
     strokes = std::max(strokes, mark->opacity() / kPowderStep + kSpare);
   }
   if (marks.empty()) return std::nullopt;
-  return spaDrag(spa, kPowder, std::move(marks), strokes);
+  return spaDrag(spa, spaToolOf(game::spa::ToolKind::Powder), std::move(marks), strokes);
 }
 
 // Both items of a pair laid in one visit: the second starts the watch.
-std::optional<Step> pairStep(const SpaScene& spa, int first, const eng::Sprite* target1,
-                             const eng::Sprite* target2, int done) {
-  if (done == 1) return std::nullopt;
-  for (int i = 0; i < 2; ++i) {
-    const eng::Sprite* target = i == 0 ? target1 : target2;
+std::optional<Step> pairStep(const SpaScene& spa, const game::spa::EyeSet& set) {
+  if (spa.*set.done == 1) return std::nullopt;
+  for (int item : set.items) {
+    const eng::Sprite* target = spa.*game::spa::kEyeItems[static_cast<std::size_t>(item)].target;
     if (target->opacity() == 0) continue;
-    Step s = spaDrag(spa, first + i, {target}, 1);
+    Step s = spaDrag(spa, spaToolOf(game::spa::ToolKind::EyeItem, item), {target}, 1);
     s.firstTargetOnly = true;
     return s;
   }
@@ -176,15 +177,15 @@ std::optional<Step> spaStep(const SpaScene& spa, int errand, int choice) {
     case kPimples:
       return pimplesStep(spa);
     case kCucumbers:
-      return pairStep(spa, kCucumber1, spa.cukeDott1, spa.cukeDott2, spa.cucumbersDone);
+      return pairStep(spa, game::spa::kEyeSets[0]);
     case kSteam: {
       if (spa.steamerReady != 1) return std::nullopt;
-      Step s = spaDrag(spa, kSteamer, {spa.dirtyFace2}, 1);
+      Step s = spaDrag(spa, spaToolOf(game::spa::ToolKind::Steamer), {spa.dirtyFace2}, 1);
       s.firstTargetOnly = true;
       return s;
     }
     case kCreams:
-      return pairStep(spa, kCream1, spa.pouchDott1, spa.pouchDott2, spa.darkSpotsDone);
+      return pairStep(spa, game::spa::kEyeSets[1]);
     default:
       return std::nullopt;
   }
@@ -195,7 +196,7 @@ Glance spaGlance(const SpaScene& spa) {
   g.screen = "SpaScene";
   g.page = spa.trayPage;
   g.hasShows = true;
-  for (const SpaTool& row : kSpaTools)
+  for (const SpaTool& row : spaTools())
     if (row.code == spa.heldTool) g.heldTool = (spa.*row.handle)->name().c_str();
   // A squeeze has run once its pimple is flagged and the removal it started is over.
   for (int n = 1; n <= 6; ++n)
@@ -310,14 +311,15 @@ Glance glance(const eng::Layer& layer) {
 Tray tray(const eng::Layer& layer) {
   Tray t;
   if (auto* spa = dynamic_cast<const SpaScene*>(&layer)) {
-    for (int i = 0; i < static_cast<int>(std::size(kSpaTools)); ++i) {
-      t.tools.push_back(spaTool(*spa, i));
-      if (kSpaTools[i].handleToo) t.alsoTaking.push_back(spa->*kSpaTools[i].handleToo);
+    const std::vector<SpaTool>& tools = spaTools();
+    for (std::size_t i = 0; i < tools.size(); ++i) {
+      t.tools.push_back(spaTool(*spa, static_cast<int>(i)));
+      if (tools[i].handleToo) t.alsoTaking.push_back(spa->*tools[i].handleToo);
     }
     t.next = spa->pageNextBtn;
     t.previous = spa->pagePrevBtn;
     t.firstPage = 1;
-    t.lastPage = 7;
+    t.lastPage = static_cast<int>(game::spa::kTrayPages.size());
   } else if (auto* makeUp = dynamic_cast<const MakeUpScene*>(&layer)) {
     t = makeUpTray(*makeUp);
   }
@@ -345,7 +347,7 @@ int errandChoices(const eng::Layer& layer, int errand) {
       errand < static_cast<int>(makeUpMap().categories.size()))
     return makeUpMap().categories[static_cast<std::size_t>(errand)].looks;
   if (dynamic_cast<const SpaScene*>(&layer) && errand == kWash)
-    return static_cast<int>(std::size(kSpaWashPages));
+    return static_cast<int>(game::spa::kWashPages.size());
   return 1;
 }
 
