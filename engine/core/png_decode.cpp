@@ -2,7 +2,9 @@
 // layout and header are checked against the picture caps before libpng or any pixel memory is
 // involved.
 #include <png.h>
+#include <zlib.h>
 
+#include <array>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +24,12 @@ constexpr std::uint64_t kMostDeflateRatio = 1032;
 // Ancillary chunks libpng keeps in memory (text, profiles, palettes of suggestions) are
 // refused above this.
 constexpr png_alloc_size_t kMostChunkBytes = 1u << 20;
+// Each chunk costs a check and a checksum whatever it holds; a writer puts a picture at the caps
+// in a few thousand.
+constexpr std::uint32_t kMostChunks = 100000;
+// Packed image data that goes on unpacking past the rows it must hold is damaged, and libpng
+// unpacks every byte of it before it says so; a stream is followed this far past the rows.
+constexpr std::uint64_t kMostExtraRowBytesFactor = 1;
 
 std::uint32_t bigEndian32(const std::uint8_t* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
@@ -37,13 +45,120 @@ std::string chunkName(const std::uint8_t* type) {
 
 struct Header {
   std::uint32_t width = 0, height = 0;
-  int bitDepth = 0, colorType = 0;
+  int bitDepth = 0, colorType = 0, interlace = 0;
 };
 
-// Walks the chunks without decoding anything: every chunk must fit in the bytes that remain
-// (libpng would otherwise ask for a claimed length before finding the file short), the header
-// must come first and name a picture within the caps, and the image data must be long enough
-// to hold that many pixels at the best ratio deflate can reach.
+bool validDepth(int colorType, int bitDepth) {
+  switch (colorType) {
+    case 0:
+      return bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8 || bitDepth == 16;
+    case 3:
+      return bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8;
+    case 2:
+    case 4:
+    case 6:
+      return bitDepth == 8 || bitDepth == 16;
+    default:
+      return false;
+  }
+}
+
+int channelsOf(int colorType) {
+  return colorType == 2 ? 3 : colorType == 4 ? 2 : colorType == 6 ? 4 : 1;
+}
+
+// The bytes the packed stream unpacks to: each row of each pass behind its filter byte.
+std::uint64_t filteredBytes(const Header& h) {
+  const std::uint64_t bitsPerPixel =
+      static_cast<std::uint64_t>(channelsOf(h.colorType)) * static_cast<std::uint64_t>(h.bitDepth);
+  auto rows = [&](std::uint64_t width, std::uint64_t height) {
+    return width == 0 || height == 0 ? 0 : height * ((width * bitsPerPixel + 7) / 8 + 1);
+  };
+  if (h.interlace == 0) return rows(h.width, h.height);
+  // Adam7: each pass starts at (x0, y0) and takes every step-th pixel.
+  constexpr int x0[7] = {0, 4, 0, 2, 0, 1, 0}, dx[7] = {8, 8, 4, 4, 2, 2, 1};
+  constexpr int y0[7] = {0, 0, 4, 0, 2, 0, 1}, dy[7] = {8, 8, 8, 4, 4, 2, 2};
+  std::uint64_t total = 0;
+  for (int pass = 0; pass < 7; ++pass) {
+    std::uint64_t w = h.width > static_cast<std::uint32_t>(x0[pass])
+                          ? (h.width - x0[pass] + dx[pass] - 1) / dx[pass]
+                          : 0;
+    std::uint64_t r = h.height > static_cast<std::uint32_t>(y0[pass])
+                          ? (h.height - y0[pass] + dy[pass] - 1) / dy[pass]
+                          : 0;
+    total += rows(w, r);
+  }
+  return total;
+}
+
+// Unpacks the image data as the chunks are walked, into a small scratch buffer and counting
+// only: the stream must yield every row, and must end (or break) soon after them.
+class PackedRows {
+ public:
+  explicit PackedRows(std::uint64_t rowBytes) : rowBytes_(rowBytes) {
+    open_ = inflateInit2(&z_, 15) == Z_OK;
+  }
+  ~PackedRows() {
+    if (open_) inflateEnd(&z_);
+  }
+  PackedRows(const PackedRows&) = delete;
+  PackedRows& operator=(const PackedRows&) = delete;
+
+  // False, with the reason, as soon as the data is known to be unusable.
+  bool feed(const std::uint8_t* data, std::uint32_t length, std::string& why) {
+    if (!open_) {
+      why = "out of memory";
+      return false;
+    }
+    z_.next_in = const_cast<Bytef*>(data);
+    z_.avail_in = length;
+    while (!ended_ && z_.avail_in > 0) {
+      z_.next_out = scratch_.data();
+      z_.avail_out = static_cast<uInt>(scratch_.size());
+      const int rc = inflate(&z_, Z_NO_FLUSH);
+      produced_ += scratch_.size() - z_.avail_out;
+      if (produced_ > rowBytes_ * (1 + kMostExtraRowBytesFactor)) {
+        why = "its image data unpacks to more than twice its " + std::to_string(rowBytes_) +
+              " bytes of rows";
+        return false;
+      }
+      if (rc == Z_STREAM_END) {
+        ended_ = true;
+      } else if (rc == Z_BUF_ERROR) {
+        break;  // no progress: the next chunk's bytes are needed
+      } else if (rc != Z_OK) {
+        // Past the rows a broken end is only a warning to libpng; before them, the end.
+        if (produced_ < rowBytes_) {
+          why = std::string("its image data is damaged") +
+                (z_.msg ? std::string(" (") + z_.msg + ")" : "");
+          return false;
+        }
+        ended_ = true;
+      }
+    }
+    return true;
+  }
+  bool complete(std::string& why) const {
+    if (produced_ >= rowBytes_) return true;
+    why = "its image data unpacks to " + std::to_string(produced_) + " of its " +
+          std::to_string(rowBytes_) + " bytes of rows";
+    return false;
+  }
+
+ private:
+  z_stream z_{};
+  bool open_ = false;
+  bool ended_ = false;
+  std::uint64_t rowBytes_;
+  std::uint64_t produced_ = 0;
+  std::array<std::uint8_t, 32768> scratch_;
+};
+
+// Walks the chunks: every chunk must fit in the bytes that remain (libpng would otherwise ask
+// for a claimed length before finding the file short), the header must come first and name a
+// picture within the caps, the image data must be long enough to hold that many pixels at the
+// best ratio deflate can reach, and then it must unpack to every row and stop soon after them.
+// Nothing but a small scratch buffer is asked for.
 bool checkLayout(const std::uint8_t* data, std::size_t size, Header& header, std::string& why) {
   if (!data || size < 8 || std::memcmp(data, kSignature, 8) != 0) {
     why = "not a PNG file";
@@ -51,7 +166,7 @@ bool checkLayout(const std::uint8_t* data, std::size_t size, Header& header, std
   }
   std::size_t at = 8;
   std::uint64_t imageBytes = 0;
-  bool first = true;
+  std::uint32_t chunks = 0;
   while (true) {
     if (size - at < 12) {
       why = "the file is cut short";
@@ -64,7 +179,11 @@ bool checkLayout(const std::uint8_t* data, std::size_t size, Header& header, std
             std::to_string(size - at - 12) + " remain";
       return false;
     }
-    if (first) {
+    if (++chunks > kMostChunks) {
+      why = "it has more than " + std::to_string(kMostChunks) + " chunks";
+      return false;
+    }
+    if (chunks == 1) {
       if (std::memcmp(type, "IHDR", 4) != 0 || length != 13) {
         why = "the header chunk is missing";
         return false;
@@ -73,6 +192,7 @@ bool checkLayout(const std::uint8_t* data, std::size_t size, Header& header, std
       header.height = bigEndian32(type + 8);
       header.bitDepth = type[12];
       header.colorType = type[13];
+      header.interlace = type[16];
       if (header.width == 0 || header.height == 0) {
         why = "it has no pixels (" + std::to_string(header.width) + " x " +
               std::to_string(header.height) + ")";
@@ -86,7 +206,14 @@ bool checkLayout(const std::uint8_t* data, std::size_t size, Header& header, std
               std::to_string(kMaxPicturePixels) + " pixels";
         return false;
       }
-      first = false;
+      if (!validDepth(header.colorType, header.bitDepth) || header.interlace > 1 || type[14] != 0 ||
+          type[15] != 0) {
+        why = "its header is invalid (colour type " + std::to_string(header.colorType) +
+              ", bit depth " + std::to_string(header.bitDepth) + ", methods " +
+              std::to_string(type[14]) + " " + std::to_string(type[15]) + " " +
+              std::to_string(header.interlace) + ")";
+        return false;
+      }
     } else if (std::memcmp(type, "IDAT", 4) == 0) {
       imageBytes += length;
     } else if (std::memcmp(type, "IEND", 4) == 0) {
@@ -94,18 +221,22 @@ bool checkLayout(const std::uint8_t* data, std::size_t size, Header& header, std
     }
     at += 12 + std::size_t{length};
   }
-  int channels = header.colorType == 2   ? 3
-                 : header.colorType == 4 ? 2
-                 : header.colorType == 6 ? 4
-                                         : 1;
-  std::uint64_t pixelBits = std::uint64_t{header.width} * header.height * channels *
+  std::uint64_t pixelBits = std::uint64_t{header.width} * header.height *
+                            static_cast<std::uint64_t>(channelsOf(header.colorType)) *
                             static_cast<std::uint64_t>(header.bitDepth);
   if (imageBytes * kMostDeflateRatio < pixelBits / 8) {
     why = std::to_string(imageBytes) + " bytes of image data cannot hold " +
           std::to_string(header.width) + " x " + std::to_string(header.height) + " pixels";
     return false;
   }
-  return true;
+  PackedRows rows(filteredBytes(header));
+  for (at = 8; std::memcmp(data + at + 4, "IEND", 4) != 0;) {
+    std::uint32_t length = bigEndian32(data + at);
+    if (std::memcmp(data + at + 4, "IDAT", 4) == 0 && !rows.feed(data + at + 8, length, why))
+      return false;
+    at += 12 + std::size_t{length};
+  }
+  return rows.complete(why);
 }
 
 struct Reader {
@@ -184,6 +315,19 @@ bool decodeRows(Reader& reader, const Header& header, png_bytep* rows) {
 }
 
 }  // namespace
+
+bool pngSize(const std::uint8_t* data, std::size_t size, int& width, int& height) {
+  if (!data || size < 24 || std::memcmp(data, kSignature, 8) != 0 ||
+      std::memcmp(data + 12, "IHDR", 4) != 0)
+    return false;
+  const std::uint32_t w = bigEndian32(data + 16), h = bigEndian32(data + 20);
+  if (w == 0 || h == 0 || w > static_cast<std::uint32_t>(kMaxPictureSide) ||
+      h > static_cast<std::uint32_t>(kMaxPictureSide))
+    return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
 
 bool decodePng(const std::uint8_t* data, std::size_t size, int& width, int& height,
                std::vector<std::uint8_t>& rgba, std::string* problem) {

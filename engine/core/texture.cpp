@@ -77,7 +77,8 @@ std::shared_ptr<const Texture> TextureCache::load(const std::string& file) {
   bool decoded = assets::readEach(
       file,
       [&](std::vector<std::uint8_t>& bytes, std::string& why) {
-        return decodePng(bytes.data(), bytes.size(), width, height, rgba, &why);
+        return makeRoomFor(bytes, why) &&
+               decodePng(bytes.data(), bytes.size(), width, height, rgba, &why);
       },
       passedOver);
   // Whatever was wrong is said once for each name, however often the picture is asked for.
@@ -119,7 +120,11 @@ std::shared_ptr<const Texture> TextureCache::loadFromPng(const std::string& key,
   }
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;
-  if (!decodePng(png.data(), png.size(), width, height, rgba, problem)) return nullptr;
+  std::string why;
+  if (!makeRoomFor(png, why) || !decodePng(png.data(), png.size(), width, height, rgba, &why)) {
+    if (problem) *problem = why;
+    return nullptr;
+  }
   return remember(key, std::make_shared<const Texture>(key, width, height, std::move(rgba), false));
 }
 
@@ -131,20 +136,39 @@ void TextureCache::dropUnused() {
   }
 }
 
+bool TextureCache::makeRoomFor(const std::vector<std::uint8_t>& png, std::string& why) {
+  int width = 0, height = 0;
+  // A header beyond the side caps is refused by the decoder with its own reason.
+  if (!pngSize(png.data(), png.size(), width, height)) return true;
+  const std::uint64_t need =
+      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
+  if (need <= heldCap_ && trimTo(heldCap_ - static_cast<std::size_t>(need)) + need <= heldCap_)
+    return true;
+  why = std::to_string(width) + " x " + std::to_string(height) +
+        " would take the pictures held at once over their cap of " +
+        std::to_string(heldCap_ >> 20) + " MiB";
+  return false;
+}
+
 void TextureCache::trimToBudget() {
+  trimTo(budget_);
+}
+
+std::size_t TextureCache::trimTo(std::size_t bytes) {
   std::size_t held = pixelBytes();
-  if (held <= budget_) return;
+  if (held <= bytes) return held;
   // Oldest first; the order is by use, so it does not depend on the hash map's.
   std::vector<std::pair<std::uint64_t, std::string>> unused;
   for (const auto& [name, entry] : entries_)
     if (entry.texture.use_count() == 1) unused.emplace_back(entry.lastUse, name);
   std::sort(unused.begin(), unused.end());
   for (const auto& [lastUse, name] : unused) {
-    if (held <= budget_) break;
+    if (held <= bytes) break;
     auto it = entries_.find(name);
     held -= it->second.texture->rgba().size();
     release(it);
   }
+  return held;
 }
 
 std::size_t TextureCache::pixelBytes() const {

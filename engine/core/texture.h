@@ -40,6 +40,15 @@ class Texture {
 // for its pixels: 8192 pixels a side and 16 Mi pixels (64 MiB decoded) in all.
 inline constexpr int kMaxPictureSide = 8192;
 inline constexpr std::uint64_t kMaxPicturePixels = 4096u * 4096u;
+// Cap on the decoded pixels the cache holds at once, pictures in use included: four pictures at
+// the caps above, over four times the whole game's art. A picture that would pass it once
+// unused pictures are let go becomes the placeholder, so a folder of pictures at the caps cannot
+// take gigabytes.
+inline constexpr std::size_t kMaxHeldPictureBytes = 256u << 20;
+
+// The width and height a PNG's header states, when it has one within the side cap; nothing is
+// checked beyond the header.
+bool pngSize(const std::uint8_t* data, std::size_t size, int& width, int& height);
 
 // Decodes PNG bytes to 8-bit sRGB with straight alpha (16-bit samples are rounded; samples
 // without a gamma chunk are taken as sRGB). False, with the outputs untouched and the reason in
@@ -71,6 +80,9 @@ class TextureCache {
   void trimToBudget();
   void setBudget(std::size_t pixelBytes) { budget_ = pixelBytes; }
   std::size_t budget() const { return budget_; }
+  // The cap on decoded pixels held at once, in use or not (kMaxHeldPictureBytes unless a test
+  // sets a smaller one).
+  void setHeldCap(std::size_t pixelBytes) { heldCap_ = pixelBytes; }
   // Forgets everything (tests, asset folder changes).
   void clear();
   // Forgets one picture and whether its problem was reported, so that the next load reads the
@@ -98,11 +110,18 @@ class TextureCache {
   std::shared_ptr<const Texture> remember(const std::string& key,
                                           std::shared_ptr<const Texture> texture);
   void release(std::unordered_map<std::string, Entry>::iterator it);
+  // Drops unused pictures, least recently asked for first, until the decoded pixels are at most
+  // `bytes`; returns what is held then.
+  std::size_t trimTo(std::size_t bytes);
+  // Whether a picture of these bytes can be decoded within the held cap, letting unused
+  // pictures go for it; `why` says why not.
+  bool makeRoomFor(const std::vector<std::uint8_t>& png, std::string& why);
 
   std::unordered_map<std::string, Entry> entries_;
   std::uint64_t useClock_ = 0;
   // Well under the whole game's pictures, above the largest screen's.
   std::size_t budget_ = 40u << 20;
+  std::size_t heldCap_ = kMaxHeldPictureBytes;
   std::unordered_map<std::string, bool> reported_;
   void notifyRelease(std::uint64_t id);
 

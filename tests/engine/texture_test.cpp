@@ -337,6 +337,33 @@ TEST(PictureCaps, ClaimsBeyondTheCapsOrTheFileAreRefusedWithTheReason) {
       pngtest::write(pngtest::spec(2, 2, 8, PNG_COLOR_TYPE_RGBA),
                      {{1, 2, 3, 4, 5, 6, 7, 8}, {9, 10, 11, 12, 13, 14, 15, 16}});
   std::vector<std::uint8_t> cut(good.begin(), good.end() - 6);
+  // Image data that is not the rows its header promises: packed zeros far past them (libpng
+  // would unpack every byte before its warning), noise, a stream that ends too soon.
+  auto withImageData = [](std::uint32_t side, std::vector<std::uint8_t> rows, int depth = 8) {
+    std::vector<std::uint8_t> packed(compressBound(static_cast<uLong>(rows.size())));
+    uLongf size = static_cast<uLongf>(packed.size());
+    compress(packed.data(), &size, rows.data(), static_cast<uLong>(rows.size()));
+    packed.resize(size);
+    std::vector<std::uint8_t> f = pngtest::signature();
+    chunk(f, "IHDR", pngtest::header(side, side, depth));
+    chunk(f, "IDAT", packed);
+    chunk(f, "IEND", {});
+    return f;
+  };
+  std::vector<std::uint8_t> noise(70000);
+  for (std::size_t i = 0; i < noise.size(); ++i)
+    noise[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);
+  std::vector<std::uint8_t> noisy = pngtest::signature();
+  chunk(noisy, "IHDR", pngtest::header(4096, 4096));
+  chunk(noisy, "IDAT", noise);
+  chunk(noisy, "IEND", {});
+  std::vector<std::uint8_t> manyChunks = pngtest::signature();
+  chunk(manyChunks, "IHDR", pngtest::header(1, 1));
+  for (int i = 0; i < 100000; ++i)
+    chunk(manyChunks, "prVt", {});
+  std::vector<std::uint8_t> oneByOne =
+      pngtest::write(pngtest::spec(1, 1, 8, PNG_COLOR_TYPE_RGBA), {{1, 2, 3, 4}});
+  manyChunks.insert(manyChunks.end(), oneByOne.begin() + 33, oneByOne.end());
   struct Case {
     const char* name;
     std::vector<std::uint8_t> bytes;
@@ -353,6 +380,15 @@ TEST(PictureCaps, ClaimsBeyondTheCapsOrTheFileAreRefusedWithTheReason) {
       {"length beyond the format's", withChunk("zTXt", 0xffffffffLL), "claims"},
       {"no header first", noHeader, "header chunk is missing"},
       {"cut short", cut, "cut short"},
+      {"rows followed by 64 MiB of packed zeros",
+       withImageData(8, std::vector<std::uint8_t>(64 << 20)),
+       "unpacks to more than twice its 264 bytes of rows"},
+      {"noise as image data", noisy, "image data is damaged"},
+      {"a stream that ends before the rows", withImageData(8, std::vector<std::uint8_t>(200)),
+       "unpacks to 200 of its 264 bytes"},
+      {"a bit depth the colour type cannot have",
+       withImageData(8, std::vector<std::uint8_t>(264), 3), "header is invalid"},
+      {"a hundred thousand empty chunks", manyChunks, "more than 100000 chunks"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -374,6 +410,42 @@ TEST_F(Pictures, APictureOverTheCapIsThePlaceholderWithOneLine) {
   EXPECT_NE(logs[0].text.find("unreadable picture \"huge.png\""), std::string::npos)
       << logs[0].text;
   EXPECT_NE(logs[0].text.find("8192 x 8192 is over the cap"), std::string::npos) << logs[0].text;
+}
+
+// However many pictures a folder holds at the caps, the decoded pixels held at once stay under
+// their own cap: unused pictures are let go for a new one, and one that still does not fit is
+// the placeholder, said once.
+TEST_F(Pictures, PicturesHeldAtOnceStayUnderTheirCap) {
+  eng::TextureCache& cache = eng::TextureCache::instance();
+  cache.setHeldCap(1u << 20);
+  std::vector<std::vector<unsigned>> rows(256, std::vector<unsigned>(256 * 4, 9));
+  const std::vector<std::uint8_t> quarter =
+      pngtest::write(pngtest::spec(256, 256, 8, PNG_COLOR_TYPE_RGBA), rows);  // 256 KiB decoded
+  for (int i = 0; i < 6; ++i)
+    writeFile(root / "art" / ("p" + std::to_string(i) + ".png"), quarter);
+  std::vector<std::shared_ptr<const eng::Texture>> held;
+  for (int i = 0; i < 4; ++i)
+    held.push_back(cache.load("p" + std::to_string(i) + ".png"));
+  for (const auto& t : held)
+    EXPECT_FALSE(t->isPlaceholder());
+  EXPECT_TRUE(logs.empty());
+
+  auto over = cache.load("p4.png");
+  EXPECT_TRUE(over->isPlaceholder());
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_NE(
+      logs[0].text.find("256 x 256 would take the pictures held at once over their cap of 1 MiB"),
+      std::string::npos)
+      << logs[0].text;
+  // The placeholder's own 64 x 64 pixels besides.
+  EXPECT_EQ(cache.pixelBytes(), (1u << 20) + 64 * 64 * 4);
+
+  // Two let go: the next picture takes the room of one of them.
+  held.resize(2);
+  auto fits = cache.load("p5.png");
+  EXPECT_FALSE(fits->isPlaceholder());
+  EXPECT_LE(cache.pixelBytes(), (1u << 20) + 64 * 64 * 4);
+  cache.setHeldCap(eng::kMaxHeldPictureBytes);
 }
 
 TEST_F(Pictures, AFileThatExistsButCannotBeUsedIsNamedAndTheNextFolderTried) {
