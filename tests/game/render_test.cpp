@@ -8,10 +8,13 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,7 @@
 #include "engine/host/headless/headless_host.h"
 #include "engine/host/sdl/frame_picture.h"
 #include "engine/host/sdl/renderer.h"
+#include "place_picture.h"
 
 namespace {
 
@@ -335,6 +339,40 @@ TEST(RendererTextures, OneCopyPerPictureFreedWhenTheCacheLetsItGo) {
   }
   SDL_DestroyRenderer(sdlRenderer);
   SDL_FreeSurface(surface);
+}
+
+// The renderer on a software surface of its own, one design unit a pixel, y up.
+class SoftwareTarget {
+ public:
+  SoftwareTarget(int width, int height) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+    if (sdl) target_ = std::make_unique<placetest::Target>(sdl, width, height);
+  }
+  ~SoftwareTarget() {
+    target_.reset();
+    if (surface_) SDL_FreeSurface(surface_);
+  }
+  bool ready() const { return target_ != nullptr; }
+  Picture draw(const eng::DrawList& quads) { return target_->draw(quads); }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  std::unique_ptr<placetest::Target> target_;
+};
+
+TEST(RendererCopies, UprightPicturesAtScaleOneAreCopiedTexelForPixel) {
+  SoftwareTarget target(placetest::kSide, placetest::kSide);
+  ASSERT_TRUE(target.ready()) << SDL_GetError();
+  placetest::expectUprightCopies([&](const eng::DrawList& quads) { return target.draw(quads); });
+}
+
+// In the software renderer a turned picture's corners fall on whole pixels, so a pixel may show
+// a neighbour of the texel under its centre.
+TEST(RendererCopies, TurnedAndHugePicturesShowTheTexelUnderEachPixel) {
+  SoftwareTarget target(placetest::kSide, placetest::kSide);
+  ASSERT_TRUE(target.ready()) << SDL_GetError();
+  placetest::expectTurnedCopies([&](const eng::DrawList& quads) { return target.draw(quads); }, 2);
 }
 
 #ifdef MAKEOVER_BINARY
