@@ -421,6 +421,23 @@ TEST(ProgramPictures, RunnerScreenshotWritesTheFrameAndSaysSo) {
   fs::remove_all(folder, ec);
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
+// The sanitizers reserve more address space than this limit allows, so only the plain build.
+TEST(ProgramPictures, AScreenshotThereIsNoMemoryForIsAnErrorNotTheEnd) {
+  std::string out;
+  // 512 MiB of surface fit under the limit; the picture read back from it does not.
+  int status = runProgram(
+      "ulimit -v 1400000 && printf 'screenshot /proc/none.png\\necho alive\\n' | '" MAKEOVER_BINARY
+      "' --headless --surface 16384x8192",
+      out);
+  EXPECT_EQ(status, 2) << out;
+  EXPECT_NE(out.find("{\"error\":\"line 1: screenshot: not enough memory for the picture\"}"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("alive"), std::string::npos) << out;
+}
+#endif
+
 TEST(ProgramPictures, DesktopPlayerWithoutADisplaySaysSoWithItsOwnStatus) {
   std::string out;
   int status =
