@@ -62,7 +62,7 @@ std::shared_ptr<const Texture> TextureCache::remember(const std::string& key,
 void TextureCache::release(std::unordered_map<std::string, Entry>::iterator it) {
   std::uint64_t id = it->second.texture->id();
   entries_.erase(it);
-  if (releaseObserver_) releaseObserver_(id);
+  notifyRelease(id);
 }
 
 std::shared_ptr<const Texture> TextureCache::load(const std::string& file) {
@@ -164,10 +164,8 @@ std::vector<std::string> TextureCache::names() const {
 }
 
 void TextureCache::clear() {
-  if (releaseObserver_) {
-    for (const auto& [name, entry] : entries_)
-      releaseObserver_(entry.texture->id());
-  }
+  for (const auto& [name, entry] : entries_)
+    notifyRelease(entry.texture->id());
   entries_.clear();
   reported_.clear();
 }
@@ -178,13 +176,23 @@ void TextureCache::forget(const std::string& file) {
     // A sprite may still show it; then its host copy must stay until clear().
     bool unused = it->second.texture.use_count() == 1;
     entries_.erase(it);
-    if (unused && releaseObserver_) releaseObserver_(id);
+    if (unused) notifyRelease(id);
   }
   reported_.erase(file);
 }
 
-void TextureCache::setReleaseObserver(std::function<void(std::uint64_t)> observer) {
-  releaseObserver_ = std::move(observer);
+std::uint64_t TextureCache::addReleaseObserver(ReleaseObserver observer) {
+  releaseObservers_.emplace_back(++lastObserverKey_, std::move(observer));
+  return lastObserverKey_;
+}
+
+void TextureCache::removeReleaseObserver(std::uint64_t key) {
+  std::erase_if(releaseObservers_, [key](const auto& entry) { return entry.first == key; });
+}
+
+void TextureCache::notifyRelease(std::uint64_t id) {
+  for (const auto& [key, observer] : releaseObservers_)
+    observer(id);
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -82,8 +83,12 @@ class TextureCache {
   // memory that is lost.
   std::size_t pixelBytes() const;
 
-  // Called with Texture::id() when a picture leaves the cache, so hosts free their copies.
-  void setReleaseObserver(std::function<void(std::uint64_t)> observer);
+  // `observer` is called with Texture::id() when a picture leaves the cache, so each renderer
+  // frees its copy. Returns a key for removeReleaseObserver; any number may listen at once
+  // (a window and the screenshot renderer, say).
+  using ReleaseObserver = std::function<void(std::uint64_t)>;
+  std::uint64_t addReleaseObserver(ReleaseObserver observer);
+  void removeReleaseObserver(std::uint64_t key);
 
  private:
   struct Entry {
@@ -99,7 +104,10 @@ class TextureCache {
   // Well under the whole game's pictures, above the largest screen's.
   std::size_t budget_ = 40u << 20;
   std::unordered_map<std::string, bool> reported_;
-  std::function<void(std::uint64_t)> releaseObserver_;
+  void notifyRelease(std::uint64_t id);
+
+  std::vector<std::pair<std::uint64_t, ReleaseObserver>> releaseObservers_;
+  std::uint64_t lastObserverKey_ = 0;
 };
 
 }  // namespace eng

@@ -145,7 +145,8 @@ TEST_F(Pictures, EarlierFoldersWinAndUnusedPicturesArePurged) {
 
   eng::TextureCache& cache = eng::TextureCache::instance();
   std::vector<std::uint64_t> released;
-  cache.setReleaseObserver([&](std::uint64_t id) { released.push_back(id); });
+  std::uint64_t listening =
+      cache.addReleaseObserver([&](std::uint64_t id) { released.push_back(id); });
   auto kept = cache.load("face.png");
   EXPECT_EQ(kept->width(), 1);
   std::uint64_t otherId = cache.load("other.png")->id();
@@ -154,7 +155,7 @@ TEST_F(Pictures, EarlierFoldersWinAndUnusedPicturesArePurged) {
   EXPECT_EQ(released, std::vector<std::uint64_t>{otherId});
   EXPECT_EQ(cache.size(), 1u);
   EXPECT_EQ(cache.load("face.png"), kept);
-  cache.setReleaseObserver(nullptr);
+  cache.removeReleaseObserver(listening);
 }
 
 // Every colour type, depth and interlacing, from samples that encode their own place, so a row

@@ -18,6 +18,7 @@
 #include "src/base/globals.h"
 #include "src/base/screen_files.h"
 #include "src/dressup/dress_up_scene.h"
+#include "src/makeup/make_up_scene.h"
 #include "tests/support/harness.h"
 
 namespace {

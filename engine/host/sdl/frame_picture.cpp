@@ -1,18 +1,17 @@
 // Frame pictures through SDL's software renderer, kept between pictures so each texture is
-// uploaded once, and PNG files written with libpng.
+// uploaded once, and PNG files encoded with libpng and written whole or not at all.
 #include "frame_picture.h"
 
 #include <png.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <new>
-#include <system_error>
 
 #include <SDL.h>
 
 #include "engine/core/draw_list.h"
+#include "engine/core/file_write.h"
 #include "engine/core/stage.h"
 #include "engine/core/view.h"
 #include "renderer.h"
@@ -107,10 +106,6 @@ bool savePng(const Picture& picture, const std::string& path, std::string& error
     error = "empty picture";
     return false;
   }
-  std::error_code ec;
-  std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-
   // The frame is opaque; an alpha channel would only make the files bigger.
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(picture.width) * picture.height * 3);
   for (std::size_t i = 0, n = rgb.size() / 3; i < n; ++i) {
@@ -123,12 +118,24 @@ bool savePng(const Picture& picture, const std::string& path, std::string& error
   image.width = static_cast<png_uint_32>(picture.width);
   image.height = static_cast<png_uint_32>(picture.height);
   image.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), picture.width * 3, nullptr)) {
-    error = "cannot write '" + path + "': " + image.message;
+  // Encoded in memory first (asked once for the size, then into a buffer of that size), so that
+  // the file is written in one checked piece under a temporary name and renamed.
+  png_alloc_size_t size = 0;
+  std::vector<std::uint8_t> encoded;
+  bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), picture.width * 3,
+                                      nullptr) != 0;
+  if (ok) {
+    encoded.resize(size);
+    ok = png_image_write_to_memory(&image, encoded.data(), &size, 0, rgb.data(), picture.width * 3,
+                                   nullptr) != 0;
+  }
+  if (!ok) {
+    error = "cannot encode '" + path + "': " + image.message;
     png_image_free(&image);
     return false;
   }
-  return true;
+  return writeFile(path, std::string_view(reinterpret_cast<const char*>(encoded.data()), size),
+                   error, true);
 }
 
 bool writeFramePng(const std::string& path, std::string& error) {
