@@ -10,6 +10,7 @@
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
+#include "engine/core/tree_walk.h"
 #include "src/base/activity_map.h"
 #include "src/base/globals.h"
 #include "src/dressup/dress_up_scene.h"
@@ -35,10 +36,10 @@ int bridgeSum() {
 }
 
 // Every sprite's picture, in tree order: what the wardrobe looks like.
-void pictures(const eng::Node& node, std::vector<std::string>& out) {
-  if (auto* sprite = dynamic_cast<const eng::Sprite*>(&node)) out.push_back(sprite->picture());
-  for (std::size_t i = 0; i < node.childCount(); ++i)
-    pictures(*node.childAt(i), out);
+void pictures(const eng::Node& root, std::vector<std::string>& out) {
+  eng::forEachNode(root, [&out](const eng::Node& node) {
+    if (auto* sprite = dynamic_cast<const eng::Sprite*>(&node)) out.push_back(sprite->picture());
+  });
 }
 
 class ActivityMapTest : public ::testing::Test {

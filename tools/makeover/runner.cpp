@@ -10,6 +10,7 @@
 
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
+#include "engine/core/tree_walk.h"
 #include "engine/host/headless/headless_host.h"
 #include "engine/host/headless/inspect.h"
 #include "engine/host/headless/json_text.h"
@@ -27,15 +28,6 @@ namespace makeover {
 namespace {
 
 using eng::headless::appendJsonString;
-
-void collectInDrawingOrder(const eng::Node& node, std::vector<const eng::Node*>& out) {
-  std::size_t count = node.childCount(), i = 0;
-  for (; i < count && node.childAt(i)->depth() < 0; ++i)
-    collectInDrawingOrder(*node.childAt(i), out);
-  out.push_back(&node);
-  for (; i < count; ++i)
-    collectInDrawingOrder(*node.childAt(i), out);
-}
 
 std::string textLine(const char* key, const std::string& value) {
   std::string out = "{";
@@ -155,11 +147,10 @@ void Runner::dump(const Command& c) {
 void Runner::tree() {
   eng::Scene* scene = eng::headless::shownScene();
   if (!scene) return;
-  std::vector<const eng::Node*> nodes;
-  collectInDrawingOrder(*scene, nodes);
   const eng::Node* layer = eng::headless::shownLayer();
-  for (const eng::Node* node : nodes)
-    if (node != scene) print(nodeJson(*node, layer));
+  eng::forEachInDrawingOrder(static_cast<const eng::Node&>(*scene), [&](const eng::Node& node) {
+    if (&node != scene) print(nodeJson(node, layer));
+  });
 }
 
 void Runner::screen(const Command& c) {
