@@ -2,15 +2,13 @@
 // uploaded once, and PNG files encoded with libpng and written whole or not at all.
 #include "frame_picture.h"
 
-#include <png.h>
-
 #include <cmath>
 #include <memory>
 
 #include <SDL.h>
 
 #include "engine/core/draw_list.h"
-#include "engine/core/file_write.h"
+#include "engine/core/png_write.h"
 #include "engine/core/stage.h"
 #include "engine/core/view.h"
 #include "renderer.h"
@@ -100,41 +98,11 @@ bool renderFrame(Picture& out, std::string& error) {
 }
 
 bool savePng(const Picture& picture, const std::string& path, std::string& error) {
-  if (picture.width <= 0 || picture.height <= 0 ||
-      picture.rgba.size() < static_cast<std::size_t>(picture.width) * picture.height * 4) {
+  if (picture.rgba.size() < static_cast<std::size_t>(picture.width) * picture.height * 4) {
     error = "empty picture";
     return false;
   }
-  // The frame is opaque; an alpha channel would only make the files bigger.
-  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(picture.width) * picture.height * 3);
-  for (std::size_t i = 0, n = rgb.size() / 3; i < n; ++i) {
-    rgb[i * 3] = picture.rgba[i * 4];
-    rgb[i * 3 + 1] = picture.rgba[i * 4 + 1];
-    rgb[i * 3 + 2] = picture.rgba[i * 4 + 2];
-  }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(picture.width);
-  image.height = static_cast<png_uint_32>(picture.height);
-  image.format = PNG_FORMAT_RGB;
-  // Encoded in memory first (asked once for the size, then into a buffer of that size), so that
-  // the file is written in one checked piece under a temporary name and renamed.
-  png_alloc_size_t size = 0;
-  std::vector<std::uint8_t> encoded;
-  bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), picture.width * 3,
-                                      nullptr) != 0;
-  if (ok) {
-    encoded.resize(size);
-    ok = png_image_write_to_memory(&image, encoded.data(), &size, 0, rgb.data(), picture.width * 3,
-                                   nullptr) != 0;
-  }
-  if (!ok) {
-    error = "cannot encode '" + path + "': " + image.message;
-    png_image_free(&image);
-    return false;
-  }
-  return writeFile(path, std::string_view(reinterpret_cast<const char*>(encoded.data()), size),
-                   error, true);
+  return writePng(path, picture.width, picture.height, picture.rgba.data(), error);
 }
 
 bool writeFramePng(const std::string& path, std::string& error) {
