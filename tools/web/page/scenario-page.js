@@ -5,7 +5,16 @@
 "use strict";
 (function () {
   const params = new URLSearchParams(window.location.search);
-  const state = {done: false, status: null, lines: []};
+  const state = {
+    done: false, status: null, lines: [],
+    // The bytes of a file the run wrote (a screenshot), by the name the script gave. The module's
+    // file system starts with a umask of 0777, so written files are made readable first.
+    file(name) {
+      const path = Module.FS.cwd().replace(/\/$/, "") + "/" + name;
+      Module.FS.chmod(path, 0o644);
+      return Module.FS.readFile(path);
+    },
+  };
   window.scenario = state;
 
   function fetchBytes(path) {
