@@ -8,6 +8,7 @@
 
 #include "engine/core/geometry.h"
 #include "src/base/layout.h"
+#include "src/frame/tray.h"
 #include "src/makeup/make_up_scene.h"
 
 namespace game {
@@ -31,13 +32,7 @@ enum MakeUpCategoryId : int {
 };
 inline constexpr int kCategoryCount = 8;
 
-// One desk item of a tray page.
-struct MakeUpTrayItem {
-  SpriteSlot node = nullptr;
-  eng::Vec2 panel{};        // on the panel while its page is shown
-  eng::Vec2 parkedLeft{};   // once the next arrow has sent its page away
-  eng::Vec2 parkedRight{};  // once the previous arrow has sent its page away
-};
+using MakeUpTrayItem = TrayItem<MakeUpScene>;
 
 // A tray page: its desk items, and its two categories, whose thumbnails leave the side panel
 // when the page goes (in this order).

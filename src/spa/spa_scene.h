@@ -5,6 +5,8 @@
 #include <array>
 #include <memory>
 
+#include "src/base/activity_map.h"
+#include "src/base/screen_files.h"
 #include "src/frame/scene_frame.h"
 
 namespace eng {
@@ -13,6 +15,10 @@ class Sprite;
 }  // namespace eng
 
 namespace game {
+
+namespace spa {
+struct SpaPageTurn;
+}
 
 // A fixed family numbered as the face numbers it (pimples and their marks go 1 to 6).
 template <class T, int First, int Count>
@@ -39,6 +45,10 @@ class SpaScene : public ActivityScene {
 
   // Scene factory: a new scene holding a new, built SpaScene.
   static std::unique_ptr<eng::Scene> createScene();
+  // The files its build and first seconds show, from its tables.
+  static ScreenFiles firstFiles();
+  // Its tray pages and tools with their rest places and working points, from its tables.
+  static ActivityMap activityMap();
 
   bool build() override;
   bool onTouchBegan(const eng::Touch& touch) override;
@@ -153,20 +163,6 @@ class SpaScene : public ActivityScene {
   Numbered<eng::Sprite*, 1, 6> acneShadows;
   std::array<eng::Sprite*, 10> waterDrops{};
 
-  // --- tray pages ---------------------------------------------------------------------------
-  void Remove_Phase_1();
-  void Remove_Phase_2();
-  void Remove_Phase_3();
-  void Remove_Phase_3_1();
-  void Remove_Phase_4();
-  void Remove_Phase_5();
-  void Return_Phase_1();
-  void Return_Phase_2();
-  void Return_Phase_3();
-  void Return_Phase_3_1();
-  void Return_Phase_4();
-  void Return_Phase_5();
-
   // --- washing ------------------------------------------------------------------------------
   void ParticalCleanStars();
 
@@ -176,30 +172,20 @@ class SpaScene : public ActivityScene {
   void pimple_show_method(float dt);
   void pimple_resume_method(float dt);
 
-  // --- cucumbers, steamer, creams, watch ----------------------------------------------------
-  void flowerMethod1();
-  void flowerMethod2();
-  void clockMethod();
-  void flowerRemove();
+  // --- steamer and eyes ----------------------------------------------------------------------
   void Steamer_Method(float dt);
   void ParticalWhiteStars(float dt);
-  void PouchMethod1();
-  void PouchMethod2();
-  void PouchclockMethod();
-  void PouchRemove();
   void ShowOpenEye(float dt);
 
  protected:
   std::unique_ptr<eng::Scene> freshScene() const override;
 
  private:
-  void buildLayout();
-
   // Tray.
   void pressNextArrow();
   void pressPrevArrow();
   void squash(eng::Node* arrow);
-  void turnPage(void (SpaScene::*method)());
+  void turnTray(const spa::SpaPageTurn& turn);
 
   // Washing tools; `row` is the washing page − 1.
   void pickWashingTools(int row);
@@ -225,7 +211,8 @@ class SpaScene : public ActivityScene {
   void eyeItemMoved(int item);
   void eyeItemEnded(int item);
   void layOnEye(int item);
-  void runWatch(void (SpaScene::*whenDone)());
+  // Once both items of a set are laid: the watch turns, then they come off.
+  void runWatch(int set);
   void takeOffEyes(int set);
   void steamerMoved();
   void steamerEnded();
@@ -234,6 +221,7 @@ class SpaScene : public ActivityScene {
   bool touched(const eng::Node* node) const;
   static bool meets(const eng::Node* a, const eng::Node* b);
   eng::Vec2 nearTouch(float dx, float dy) const { return touchPoint + design(dx, dy); }
+  eng::Vec2 nearTouch(eng::Vec2 offset) const { return touchPoint + design(offset); }
   void openEyes();
   void shutEyes();
 };

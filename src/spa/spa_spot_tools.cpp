@@ -10,9 +10,12 @@
 #include "engine/core/particles.h"
 #include "engine/core/sprite.h"
 #include "spa_scene.h"
+#include "spa_tables.h"
 #include "src/base/sound.h"
 
 namespace game {
+
+using namespace spa;
 
 namespace {
 
@@ -29,10 +32,8 @@ constexpr float kHairSpinSeconds = 1.0f;
 constexpr float kHairSpinDegrees = 500;
 constexpr float kSnapFrameSeconds = 0.1f;
 constexpr float kToolBackSeconds = 0.3f;
-constexpr eng::Vec2 kTweezersRest{220, 80};
 constexpr eng::Vec2 kHandParked{5000, 5000};
 constexpr eng::Vec2 kSqueezedAway{2000, 2000};
-constexpr eng::Vec2 kBrushRest{600, 90};
 constexpr eng::Vec2 kBrushProbeParked{50000, 5000};
 
 constexpr int kMagnifierZ = 600;
@@ -64,7 +65,7 @@ std::vector<std::string> squeezeFrames() {
 void SpaScene::tweezersMoved() {
   trayPage = 5;
   twizzer->setPosition(nearTouch(-50, 20));
-  twizzerDott->setPosition(nearTouch(-130, 45));
+  twizzerDott->setPosition(nearTouch(kTweezersProbe));
   closeEyes->setVisible(true);
   for (eng::Sprite* hair : cuts) {
     if (!meets(hair, twizzerDott)) continue;
@@ -93,7 +94,7 @@ void SpaScene::pimpleToolMoved() {
   trayPage = 5;
   pimpleRemoverOnDesk->setVisible(false);
   pimpleHand->setPosition(nearTouch(60, 10));
-  pimpleDott->setPosition(nearTouch(120, -10));
+  pimpleDott->setPosition(nearTouch(kPimpleProbe));
   shutEyes();
 
   // One pimple at a time: until the one flagged has left the face, the probe starts no other,
@@ -156,7 +157,7 @@ void SpaScene::pimple_resume_method(float) {
 void SpaScene::powderMoved() {
   trayPage = 7;
   powderBrush->setPosition(nearTouch(-10, 50));
-  dottSprite->setPosition(nearTouch(-15, 100));
+  dottSprite->setPosition(nearTouch(kPowderProbe));
   shutEyes();
 
   for (int n = 1; n <= kPimples; ++n) {
