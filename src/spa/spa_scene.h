@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "src/base/activity_map.h"
+#include "src/base/numbered.h"
 #include "src/base/screen_files.h"
 #include "src/frame/scene_frame.h"
 
@@ -19,23 +20,6 @@ namespace game {
 namespace spa {
 struct SpaPageTurn;
 }
-
-// A fixed family numbered as the face numbers it (pimples and their marks go 1 to 6).
-template <class T, int First, int Count>
-class Numbered {
- public:
-  static constexpr int kFirst = First;
-  static constexpr int kLast = First + Count - 1;
-  T& operator[](int n) { return items_[n - First]; }
-  const T& operator[](int n) const { return items_[n - First]; }
-  auto begin() { return items_.begin(); }
-  auto end() { return items_.end(); }
-  auto begin() const { return items_.begin(); }
-  auto end() const { return items_.end(); }
-
- private:
-  std::array<T, Count> items_{};
-};
 
 class SpaScene : public ActivityScene {
  public:
