@@ -182,13 +182,17 @@ class SpaScene : public ActivityScene {
   // Stops the looping sound of every shower that is no longer the held tool.
   void silenceShowersNotHeld();
 
-  // Tweezers, pimple tool and powder brush.
-  void tweezersMoved();
-  void tweezersEnded();
-  void pimpleToolMoved();
-  void pimpleToolEnded();
-  void powderMoved();
-  void powderEnded();
+  // The held tool's branch of a touch's move or end, over the tool's row.
+  enum class TouchStep { Move, End };
+  void runHeldTool(TouchStep step);
+
+  // Tweezers, pimple tool and powder brush (they have one row each).
+  void tweezersMoved(int);
+  void tweezersEnded(int);
+  void pimpleToolMoved(int);
+  void pimpleToolEnded(int);
+  void powderMoved(int);
+  void powderEnded(int);
 
   // The four items laid on the eyes: 0, 1 the cucumbers, 2, 3 the creams. Set 0 is the
   // cucumbers' pair, set 1 the creams'.
@@ -198,8 +202,8 @@ class SpaScene : public ActivityScene {
   // Once both items of a set are laid: the watch turns, then they come off.
   void runWatch(int set);
   void takeOffEyes(int set);
-  void steamerMoved();
-  void steamerEnded();
+  void steamerMoved(int);
+  void steamerEnded(int);
 
   // Helpers shared by the tools.
   bool touched(const eng::Node* node) const;
