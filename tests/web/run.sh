@@ -14,4 +14,7 @@ if ! cmp -s tests/web/package.json "$web/tests/package.json" || [ ! -d "$web/tes
 fi
 export MAKEOVER_NODE_MODULES="$(cd "$web/tests/node_modules" && pwd)"
 export MAKEOVER_WEB_SITE="$(cd "$web/site" && pwd)"
+export MAKEOVER_WEB_SCENARIO="$(cd "$web/scenario" && pwd)"
+# The native runner, whose output the browser's must equal (scripts/web built it).
+export MAKEOVER_BINARY="$(cd "${MAKEOVER_BUILD:-build}" && pwd)/makeover"
 exec node --test --test-concurrency=1 tests/web/*.test.mjs

@@ -223,6 +223,11 @@ bool SdlHost::openWindow() {
     outputHeight_ = height;
   }
   renderer_ = std::make_unique<Renderer>(sdlRenderer_);
+  // A renderer of another kind than the window was made for has SDL build the window again,
+  // which reports it shown, hidden and shown; none of that may send the game to the background
+  // on its first frame.
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_WINDOWEVENT);
   return true;
 }
 
@@ -364,6 +369,7 @@ void SdlHost::enterBackground() {
   if (background_) return;
   background_ = true;
   endTouch();
+  logWrite(LogPriority::Info, kHostTag, "background");
   if (Application* app = Application::instance()) app->onBackground();
 }
 
@@ -371,6 +377,7 @@ void SdlHost::enterForeground() {
   if (!background_) return;
   background_ = false;
   nextFrame_ = SDL_GetPerformanceCounter();
+  logWrite(LogPriority::Info, kHostTag, "foreground");
   if (Application* app = Application::instance()) app->onForeground();
 }
 
