@@ -424,13 +424,15 @@ TEST(ProgramPictures, RunnerScreenshotWritesTheFrameAndSaysSo) {
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
-// The sanitizers reserve more address space than this limit allows, so only the plain build.
+// The sanitizers reserve more address space than this limit allows, so only the plain build. On
+// the software renderer (no video driver): Mesa's OpenGL crashes inside when it cannot have the
+// memory for a surface.
 TEST(ProgramPictures, AScreenshotThereIsNoMemoryForIsAnErrorNotTheEnd) {
   std::string out;
   // 512 MiB of surface fit under the limit; the picture read back from it does not.
   int status = runProgram(
-      "ulimit -v 1400000 && printf 'screenshot /proc/none.png\\necho alive\\n' | '" MAKEOVER_BINARY
-      "' --headless --surface 16384x8192",
+      "ulimit -v 1400000 && printf 'screenshot /proc/none.png\\necho alive\\n' | "
+      "SDL_VIDEODRIVER=no_such_driver '" MAKEOVER_BINARY "' --headless --surface 16384x8192",
       out);
   EXPECT_EQ(status, 2) << out;
   EXPECT_NE(out.find("{\"error\":\"line 1: screenshot: not enough memory for the picture\"}"),
