@@ -50,6 +50,13 @@ class Offscreen {
  private:
   // Only where video is not in use already (a player's window has its own driver).
   bool openWindow(int width, int height) {
+#ifdef MAKEOVER_SOFTWARE_PICTURES
+    // Mesa's driver is unloaded before LeakSanitizer looks, leaving allocations it reports with
+    // no module to tell them apart by: sanitizer builds draw pictures in software.
+    (void)width;
+    (void)height;
+    return false;
+#endif
     if (!videoStarted_) {
       if (SDL_WasInit(SDL_INIT_VIDEO)) return false;
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
