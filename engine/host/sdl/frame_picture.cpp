@@ -50,9 +50,9 @@ class Offscreen {
  private:
   // Only where video is not in use already (a player's window has its own driver).
   bool openWindow(int width, int height) {
-#ifdef MAKEOVER_SOFTWARE_PICTURES
-    // Mesa's driver is unloaded before LeakSanitizer looks, leaving allocations it reports with
-    // no module to tell them apart by: sanitizer builds draw pictures in software.
+#ifdef __SANITIZE_ADDRESS__
+    // Mesa's driver keeps allocations until exit and is unloaded before LeakSanitizer looks,
+    // so its leaks could not be told from ours: the sanitizer builds draw in software.
     (void)width;
     (void)height;
     return false;
