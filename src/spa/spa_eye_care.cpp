@@ -104,7 +104,7 @@ void SpaScene::ShowOpenEye(float) {
 
 // --- steamer -------------------------------------------------------------------------------------
 
-void SpaScene::steamerMoved() {
+void SpaScene::steamerMoved(int) {
   trayPage = 6;
   steamer->setPosition(touchPoint);
   shutEyes();
@@ -114,7 +114,7 @@ void SpaScene::steamerMoved() {
     callLater("Steamer_Method", 0, [this] { Steamer_Method(0); });
 }
 
-void SpaScene::steamerEnded() {
+void SpaScene::steamerEnded(int) {
   steamer->setPosition(design(kSteamerRest));
   smoke->setVisible(false);
   openEyes();

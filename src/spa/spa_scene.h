@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "src/base/activity_map.h"
+#include "src/base/numbered.h"
 #include "src/base/screen_files.h"
 #include "src/frame/scene_frame.h"
 
@@ -19,23 +20,6 @@ namespace game {
 namespace spa {
 struct SpaPageTurn;
 }
-
-// A fixed family numbered as the face numbers it (pimples and their marks go 1 to 6).
-template <class T, int First, int Count>
-class Numbered {
- public:
-  static constexpr int kFirst = First;
-  static constexpr int kLast = First + Count - 1;
-  T& operator[](int n) { return items_[n - First]; }
-  const T& operator[](int n) const { return items_[n - First]; }
-  auto begin() { return items_.begin(); }
-  auto end() { return items_.end(); }
-  auto begin() const { return items_.begin(); }
-  auto end() const { return items_.end(); }
-
- private:
-  std::array<T, Count> items_{};
-};
 
 class SpaScene : public ActivityScene {
  public:
@@ -198,13 +182,17 @@ class SpaScene : public ActivityScene {
   // Stops the looping sound of every shower that is no longer the held tool.
   void silenceShowersNotHeld();
 
-  // Tweezers, pimple tool and powder brush.
-  void tweezersMoved();
-  void tweezersEnded();
-  void pimpleToolMoved();
-  void pimpleToolEnded();
-  void powderMoved();
-  void powderEnded();
+  // The held tool's branch of a touch's move or end, over the tool's row.
+  enum class TouchStep { Move, End };
+  void runHeldTool(TouchStep step);
+
+  // Tweezers, pimple tool and powder brush (they have one row each).
+  void tweezersMoved(int);
+  void tweezersEnded(int);
+  void pimpleToolMoved(int);
+  void pimpleToolEnded(int);
+  void powderMoved(int);
+  void powderEnded(int);
 
   // The four items laid on the eyes: 0, 1 the cucumbers, 2, 3 the creams. Set 0 is the
   // cucumbers' pair, set 1 the creams'.
@@ -214,8 +202,8 @@ class SpaScene : public ActivityScene {
   // Once both items of a set are laid: the watch turns, then they come off.
   void runWatch(int set);
   void takeOffEyes(int set);
-  void steamerMoved();
-  void steamerEnded();
+  void steamerMoved(int);
+  void steamerEnded(int);
 
   // Helpers shared by the tools.
   bool touched(const eng::Node* node) const;

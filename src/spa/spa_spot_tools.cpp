@@ -62,7 +62,7 @@ std::vector<std::string> squeezeFrames() {
 
 // --- tweezers ------------------------------------------------------------------------------------
 
-void SpaScene::tweezersMoved() {
+void SpaScene::tweezersMoved(int) {
   trayPage = 5;
   twizzer->setPosition(nearTouch(-50, 20));
   twizzerDott->setPosition(nearTouch(kTweezersProbe));
@@ -76,7 +76,7 @@ void SpaScene::tweezersMoved() {
   }
 }
 
-void SpaScene::tweezersEnded() {
+void SpaScene::tweezersEnded(int) {
   openEyes();
   twizzer->play(eng::slowIn(eng::moveTo(kToolBackSeconds, design(kTweezersRest))));
   heldTool = 0;
@@ -90,7 +90,7 @@ void SpaScene::loadparticals() {
 
 // --- pimple tool -------------------------------------------------------------------------------
 
-void SpaScene::pimpleToolMoved() {
+void SpaScene::pimpleToolMoved(int) {
   trayPage = 5;
   pimpleRemoverOnDesk->setVisible(false);
   pimpleHand->setPosition(nearTouch(60, 10));
@@ -112,7 +112,7 @@ void SpaScene::pimpleToolMoved() {
   }
 }
 
-void SpaScene::pimpleToolEnded() {
+void SpaScene::pimpleToolEnded(int) {
   openEyes();
   pimpleRemoverOnDesk->setVisible(true);
   pimpleHand->setPosition(design(kHandParked));
@@ -154,7 +154,7 @@ void SpaScene::pimple_resume_method(float) {
 
 // --- powder brush ------------------------------------------------------------------------------
 
-void SpaScene::powderMoved() {
+void SpaScene::powderMoved(int) {
   trayPage = 7;
   powderBrush->setPosition(nearTouch(-10, 50));
   dottSprite->setPosition(nearTouch(kPowderProbe));
@@ -174,7 +174,7 @@ void SpaScene::powderMoved() {
   }
 }
 
-void SpaScene::powderEnded() {
+void SpaScene::powderEnded(int) {
   dottSprite->setPosition(design(kBrushProbeParked));
   powderBrush->setPosition(design(kBrushRest));
   openEyes();

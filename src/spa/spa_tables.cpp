@@ -133,9 +133,10 @@ constexpr EyeItem kEyeItemRows[] = {
 // The right dark circle falls to the left slice's x: it drifts across as it drops.
 constexpr EyeSet kEyeSetRows[] = {
   {.page = 6, .items = {0, 1}, .done = &S::cucumbersDone,                           // clockMethod, flowerRemove
-   .falls = {{{&S::cukeTake1, &S::cukeTake1}, {&S::cukeTake2, &S::cukeTake2}}}},
+   .falls = {{{.node = &S::cukeTake1, .xOf = &S::cukeTake1}, {.node = &S::cukeTake2, .xOf = &S::cukeTake2}}}},
   {.page = 7, .closesEyesOnMove = true, .items = {2, 3}, .done = &S::darkSpotsDone,  // PouchclockMethod, PouchRemove
-   .falls = {{{&S::eyePouch1, &S::cukeTake1}, {&S::eyePouch2, &S::cukeTake2}, {&S::darkspot1, &S::cukeTake1}, {&S::darkspot2, &S::cukeTake1}}}},
+   .falls = {{{.node = &S::eyePouch1, .xOf = &S::cukeTake1}, {.node = &S::eyePouch2, .xOf = &S::cukeTake2},
+              {.node = &S::darkspot1, .xOf = &S::cukeTake1}, {.node = &S::darkspot2, .xOf = &S::cukeTake1}}}},
 };
 
 // Page 1 never leaves to the right and page 7 never to the left: those places stay unset.

@@ -49,68 +49,38 @@ bool SpaScene::onTouchBegan(const eng::Touch& touch) {
 
 void SpaScene::onTouchMoved(const eng::Touch& touch) {
   setTouchPoint(touch);
-  const ToolRef tool = heldToolRef(heldTool);
-  switch (tool.kind) {
-    case ToolKind::None:
-      break;
-    case ToolKind::Rub:
-      rubMoved(tool.row);
-      break;
-    case ToolKind::Shower:
-      showerMoved(tool.row);
-      break;
-    case ToolKind::Towel:
-      towelMoved(tool.row);
-      break;
-    case ToolKind::Tweezers:
-      tweezersMoved();
-      break;
-    case ToolKind::PimpleTool:
-      pimpleToolMoved();
-      break;
-    case ToolKind::Powder:
-      powderMoved();
-      break;
-    case ToolKind::EyeItem:
-      eyeItemMoved(tool.row);
-      break;
-    case ToolKind::Steamer:
-      steamerMoved();
-      break;
-  }
+  runHeldTool(TouchStep::Move);
 }
 
 void SpaScene::onTouchEnded(const eng::Touch& touch) {
   setTouchPoint(touch);
   debugLog("X==>%f,Y==%f", touchPoint.x, touchPoint.y);
+  runHeldTool(TouchStep::End);
+}
+
+void SpaScene::runHeldTool(TouchStep step) {
+  using Branch = void (SpaScene::*)(int row);
+  struct Branches {
+    ToolKind kind = ToolKind::None;
+    Branch moved = nullptr;
+    Branch ended = nullptr;
+  };
+  // clang-format off
+  static constexpr Branches kBranches[] = {
+    {.kind = ToolKind::Rub,        .moved = &SpaScene::rubMoved,        .ended = &SpaScene::rubEnded},
+    {.kind = ToolKind::Shower,     .moved = &SpaScene::showerMoved,     .ended = &SpaScene::showerEnded},
+    {.kind = ToolKind::Towel,      .moved = &SpaScene::towelMoved,      .ended = &SpaScene::towelEnded},
+    {.kind = ToolKind::Tweezers,   .moved = &SpaScene::tweezersMoved,   .ended = &SpaScene::tweezersEnded},
+    {.kind = ToolKind::PimpleTool, .moved = &SpaScene::pimpleToolMoved, .ended = &SpaScene::pimpleToolEnded},
+    {.kind = ToolKind::Powder,     .moved = &SpaScene::powderMoved,     .ended = &SpaScene::powderEnded},
+    {.kind = ToolKind::EyeItem,    .moved = &SpaScene::eyeItemMoved,    .ended = &SpaScene::eyeItemEnded},
+    {.kind = ToolKind::Steamer,    .moved = &SpaScene::steamerMoved,    .ended = &SpaScene::steamerEnded},
+  };
+  // clang-format on
   const ToolRef tool = heldToolRef(heldTool);
-  switch (tool.kind) {
-    case ToolKind::None:
-      break;
-    case ToolKind::Rub:
-      rubEnded(tool.row);
-      break;
-    case ToolKind::Shower:
-      showerEnded(tool.row);
-      break;
-    case ToolKind::Towel:
-      towelEnded(tool.row);
-      break;
-    case ToolKind::Tweezers:
-      tweezersEnded();
-      break;
-    case ToolKind::PimpleTool:
-      pimpleToolEnded();
-      break;
-    case ToolKind::Powder:
-      powderEnded();
-      break;
-    case ToolKind::EyeItem:
-      eyeItemEnded(tool.row);
-      break;
-    case ToolKind::Steamer:
-      steamerEnded();
-      break;
+  for (const Branches& branches : kBranches) {
+    if (branches.kind == tool.kind)
+      (this->*(step == TouchStep::Move ? branches.moved : branches.ended))(tool.row);
   }
 }
 

@@ -85,8 +85,13 @@ long residentKiB() {
 // are mapped on their own and counted apart): unlike the resident size it falls again when
 // memory is freed, so growth here is memory the game still holds.
 long heapInUseKiB() {
+#ifdef __GLIBC__
   struct mallinfo2 info = mallinfo2();
   return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+#else
+  // Other C libraries (the browser build's) have no such count; the figure reads 0 there.
+  return 0;
+#endif
 }
 
 bool finite(eng::Vec2 v) {

@@ -1,7 +1,8 @@
 // The browser host: the game in a WebGL canvas, stepped 1/60 s at a time from the display's
 // frames; pointers as touches, Escape and Backspace as the Back key, the page's visibility as
 // background and foreground, WebAudio for sound, and the page's own question where a phone
-// would ask whether to leave. The page's script (tools/web/page/page.js) feeds it and owns the canvas.
+// would ask whether to leave. The page's script (tools/web/page/page.js) feeds it and owns the
+// canvas.
 #pragma once
 
 #include <string>
