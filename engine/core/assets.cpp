@@ -74,7 +74,8 @@ Lookup check(const std::string& path, const std::vector<fs::path>& roots, std::s
 
 // Reads the whole file; on failure `why` says what went wrong. The size is taken from the open
 // file, so the cap holds even if the file is swapped meanwhile.
-bool readWhole(const std::string& path, std::vector<std::uint8_t>& out, std::string& why) {
+bool readWhole(const std::string& path, std::vector<std::uint8_t>& out, std::string& why,
+               std::uintmax_t maxBytes) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     why = std::strerror(errno);
@@ -83,8 +84,8 @@ bool readWhole(const std::string& path, std::vector<std::uint8_t>& out, std::str
   struct stat info {};
   bool ok = ::fstat(fd, &info) == 0;
   if (!ok) why = std::strerror(errno);
-  if (ok && static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes) {
-    why = "is over the cap of " + std::to_string(kMaxFileBytes >> 20) + " MiB (" +
+  if (ok && static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    why = "is over the cap of " + std::to_string(maxBytes >> 20) + " MiB (" +
           std::to_string(info.st_size) + " bytes)";
     ok = false;
   }
@@ -165,7 +166,7 @@ std::optional<std::string> resolve(std::string_view name, std::vector<std::strin
 
 bool readEach(std::string_view name,
               const std::function<bool(std::vector<std::uint8_t>& bytes, std::string& why)>& take,
-              std::vector<std::string>& passedOver) {
+              std::vector<std::string>& passedOver, std::uintmax_t maxBytes) {
   if (askObserver()) askObserver()(name);
   if (!isSafeName(name)) return false;
   std::vector<fs::path> roots = realFolders();
@@ -175,14 +176,15 @@ bool readEach(std::string_view name,
     Lookup found = check(path, roots, why);
     if (found == Lookup::Absent) continue;
     std::vector<std::uint8_t> bytes;
-    if (found == Lookup::Usable && readWhole(path, bytes, why) && take(bytes, why)) return true;
+    if (found == Lookup::Usable && readWhole(path, bytes, why, maxBytes) && take(bytes, why))
+      return true;
     passedOver.push_back(path + ": " + why);
   }
   return false;
 }
 
 bool readFile(std::string_view name, std::vector<std::uint8_t>& out,
-              std::vector<std::string>* passedOver) {
+              std::vector<std::string>* passedOver, std::uintmax_t maxBytes) {
   std::vector<std::string> notes;
   bool found = readEach(
       name,
@@ -190,7 +192,7 @@ bool readFile(std::string_view name, std::vector<std::uint8_t>& out,
         out = std::move(bytes);
         return true;
       },
-      notes);
+      notes, maxBytes);
   if (passedOver) *passedOver = std::move(notes);
   return found;
 }

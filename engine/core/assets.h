@@ -37,14 +37,16 @@ std::optional<std::string> resolve(std::string_view name,
 // is not a regular file, is over kMaxFileBytes, cannot be read) or that `take` turns down adds
 // "PATH: why" to `passedOver`; `take` says why in its second argument. False when none was
 // taken, including for unsafe names.
+// `maxBytes` replaces kMaxFileBytes for kinds of file that are read often and are small.
 bool readEach(std::string_view name,
               const std::function<bool(std::vector<std::uint8_t>& bytes, std::string& why)>& take,
-              std::vector<std::string>& passedOver);
+              std::vector<std::string>& passedOver, std::uintmax_t maxBytes = kMaxFileBytes);
 
 // The first folder's file for `name` that can be read, into `out`; false when there is none.
 // Files passed over on the way are described in `passedOver` when it is given.
 bool readFile(std::string_view name, std::vector<std::uint8_t>& out,
-              std::vector<std::string>* passedOver = nullptr);
+              std::vector<std::string>* passedOver = nullptr,
+              std::uintmax_t maxBytes = kMaxFileBytes);
 
 // "missing" when nothing was passed over, else the notes joined by "; ".
 std::string describeProblems(const std::vector<std::string>& passedOver);

@@ -84,7 +84,7 @@ void ParticleSystem::clearFileCache() {
 ParticleSystem::ParticleSystem(const std::string& file) {
   std::vector<std::uint8_t> bytes;
   std::vector<std::string> passedOver;
-  bool readable = assets::readFile(file, bytes, &passedOver);
+  bool readable = assets::readFile(file, bytes, &passedOver, kMaxListFileBytes);
   CachedFile& entry = fileCache()[file];
   if (!entry.filled || entry.readable != readable || entry.bytes != bytes) {
     entry = CachedFile{};

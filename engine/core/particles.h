@@ -61,6 +61,10 @@ class ParticleSystem : public Node {
   static constexpr int kMaxLiveParticles = 20000;
   // Particles alive now in all systems.
   static int liveParticles();
+  // A particle file is read again for every system made from it (to see whether it changed), so
+  // a larger one is refused: editors write a few kilobytes, with an embedded picture a few
+  // hundred, and a file of tens of megabytes cost every burst a stall.
+  static constexpr std::uintmax_t kMaxListFileBytes = 2u << 20;
 
   // A file that cannot be read or parsed logs one line naming it and gives an empty system
   // that draws nothing.

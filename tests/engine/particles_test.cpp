@@ -234,14 +234,18 @@ TEST_F(ParticlesTest, BrokenFileIsReportedOnceAndGivesAnEmptySystem) {
   struct Case {
     const char* name;
     std::string text;  // empty: the file is not there at all
+    const char* reason;
   };
   Entries badNumber = steadyEmitter();
   badNumber["speed"] = "<real>fast</real>";
+  // Read again for every system: a list of tens of megabytes made each burst a stall.
+  const std::string padded = plist(steadyEmitter()) + std::string(2u << 20, ' ');
   const Case cases[] = {
-      {"missing.plist", ""},
-      {"not_xml.plist", "<plist><dict><key>speed</key><real>3</real>"},
-      {"no_dict.plist", "<plist version=\"1.0\"><array/></plist>"},
-      {"bad_number.plist", plist(badNumber)},
+      {"missing.plist", "", "it is missing"},
+      {"not_xml.plist", "<plist><dict><key>speed</key><real>3</real>", "not valid XML"},
+      {"no_dict.plist", "<plist version=\"1.0\"><array/></plist>", "no <plist><dict>"},
+      {"bad_number.plist", plist(badNumber), "not a number"},
+      {"padded.plist", padded, "is over the cap of 2 MiB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -260,6 +264,7 @@ TEST_F(ParticlesTest, BrokenFileIsReportedOnceAndGivesAnEmptySystem) {
     }
     EXPECT_EQ(log_.size(), 1u);
     EXPECT_EQ(errorLinesWith(std::string("\"") + c.name + "\""), 1);
+    EXPECT_EQ(errorLinesWith(c.reason), 1);
   }
 }
 
