@@ -1,15 +1,36 @@
-// PNG decoding into straight-alpha RGBA rows, top to bottom, through libpng.
+// PNG decoding into straight-alpha RGBA rows, top to bottom, through libpng, and the size read
+// from a PNG's header alone.
 #include <png.h>
+
+#include <algorithm>
 
 #include "texture.h"
 
 namespace eng {
 
 namespace {
-// Far beyond any picture of the game; refusing bigger ones keeps a corrupt or hostile header
-// from asking for gigabytes.
-constexpr png_uint_32 kMaxSide = 8192;
+
+constexpr png_uint_32 kMaxSide = kMaxPictureSide;
+
+std::uint32_t bigEndian(const std::uint8_t* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+         std::uint32_t{p[3]};
+}
+
 }  // namespace
+
+bool readPngSize(const std::uint8_t* data, std::size_t size, int& width, int& height) {
+  // The signature, then the header chunk, which must come first: its length (13), its type,
+  // then the width and the height.
+  static const std::uint8_t kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                          0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+  if (!data || size < kPngHeadBytes || !std::equal(kStart, kStart + 16, data)) return false;
+  std::uint32_t w = bigEndian(data + 16), h = bigEndian(data + 20);
+  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
 
 bool decodePng(const std::uint8_t* data, std::size_t size, int& width, int& height,
                std::vector<std::uint8_t>& rgba) {

@@ -216,6 +216,7 @@ void Stage::step(double dt) {
   s.freeing.clear();
 
   advanceFade(dt);
+  TextureCache::instance().advanceFrame();
   if (s.purgeTextures && !s.outgoing) {
     s.purgeTextures = false;
     TextureCache::instance().trimToBudget();
@@ -251,6 +252,12 @@ void Stage::collectDrawList(DrawList& out) const {
   fade.color = {0, 0, 0,
                 static_cast<std::uint8_t>(std::lround(std::clamp(darkness, 0.0f, 1.0f) * 255))};
   out.push_back(fade);
+}
+
+void Stage::collectIncomingDrawList(DrawList& out) const {
+  out.clear();
+  const Impl& s = *impl_;
+  if (s.outgoing && s.running && fadeProgress() < 0.5f) drawTree(*s.running, Affine{}, out);
 }
 
 // --- engine internals ---------------------------------------------------------------------

@@ -1,12 +1,14 @@
-// Textures and the process-wide texture cache, with a visible placeholder for pictures that
-// cannot be loaded.
+// Textures and the process-wide texture cache: sizes from the PNG header at once, pixels from
+// the decoder's workers, a visible placeholder for pictures that cannot be loaded.
 #include "texture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 #include "assets.h"
 #include "log.h"
+#include "picture_decoder.h"
 
 namespace eng {
 
@@ -15,25 +17,29 @@ namespace {
 std::uint64_t nextTextureId = 0;
 
 constexpr int kPlaceholderSide = 64;
-constexpr int kPlaceholderCell = 8;
 
-// A magenta and white checker: impossible to mistake for art.
+std::shared_ptr<detail::PixelSlot> readySlot(std::vector<std::uint8_t> rgba, bool broken) {
+  auto slot = std::make_shared<detail::PixelSlot>();
+  slot->rgba = std::move(rgba);
+  slot->broken = broken;
+  slot->state = detail::PixelSlot::State::Done;
+  slot->ready.store(true);
+  return slot;
+}
+
 const std::vector<std::uint8_t>& placeholderPixels() {
-  static const std::vector<std::uint8_t> pixels = [] {
-    std::vector<std::uint8_t> p(kPlaceholderSide * kPlaceholderSide * 4);
-    for (int y = 0; y < kPlaceholderSide; ++y) {
-      for (int x = 0; x < kPlaceholderSide; ++x) {
-        bool magenta = ((x / kPlaceholderCell) + (y / kPlaceholderCell)) % 2 == 0;
-        std::uint8_t* px = &p[static_cast<std::size_t>((y * kPlaceholderSide + x) * 4)];
-        px[0] = 255;
-        px[1] = magenta ? 0 : 255;
-        px[2] = 255;
-        px[3] = 255;
-      }
-    }
-    return p;
-  }();
+  static const std::vector<std::uint8_t> pixels =
+      detail::checkerPixels(kPlaceholderSide, kPlaceholderSide);
   return pixels;
+}
+
+// The first bytes of a file, enough for its PNG header; false when it cannot be read.
+bool readHead(const std::string& path, std::uint8_t (&head)[kPngHeadBytes], std::size_t& got) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  got = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  return true;
 }
 
 }  // namespace
@@ -43,9 +49,31 @@ Texture::Texture(std::string name, int width, int height, std::vector<std::uint8
     : name_(std::move(name)),
       width_(width),
       height_(height),
-      rgba_(std::move(rgba)),
-      placeholder_(placeholder),
+      slot_(readySlot(std::move(rgba), placeholder)),
       id_(++nextTextureId) {}
+
+Texture::Texture(std::string name, int width, int height, std::shared_ptr<detail::PixelSlot> slot)
+    : name_(std::move(name)),
+      width_(width),
+      height_(height),
+      slot_(std::move(slot)),
+      id_(++nextTextureId) {}
+
+Texture::~Texture() = default;
+
+bool Texture::isReady() const {
+  return slot_->ready.load(std::memory_order_acquire);
+}
+
+const std::vector<std::uint8_t>& Texture::rgba() const {
+  detail::PictureDecoder::instance().await(*slot_);
+  return slot_->rgba;
+}
+
+bool Texture::isPlaceholder() const {
+  detail::PictureDecoder::instance().await(*slot_);
+  return slot_->broken;
+}
 
 TextureCache& TextureCache::instance() {
   // Never destroyed, so that nodes released at exit may still let go of their pictures.
@@ -56,6 +84,7 @@ TextureCache& TextureCache::instance() {
 std::shared_ptr<const Texture> TextureCache::remember(const std::string& key,
                                                       std::shared_ptr<const Texture> texture) {
   entries_.emplace(key, Entry{texture, ++useClock_});
+  if (loadObserver_) loadObserver_(texture);
   return texture;
 }
 
@@ -65,34 +94,46 @@ void TextureCache::release(std::unordered_map<std::string, Entry>::iterator it) 
   if (releaseObserver_) releaseObserver_(id);
 }
 
+std::shared_ptr<const Texture> TextureCache::placeholderFor(const std::string& file,
+                                                            const char* problem) {
+  if (!reported_[file]) {
+    reported_[file] = true;
+    logWrite(LogPriority::Error, kEngineLogTag, "%s \"%s\", showing a placeholder", problem,
+             file.c_str());
+  }
+  return remember(file, std::make_shared<Texture>(file, kPlaceholderSide, kPlaceholderSide,
+                                                  placeholderPixels(), true));
+}
+
+std::shared_ptr<const Texture> TextureCache::decodeLater(const std::string& key, int width,
+                                                         int height, std::string path,
+                                                         std::vector<std::uint8_t> bytes) {
+  auto slot = std::make_shared<detail::PixelSlot>();
+  slot->path = std::move(path);
+  slot->png = std::move(bytes);
+  slot->width = width;
+  slot->height = height;
+  reports_.push_back({frame_, slot, key});
+  detail::PictureDecoder::instance().submit(slot);
+  return remember(key, std::make_shared<Texture>(key, width, height, std::move(slot)));
+}
+
 std::shared_ptr<const Texture> TextureCache::load(const std::string& file) {
   if (auto it = entries_.find(file); it != entries_.end()) {
     it->second.lastUse = ++useClock_;
     return it->second.texture;
   }
-
-  std::vector<std::uint8_t> bytes;
+  std::optional<std::string> path = assets::resolve(file);
+  if (!path) {
+    return placeholderFor(file,
+                          assets::isSafeName(file) ? "missing picture" : "refused picture name");
+  }
+  std::uint8_t head[kPngHeadBytes];
+  std::size_t got = 0;
   int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;
-  std::shared_ptr<const Texture> texture;
-  const char* problem = nullptr;
-  if (!assets::readFile(file, bytes)) {
-    problem = assets::isSafeName(file) ? "missing picture" : "refused picture name";
-  } else if (!decodePng(bytes.data(), bytes.size(), width, height, rgba)) {
-    problem = "unreadable picture";
-  }
-  if (problem) {
-    if (!reported_[file]) {
-      reported_[file] = true;
-      logWrite(LogPriority::Error, kEngineLogTag, "%s \"%s\", showing a placeholder", problem,
-               file.c_str());
-    }
-    texture = std::make_shared<Texture>(file, kPlaceholderSide, kPlaceholderSide,
-                                        placeholderPixels(), true);
-  } else {
-    texture = std::make_shared<Texture>(file, width, height, std::move(rgba), false);
-  }
-  return remember(file, std::move(texture));
+  if (!readHead(*path, head, got)) return placeholderFor(file, "missing picture");
+  if (!readPngSize(head, got, width, height)) return placeholderFor(file, "unreadable picture");
+  return decodeLater(file, width, height, std::move(*path), {});
 }
 
 std::shared_ptr<const Texture> TextureCache::loadFromPng(const std::string& key,
@@ -102,9 +143,42 @@ std::shared_ptr<const Texture> TextureCache::loadFromPng(const std::string& key,
     return it->second.texture;
   }
   int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;
-  if (!decodePng(png.data(), png.size(), width, height, rgba)) return nullptr;
-  return remember(key, std::make_shared<const Texture>(key, width, height, std::move(rgba), false));
+  if (!readPngSize(png.data(), png.size(), width, height)) return nullptr;
+  return decodeLater(key, width, height, {}, png);
+}
+
+std::vector<std::shared_ptr<const Texture>> TextureCache::loadAll(
+    const std::vector<std::string>& files) {
+  std::vector<std::shared_ptr<const Texture>> held;
+  held.reserve(files.size());
+  for (const std::string& f : files)
+    held.push_back(load(f));
+  return held;
+}
+
+void TextureCache::settle(const Report& report) {
+  detail::PictureDecoder::instance().await(*report.slot);
+  if (!report.slot->broken || reported_[report.name]) return;
+  reported_[report.name] = true;
+  logWrite(LogPriority::Error, kEngineLogTag, "unreadable picture \"%s\", showing a placeholder",
+           report.name.c_str());
+}
+
+void TextureCache::advanceFrame() {
+  ++frame_;
+  while (!reports_.empty() && reports_.front().frame + kReportFrames <= frame_) {
+    Report report = std::move(reports_.front());
+    reports_.pop_front();
+    settle(report);
+  }
+}
+
+void TextureCache::settleAll() {
+  while (!reports_.empty()) {
+    Report report = std::move(reports_.front());
+    reports_.pop_front();
+    settle(report);
+  }
 }
 
 void TextureCache::dropUnused() {
@@ -126,16 +200,29 @@ void TextureCache::trimToBudget() {
   for (const auto& [lastUse, name] : unused) {
     if (held <= budget_) break;
     auto it = entries_.find(name);
-    held -= it->second.texture->rgba().size();
+    held -= it->second.texture->pixelBytes();
     release(it);
   }
+}
+
+void TextureCache::setDecodeThreads(int count) {
+  detail::PictureDecoder::instance().setThreads(count);
+}
+
+int TextureCache::decodeThreads() const {
+  return detail::PictureDecoder::instance().threads();
 }
 
 std::size_t TextureCache::pixelBytes() const {
   std::size_t total = 0;
   for (const auto& [name, entry] : entries_)
-    total += entry.texture->rgba().size();
+    total += entry.texture->pixelBytes();
   return total;
+}
+
+TextureCache::DecodeCounters TextureCache::decodeCounters() const {
+  const detail::PictureDecoder& d = detail::PictureDecoder::instance();
+  return {d.waitSeconds(), d.workerSeconds(), d.decoded()};
 }
 
 std::vector<std::string> TextureCache::names() const {
@@ -154,6 +241,7 @@ void TextureCache::clear() {
   }
   entries_.clear();
   reported_.clear();
+  reports_.clear();
 }
 
 void TextureCache::forget(const std::string& file) {
@@ -165,10 +253,19 @@ void TextureCache::forget(const std::string& file) {
     if (unused && releaseObserver_) releaseObserver_(id);
   }
   reported_.erase(file);
+  // Its pending report goes too: the file is being replaced.
+  reports_.erase(std::remove_if(reports_.begin(), reports_.end(),
+                                [&](const Report& r) { return r.name == file; }),
+                 reports_.end());
 }
 
 void TextureCache::setReleaseObserver(std::function<void(std::uint64_t)> observer) {
   releaseObserver_ = std::move(observer);
+}
+
+void TextureCache::setLoadObserver(
+    std::function<void(const std::shared_ptr<const Texture>&)> observer) {
+  loadObserver_ = std::move(observer);
 }
 
 }  // namespace eng

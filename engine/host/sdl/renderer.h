@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -12,8 +13,9 @@
 #include "engine/core/geometry.h"
 
 namespace eng {
+class UploadPacer;
 class View;
-}
+}  // namespace eng
 
 namespace eng::sdl {
 
@@ -30,16 +32,43 @@ class Renderer {
   // and `outputHeight` is the flip line.
   void draw(const DrawList& quads, const View* view, int outputHeight);
 
-  // GPU copies held now (one per picture drawn and not yet released).
+  // Copies every picture the game asks for from now on to the GPU ahead of its first draw, at
+  // most `bytesPerFrame` a frame (see UploadPacer); the window does, pictures of a frame do not.
+  // One renderer at a time.
+  void copyPicturesAhead(std::size_t bytesPerFrame);
+  // Copies every picture asked for so far, waiting for their decoding.
+  void copyAll();
+  // The pictures `quads` draw are copied ahead before any other.
+  void copyFirst(const DrawList& quads);
+  // One frame's copying ahead; returns the bytes copied.
+  std::size_t copyAhead();
+
+  // Time spent copying pictures to the GPU (waits for their decoding excluded), and bytes
+  // copied, since the last call.
+  struct Uploads {
+    double seconds = 0;
+    std::size_t bytes = 0;
+  };
+  Uploads takeUploads();
+
+  // GPU copies held now (one per picture drawn or copied ahead, and not yet released).
   std::size_t textureCount() const { return textures_.size(); }
 
  private:
+  struct Copy {
+    SDL_Texture* texture = nullptr;  // null: the renderer could not take the picture
+    int rows = 0;                    // rows copied so far
+    bool complete = false;
+  };
   SDL_Texture* textureFor(const Texture& texture);
+  void copyRows(const Texture& texture, int first, int count);
   void release(std::uint64_t id);
   void flush();
 
   SDL_Renderer* renderer_ = nullptr;
-  std::unordered_map<std::uint64_t, SDL_Texture*> textures_;
+  std::unordered_map<std::uint64_t, Copy> textures_;
+  std::unique_ptr<UploadPacer> pacer_;
+  Uploads uploads_;
   // The batch being gathered: consecutive quads with one picture and one blend mode.
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
