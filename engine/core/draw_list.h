@@ -37,13 +37,15 @@ struct DrawQuad {
 using DrawList = std::vector<DrawQuad>;
 
 // What the last frame shown drew, to tell whether the next one would look any different: a
-// still screen then costs its host no drawing and no present. Pictures are compared by their
-// ids, which stay unique however memory is reused.
+// still screen then costs its host no drawing and no present. Only quads that reach the visible
+// area count (particles emitted off-screen change nothing one can see). Pictures are compared
+// by their ids, which stay unique however memory is reused.
 class FrameMemory {
  public:
-  // True when `quads` draw exactly what was last remembered.
-  bool matches(const DrawList& quads) const;
-  void remember(const DrawList& quads);
+  // True when the quads of `quads` that reach `visible` (design units) are exactly those last
+  // remembered.
+  bool matches(const DrawList& quads, const Rect& visible) const;
+  void remember(const DrawList& quads, const Rect& visible);
   // Nothing remembered: the next frame is drawn whatever it shows (a window exposed again).
   void forget() { known_ = false; }
 
@@ -53,6 +55,7 @@ class FrameMemory {
     DrawQuad quad;  // its texture pointer cleared
   };
   std::vector<Quad> quads_;
+  Rect visible_;
   bool known_ = false;
 };
 

@@ -154,6 +154,147 @@ TEST_F(Pictures, EarlierFoldersWinAndUnusedPicturesArePurged) {
   cache.setReleaseObserver(nullptr);
 }
 
+// Pictures are decoded off the calling thread; whatever the number of workers, what the game
+// sees (sizes at once, pixels, placeholders and when a broken file is reported) is the same.
+class Decoding : public Pictures, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    Pictures::SetUp();
+    threads = eng::TextureCache::instance().decodeThreads();
+    eng::TextureCache::instance().setDecodeThreads(GetParam());
+  }
+  void TearDown() override {
+    eng::TextureCache::instance().setDecodeThreads(threads);
+    Pictures::TearDown();
+  }
+  int threads = 0;
+};
+
+TEST_P(Decoding, SizesComeFromTheHeaderAtOnceAndPixelsFromTheDecode) {
+  writeFile(root / "art" / "dots.png", encodePng(3, 2, kRgba, PNG_FORMAT_RGBA));
+  eng::TextureCache& cache = eng::TextureCache::instance();
+  const auto before = cache.decodeCounters().decoded;
+  auto texture = cache.load("dots.png");
+  EXPECT_EQ(texture->width(), 3);
+  EXPECT_EQ(texture->height(), 2);
+  EXPECT_EQ(texture->pixelBytes(), 24u);
+  EXPECT_EQ(cache.pixelBytes(), 24u);
+  EXPECT_EQ(texture->rgba(), kRgba);
+  EXPECT_TRUE(texture->isReady());
+  EXPECT_FALSE(texture->isPlaceholder());
+  EXPECT_EQ(cache.decodeCounters().decoded, before + 1);
+  // Asked for again, it is the same picture, decoded once.
+  EXPECT_EQ(cache.load("dots.png"), texture);
+  EXPECT_EQ(cache.decodeCounters().decoded, before + 1);
+  EXPECT_TRUE(logs.empty());
+}
+
+TEST_P(Decoding, BrokenDataIsReportedThirtyFramesAfterTheRequestWhateverTheThreads) {
+  std::vector<std::uint8_t> good =
+      encodePng(40, 20, std::vector<std::uint8_t>(40 * 20 * 4, 9), PNG_FORMAT_RGBA);
+  // The header intact, the data cut.
+  writeFile(
+      root / "art" / "cut.png",
+      std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)));
+  runLayer();
+  auto cut = eng::TextureCache::instance().load("cut.png");
+  EXPECT_EQ(cut->width(), 40);
+  EXPECT_EQ(cut->height(), 20);
+  frames(eng::TextureCache::kReportFrames - 1);
+  EXPECT_TRUE(logs.empty());
+  frames(1);
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(logs[0].text, "unreadable picture \"cut.png\", showing a placeholder");
+  EXPECT_TRUE(cut->isPlaceholder());
+  // A magenta and white checker of the promised size.
+  ASSERT_EQ(cut->rgba().size(), cut->pixelBytes());
+  EXPECT_EQ(std::vector<std::uint8_t>(cut->rgba().begin(), cut->rgba().begin() + 4),
+            (std::vector<std::uint8_t>{255, 0, 255, 255}));
+  // Reported once only, however often it is asked for again.
+  cut.reset();
+  eng::TextureCache::instance().dropUnused();
+  eng::TextureCache::instance().load("cut.png");
+  frames(eng::TextureCache::kReportFrames);
+  EXPECT_EQ(logs.size(), 1u);
+}
+
+TEST_P(Decoding, TheBudgetCountsPicturesStillBeingDecoded) {
+  for (const char* name : {"old.png", "new.png", "kept.png"})
+    writeFile(root / "art" / name,
+              encodePng(8, 8, std::vector<std::uint8_t>(256, 1), PNG_FORMAT_RGBA));
+  eng::TextureCache& cache = eng::TextureCache::instance();
+  const std::size_t budget = cache.budget();
+  cache.load("old.png");
+  cache.load("new.png");
+  auto kept = cache.loadAll({"kept.png"});
+  EXPECT_EQ(cache.pixelBytes(), 3u * 256);
+  cache.setBudget(2 * 256);
+  cache.trimToBudget();
+  cache.setBudget(budget);
+  EXPECT_EQ(cache.names(), (std::vector<std::string>{"kept.png", "new.png"}));
+}
+
+TEST_F(Pictures, AFileReplacedAfterItsHeaderWasReadShowsAPlaceholderOfTheSizePromised) {
+  eng::TextureCache& cache = eng::TextureCache::instance();
+  const int threads = cache.decodeThreads();
+  cache.setDecodeThreads(0);  // nothing is decoded before the file changes
+  writeFile(root / "art" / "face.png", encodePng(3, 2, kRgba, PNG_FORMAT_RGBA));
+  auto face = cache.load("face.png");
+  writeFile(root / "art" / "face.png",
+            encodePng(5, 5, std::vector<std::uint8_t>(100, 7), PNG_FORMAT_RGBA));
+  EXPECT_EQ(face->width(), 3);
+  EXPECT_TRUE(face->isPlaceholder());
+  EXPECT_EQ(face->rgba().size(), 24u);
+  cache.settleAll();
+  cache.setDecodeThreads(threads);
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_NE(logs[0].text.find("face.png"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, Decoding, ::testing::Values(0, 3),
+                         [](const auto& info) { return "threads" + std::to_string(info.param); });
+
+TEST(PngSize, ComesFromTheSignatureAndTheFirstChunkAlone) {
+  std::vector<std::uint8_t> png = encodePng(3, 2, kRgba, PNG_FORMAT_RGBA);
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    bool ok;
+  };
+  auto with = [&](std::size_t at, std::uint8_t value) {
+    std::vector<std::uint8_t> b(png.begin(), png.begin() + eng::kPngHeadBytes);
+    b[at] = value;
+    return b;
+  };
+  auto sized = [&](std::uint32_t w) {
+    std::vector<std::uint8_t> b(png.begin(), png.begin() + eng::kPngHeadBytes);
+    for (int i = 0; i < 4; ++i)
+      b[16 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(w >> (24 - 8 * i));
+    return b;
+  };
+  const Case cases[] = {
+      {"the header alone", std::vector<std::uint8_t>(png.begin(), png.begin() + eng::kPngHeadBytes),
+       true},
+      {"the whole file", png, true},
+      {"one byte short",
+       std::vector<std::uint8_t>(png.begin(), png.begin() + eng::kPngHeadBytes - 1), false},
+      {"a bad signature", with(1, 'J'), false},
+      {"another chunk first", with(12, 'X'), false},
+      {"a zero width", sized(0), false},
+      {"the widest allowed", sized(eng::kMaxPictureSide), true},
+      {"wider than allowed", sized(eng::kMaxPictureSide + 1), false},
+      {"a width with the top bit set", sized(0x80000003u), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int w = -1, h = -1;
+    EXPECT_EQ(eng::readPngSize(c.bytes.data(), c.bytes.size(), w, h), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(h, 2);
+    }
+  }
+}
+
 TEST(AssetNames, OnlyRelativeNamesThatStayInsideAreSafe) {
   struct Case {
     std::string name;

@@ -38,6 +38,8 @@ std::string frameLine(const FrameRecord& r) {
   appendMs(out, "work", r.input + r.update + r.decode + r.upload + r.draw);
   out += ",\"uploadedKiB\":" + std::to_string((r.uploadedBytes + 1023) / 1024);
   out += ",\"decoded\":" + std::to_string(r.decoded);
+  out += ",\"quads\":" + std::to_string(r.quads);
+  out += ",\"batches\":" + std::to_string(r.batches);
   if (r.touches > 0) out += ",\"touches\":" + std::to_string(r.touches);
   if (r.switchBegan) out += ",\"switch\":true";
   if (!r.screen.empty()) {

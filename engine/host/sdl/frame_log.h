@@ -25,6 +25,8 @@ struct FrameRecord {
   double draw = 0;
   double present = 0;
   std::size_t uploadedBytes = 0;
+  std::size_t quads = 0;      // in the frame's draw list
+  int batches = 0;            // draw calls they took (0 when not presented)
   std::uint64_t decoded = 0;  // pictures decoded (on any thread) since the previous frame
   int touches = 0;            // touch events handed to the stage before this frame
   bool switchBegan = false;   // a fade to another screen began in this frame's step

@@ -149,6 +149,7 @@ void Renderer::flush() {
   } else {
     SDL_SetRenderDrawBlendMode(renderer_, batchBlend_);
   }
+  ++batches_;
   SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
                      indices_.data(), static_cast<int>(indices_.size()));
   vertices_.clear();
@@ -168,6 +169,7 @@ void Renderer::draw(const DrawList& quads, const View* view, int outputHeight) {
   vertices_.clear();
   indices_.clear();
   batchOpen_ = false;
+  batches_ = 0;
   for (const DrawQuad& q : quads) {
     SDL_Texture* texture = q.texture ? textureFor(*q.texture) : nullptr;
     SDL_BlendMode blend = blendModeFor(q.blend);

@@ -51,6 +51,9 @@ class Renderer {
   };
   Uploads takeUploads();
 
+  // Draw calls the last draw() made (one per batch).
+  int batches() const { return batches_; }
+
   // GPU copies held now (one per picture drawn or copied ahead, and not yet released).
   std::size_t textureCount() const { return textures_.size(); }
 
@@ -75,6 +78,7 @@ class Renderer {
   SDL_Texture* batchTexture_ = nullptr;
   SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
   bool batchOpen_ = false;
+  int batches_ = 0;
 
   friend struct RendererRegistry;
 };

@@ -25,6 +25,7 @@
 #include "engine/java/jni_bridge.h"
 #include "engine/java/recording_vm.h"
 #include "frame_log.h"
+#include "frame_pacing.h"
 #include "mixer_audio.h"
 #include "renderer.h"
 
@@ -140,7 +141,7 @@ class SdlHost {
   bool background_ = false;
   bool touching_ = false;
   Vec2 lastTouch_;
-  Uint64 nextFrame_ = 0;
+  FramePacing pacing_;
 };
 
 int SdlHost::run() {
@@ -231,7 +232,7 @@ void SdlHost::boot() {
 }
 
 void SdlHost::loop() {
-  nextFrame_ = SDL_GetPerformanceCounter();
+  pacing_.restart();
   started_ = std::chrono::steady_clock::now();
   while (!quit_) {
     SDL_Event e;
@@ -265,8 +266,11 @@ void SdlHost::frame() {
   r.switchBegan = !wasFading && stage.isFading();
 
   stage.collectDrawList(quads_);
-  r.presented = !shown_.matches(quads_);
+  const Rect visible{stage.visibleOrigin(), stage.visibleSize()};
+  r.presented = !shown_.matches(quads_, visible);
   if (r.presented) renderer_->draw(quads_, stage.view(), outputHeight_);
+  r.quads = quads_.size();
+  r.batches = r.presented ? renderer_->batches() : 0;
   const Clock::time_point t2 = Clock::now();
   const double wait2 = waited();
   const Renderer::Uploads drawUploads = renderer_->takeUploads();
@@ -282,7 +286,7 @@ void SdlHost::frame() {
   const Renderer::Uploads aheadUploads = renderer_->takeUploads();
   if (r.presented) {
     SDL_RenderPresent(sdlRenderer_);
-    shown_.remember(quads_);
+    shown_.remember(quads_, visible);
   }
   const Clock::time_point t4 = Clock::now();
   if (!frameLog_.isOpen()) return;
@@ -311,25 +315,8 @@ void SdlHost::logFrame(FrameRecord& r) {
 }
 
 void SdlHost::pace() {
-  // Vsync usually holds the loop to the display; this keeps it at 60 where the display is
-  // faster or vsync is missing, and lets a stall go rather than racing to catch up. Until the
-  // next frame is due the loop sleeps in SDL's event wait, so an event is handled at once and
-  // a still screen costs nothing in between.
-  const Uint64 frequency = SDL_GetPerformanceFrequency();
-  const Uint64 step = frequency / 60;
-  nextFrame_ += step;
-  for (;;) {
-    Uint64 now = SDL_GetPerformanceCounter();
-    if (now >= nextFrame_) {
-      if (now - nextFrame_ > step * 4) nextFrame_ = now;
-      return;
-    }
-    int wait = static_cast<int>((nextFrame_ - now) * 1000 / frequency);
-    if (wait <= 0) return;
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, wait)) handleTimed(e);
-    if (quit_) return;
-  }
+  pacing_.waitForNextFrame([this](const SDL_Event& e) { handleTimed(e); },
+                           [this] { return quit_; });
 }
 
 void SdlHost::handleTimed(const SDL_Event& e) {
@@ -451,7 +438,7 @@ void SdlHost::enterBackground() {
 void SdlHost::enterForeground() {
   if (!background_) return;
   background_ = false;
-  nextFrame_ = SDL_GetPerformanceCounter();
+  pacing_.restart();
   if (Application* app = Application::instance()) app->onForeground();
 }
 
@@ -486,7 +473,7 @@ void SdlHost::askToLeave() {
   }
   logWrite(LogPriority::Info, kHostTag, "leave the game? %s", chosen == 1 ? "yes" : "no");
   if (chosen == 1) quit_ = true;
-  nextFrame_ = SDL_GetPerformanceCounter();
+  pacing_.restart();
 }
 
 void SdlHost::shutDown() {
