@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
+#include <new>
 #include <system_error>
 
 #include "texture.h"
@@ -13,27 +13,10 @@ namespace eng::detail {
 namespace {
 
 constexpr int kCheckerCell = 8;
-// No picture of the game comes near this; a bigger file is a mistake, not a picture to load.
-constexpr long kMaxFileBytes = 256L << 20;
-
 std::uint64_t nanosSince(std::chrono::steady_clock::time_point start) {
   return static_cast<std::uint64_t>(
       std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
           .count());
-}
-
-bool readWhole(const std::string& path, std::vector<std::uint8_t>& out) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  bool ok = std::fseek(f, 0, SEEK_END) == 0;
-  long size = ok ? std::ftell(f) : -1;
-  ok = ok && size >= 0 && size <= kMaxFileBytes && std::fseek(f, 0, SEEK_SET) == 0;
-  if (ok) {
-    out.resize(static_cast<std::size_t>(size));
-    ok = size == 0 || std::fread(out.data(), 1, out.size(), f) == out.size();
-  }
-  std::fclose(f);
-  return ok;
 }
 
 int defaultThreads() {
@@ -145,15 +128,24 @@ void PictureDecoder::work() {
 void PictureDecoder::decode(PixelSlot& slot) {
   std::vector<std::uint8_t> bytes = std::move(slot.png);
   slot.png = {};
-  bool ok = slot.path.empty() || readWhole(slot.path, bytes);
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;
-  ok = ok && decodePng(bytes.data(), bytes.size(), width, height, rgba);
-  // A file changed since its header was read is as broken as one that cannot be decoded: the
-  // picture's size was promised already.
-  ok = ok && width == slot.width && height == slot.height;
+  bool ok = decodePng(bytes.data(), bytes.size(), width, height, rgba, &slot.problem);
+  // The size was promised already: pixels of another size are as broken as none.
+  if (ok && (width != slot.width || height != slot.height)) {
+    ok = false;
+    slot.problem = "its pixels are not the size its header gives";
+  }
   slot.broken = !ok;
-  slot.rgba = ok ? std::move(rgba) : checkerPixels(slot.width, slot.height);
+  if (ok) {
+    slot.rgba = std::move(rgba);
+  } else {
+    try {
+      slot.rgba = checkerPixels(slot.width, slot.height);
+    } catch (const std::bad_alloc&) {
+      slot.rgba = {};  // no memory even for the checker: renderers draw its quads plain
+    }
+  }
   ++decoded_;
 }
 

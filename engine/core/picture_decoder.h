@@ -17,8 +17,7 @@
 namespace eng::detail {
 
 struct PixelSlot {
-  // Inputs: a file to read, or PNG bytes already in memory; the size the header promised.
-  std::string path;
+  // Inputs: the PNG's bytes (let go once decoded) and the size its header promised.
   std::vector<std::uint8_t> png;
   int width = 0;
   int height = 0;
@@ -26,6 +25,7 @@ struct PixelSlot {
   // Outputs, written once before `ready` is set and never again.
   std::vector<std::uint8_t> rgba;
   bool broken = false;
+  std::string problem;  // why, when broken
   std::atomic<bool> ready{false};
 
   enum class State { Queued, Decoding, Done };
@@ -55,7 +55,7 @@ class PictureDecoder {
   PictureDecoder();
   void work();
   void startWorkers(int count);
-  // Reads and decodes the slot's picture into it; the mutex is not held.
+  // Decodes the slot's picture into it; the mutex is not held.
   void decode(PixelSlot& slot);
   // Marks the slot done and wakes whoever waits for it; the mutex is held.
   void finish(PixelSlot& slot);

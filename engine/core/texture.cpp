@@ -1,9 +1,8 @@
-// Textures and the process-wide texture cache: sizes from the PNG header at once, pixels from
+// Textures and the process-wide texture cache: sizes from the PNG's header at once, pixels from
 // the decoder's workers, a visible placeholder for pictures that cannot be loaded.
 #include "texture.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 
 #include "assets.h"
@@ -27,19 +26,11 @@ std::shared_ptr<detail::PixelSlot> readySlot(std::vector<std::uint8_t> rgba, boo
   return slot;
 }
 
+// A magenta and white checker: impossible to mistake for art.
 const std::vector<std::uint8_t>& placeholderPixels() {
   static const std::vector<std::uint8_t> pixels =
       detail::checkerPixels(kPlaceholderSide, kPlaceholderSide);
   return pixels;
-}
-
-// The first bytes of a file, enough for its PNG header; false when it cannot be read.
-bool readHead(const std::string& path, std::uint8_t (&head)[kPngHeadBytes], std::size_t& got) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  got = std::fread(head, 1, sizeof head, f);
-  std::fclose(f);
-  return true;
 }
 
 }  // namespace
@@ -84,33 +75,22 @@ TextureCache& TextureCache::instance() {
 std::shared_ptr<const Texture> TextureCache::remember(const std::string& key,
                                                       std::shared_ptr<const Texture> texture) {
   entries_.emplace(key, Entry{texture, ++useClock_});
-  if (loadObserver_) loadObserver_(texture);
+  for (const auto& [observerKey, observer] : loadObservers_)
+    observer(texture);
   return texture;
 }
 
 void TextureCache::release(std::unordered_map<std::string, Entry>::iterator it) {
   std::uint64_t id = it->second.texture->id();
   entries_.erase(it);
-  if (releaseObserver_) releaseObserver_(id);
-}
-
-std::shared_ptr<const Texture> TextureCache::placeholderFor(const std::string& file,
-                                                            const char* problem) {
-  if (!reported_[file]) {
-    reported_[file] = true;
-    logWrite(LogPriority::Error, kEngineLogTag, "%s \"%s\", showing a placeholder", problem,
-             file.c_str());
-  }
-  return remember(file, std::make_shared<Texture>(file, kPlaceholderSide, kPlaceholderSide,
-                                                  placeholderPixels(), true));
+  notifyRelease(id);
 }
 
 std::shared_ptr<const Texture> TextureCache::decodeLater(const std::string& key, int width,
-                                                         int height, std::string path,
-                                                         std::vector<std::uint8_t> bytes) {
+                                                         int height,
+                                                         std::vector<std::uint8_t> png) {
   auto slot = std::make_shared<detail::PixelSlot>();
-  slot->path = std::move(path);
-  slot->png = std::move(bytes);
+  slot->png = std::move(png);
   slot->width = width;
   slot->height = height;
   reports_.push_back({frame_, slot, key});
@@ -123,28 +103,56 @@ std::shared_ptr<const Texture> TextureCache::load(const std::string& file) {
     it->second.lastUse = ++useClock_;
     return it->second.texture;
   }
-  std::optional<std::string> path = assets::resolve(file);
-  if (!path) {
-    return placeholderFor(file,
-                          assets::isSafeName(file) ? "missing picture" : "refused picture name");
-  }
-  std::uint8_t head[kPngHeadBytes];
-  std::size_t got = 0;
+
+  // The first file whose layout holds is taken; its pixels are decoded later from these bytes.
   int width = 0, height = 0;
-  if (!readHead(*path, head, got)) return placeholderFor(file, "missing picture");
-  if (!readPngSize(head, got, width, height)) return placeholderFor(file, "unreadable picture");
-  return decodeLater(file, width, height, std::move(*path), {});
+  std::vector<std::uint8_t> png;
+  std::vector<std::string> passedOver;
+  bool found = assets::readEach(
+      file,
+      [&](std::vector<std::uint8_t>& bytes, std::string& why) {
+        if (!checkPng(bytes.data(), bytes.size(), width, height, &why)) return false;
+        png = std::move(bytes);
+        return true;
+      },
+      passedOver);
+  // Whatever was wrong is said once for each name, however often the picture is asked for.
+  bool report = !(found && passedOver.empty()) && !reported_[file];
+  if (report) reported_[file] = true;
+  if (found) {
+    if (report) {
+      logWrite(LogPriority::Warn, kEngineLogTag, "picture \"%s\" passed over (%s)", file.c_str(),
+               assets::describeProblems(passedOver).c_str());
+    }
+    return decodeLater(file, width, height, std::move(png));
+  }
+  if (report) {
+    if (!assets::isSafeName(file)) {
+      logWrite(LogPriority::Error, kEngineLogTag,
+               "refused picture name \"%s\", showing a placeholder", file.c_str());
+    } else if (passedOver.empty()) {
+      logWrite(LogPriority::Error, kEngineLogTag, "missing picture \"%s\", showing a placeholder",
+               file.c_str());
+    } else {
+      logWrite(LogPriority::Error, kEngineLogTag,
+               "unreadable picture \"%s\" (%s), showing a placeholder", file.c_str(),
+               assets::describeProblems(passedOver).c_str());
+    }
+  }
+  return remember(file, std::make_shared<Texture>(file, kPlaceholderSide, kPlaceholderSide,
+                                                  placeholderPixels(), true));
 }
 
 std::shared_ptr<const Texture> TextureCache::loadFromPng(const std::string& key,
-                                                         const std::vector<std::uint8_t>& png) {
+                                                         const std::vector<std::uint8_t>& png,
+                                                         std::string* problem) {
   if (auto it = entries_.find(key); it != entries_.end()) {
     it->second.lastUse = ++useClock_;
     return it->second.texture;
   }
   int width = 0, height = 0;
-  if (!readPngSize(png.data(), png.size(), width, height)) return nullptr;
-  return decodeLater(key, width, height, {}, png);
+  if (!checkPng(png.data(), png.size(), width, height, problem)) return nullptr;
+  return decodeLater(key, width, height, png);
 }
 
 std::vector<std::shared_ptr<const Texture>> TextureCache::loadAll(
@@ -160,8 +168,9 @@ void TextureCache::settle(const Report& report) {
   detail::PictureDecoder::instance().await(*report.slot);
   if (!report.slot->broken || reported_[report.name]) return;
   reported_[report.name] = true;
-  logWrite(LogPriority::Error, kEngineLogTag, "unreadable picture \"%s\", showing a placeholder",
-           report.name.c_str());
+  logWrite(LogPriority::Error, kEngineLogTag,
+           "unreadable picture \"%s\" (%s), showing a placeholder", report.name.c_str(),
+           report.slot->problem.c_str());
 }
 
 void TextureCache::advanceFrame() {
@@ -235,37 +244,55 @@ std::vector<std::string> TextureCache::names() const {
 }
 
 void TextureCache::clear() {
-  if (releaseObserver_) {
-    for (const auto& [name, entry] : entries_)
-      releaseObserver_(entry.texture->id());
-  }
+  for (const auto& [name, entry] : entries_)
+    notifyRelease(entry.texture->id());
   entries_.clear();
   reported_.clear();
   reports_.clear();
 }
 
 void TextureCache::forget(const std::string& file) {
+  // A report still due for it is made first, so that what was wrong is said before it goes.
+  for (auto it = reports_.begin(); it != reports_.end();) {
+    if (it->name != file) {
+      ++it;
+      continue;
+    }
+    Report report = std::move(*it);
+    it = reports_.erase(it);
+    settle(report);
+  }
   if (auto it = entries_.find(file); it != entries_.end()) {
     std::uint64_t id = it->second.texture->id();
     // A sprite may still show it; then its host copy must stay until clear().
     bool unused = it->second.texture.use_count() == 1;
     entries_.erase(it);
-    if (unused && releaseObserver_) releaseObserver_(id);
+    if (unused) notifyRelease(id);
   }
   reported_.erase(file);
-  // Its pending report goes too: the file is being replaced.
-  reports_.erase(std::remove_if(reports_.begin(), reports_.end(),
-                                [&](const Report& r) { return r.name == file; }),
-                 reports_.end());
 }
 
-void TextureCache::setReleaseObserver(std::function<void(std::uint64_t)> observer) {
-  releaseObserver_ = std::move(observer);
+std::uint64_t TextureCache::addReleaseObserver(ReleaseObserver observer) {
+  releaseObservers_.emplace_back(++lastObserverKey_, std::move(observer));
+  return lastObserverKey_;
 }
 
-void TextureCache::setLoadObserver(
-    std::function<void(const std::shared_ptr<const Texture>&)> observer) {
-  loadObserver_ = std::move(observer);
+void TextureCache::removeReleaseObserver(std::uint64_t key) {
+  std::erase_if(releaseObservers_, [key](const auto& entry) { return entry.first == key; });
+}
+
+std::uint64_t TextureCache::addLoadObserver(LoadObserver observer) {
+  loadObservers_.emplace_back(++lastObserverKey_, std::move(observer));
+  return lastObserverKey_;
+}
+
+void TextureCache::removeLoadObserver(std::uint64_t key) {
+  std::erase_if(loadObservers_, [key](const auto& entry) { return entry.first == key; });
+}
+
+void TextureCache::notifyRelease(std::uint64_t id) {
+  for (const auto& [key, observer] : releaseObservers_)
+    observer(id);
 }
 
 }  // namespace eng

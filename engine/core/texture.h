@@ -1,6 +1,6 @@
 // Decoded pictures (RGBA, 8 bits a channel) and the process-wide cache that shares them between
 // every sprite and screen, so each file is decoded once. A picture's size is known as soon as
-// it is asked for (from the PNG header); its pixels are decoded by a few worker threads and
+// it is asked for (from the PNG's header); its pixels are decoded by a few worker threads, and
 // whoever needs them first waits for them.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -23,7 +24,7 @@ class Texture {
   // A picture whose pixels are at hand (placeholders, pictures made in memory).
   Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba,
           bool placeholder);
-  // A picture whose pixels `slot` decodes later; the cache makes these.
+  // A picture whose pixels `slot` is given later; the cache makes these.
   Texture(std::string name, int width, int height, std::shared_ptr<detail::PixelSlot> slot);
   ~Texture();
 
@@ -38,10 +39,11 @@ class Texture {
   // True once the pixels are decoded (or known to be broken); never waits.
   bool isReady() const;
   // Rows top to bottom, 4 bytes a pixel, straight (not premultiplied) alpha; exactly
-  // pixelBytes() long. Waits for the decode (or does it) when it has not finished.
+  // pixelBytes() long (empty only when there was no memory even for a broken picture's
+  // checker). Waits for the decode (or does it) when it has not finished.
   const std::vector<std::uint8_t>& rgba() const;
   // True when the file could not be found or decoded and a checker stands in for it. Waits
-  // like rgba() when only decoding can tell.
+  // like rgba() when only the decode can tell.
   bool isPlaceholder() const;
   // Unique for the life of the process; hosts key their GPU copies on it.
   std::uint64_t id() const { return id_; }
@@ -54,35 +56,43 @@ class Texture {
   std::uint64_t id_ = 0;
 };
 
-// Decodes PNG bytes; false (and `out` untouched) when they are not a valid PNG.
-bool decodePng(const std::uint8_t* data, std::size_t size, int& width, int& height,
-               std::vector<std::uint8_t>& rgba);
-// Reads the size from the start of a PNG (its signature and header chunk, the first 24 bytes)
-// without decoding anything; false when they are not a PNG's or the size is out of bounds.
-bool readPngSize(const std::uint8_t* data, std::size_t size, int& width, int& height);
-// Bytes of a PNG that readPngSize needs.
-inline constexpr std::size_t kPngHeadBytes = 24;
-// Neither side of a picture may exceed this: a corrupt or hostile header must not ask for
-// gigabytes.
+// Caps on a picture read from outside, checked on the file's header before any memory is asked
+// for its pixels: 8192 pixels a side and 16 Mi pixels (64 MiB decoded) in all.
 inline constexpr int kMaxPictureSide = 8192;
+inline constexpr std::uint64_t kMaxPicturePixels = 4096u * 4096u;
+
+// Decodes PNG bytes to 8-bit sRGB with straight alpha (16-bit samples are rounded; samples
+// without a gamma chunk are taken as sRGB). False, with the outputs untouched and the reason in
+// `problem` when given, for bytes that are not a valid PNG, a picture over the caps, or one
+// there is no memory for; never throws.
+bool decodePng(const std::uint8_t* data, std::size_t size, int& width, int& height,
+               std::vector<std::uint8_t>& rgba, std::string* problem = nullptr);
+// What decodePng checks before it decodes: the signature, the chunk layout, the header first
+// and within the caps, image data long enough for the pixels. Gives the size without decoding;
+// false (outputs untouched, the reason in `problem`) where decodePng would refuse the file
+// without trying.
+bool checkPng(const std::uint8_t* data, std::size_t size, int& width, int& height,
+              std::string* problem = nullptr);
 
 class TextureCache {
  public:
   static TextureCache& instance();
 
-  // The picture for an asset file name. A missing file or one that is not a PNG logs one error
-  // line naming it (once per name) and yields a visible 64 x 64 placeholder at once; never
-  // null. A file whose header is sound is decoded in the background; if its data turns out
-  // broken, a checker of the header's size stands in and the error line is logged by
-  // advanceFrame() kReportFrames frames after the request, so the log does not depend on the
-  // threads' timing.
+  // The picture for an asset file name: the first folder's file that passes checkPng, its size
+  // known at once and its pixels decoded in the background. A missing file, or one that every
+  // folder has broken, logs one error line naming it and what was wrong (once per name) and
+  // yields a visible 64 x 64 placeholder; a broken file passed over for a later folder's is
+  // logged once too. Never null. A file whose data turns out broken only in the decode shows a
+  // checker of its header's size, and its line is logged by advanceFrame() kReportFrames frames
+  // after the request, so that the log does not depend on the threads' timing.
   std::shared_ptr<const Texture> load(const std::string& file);
   // A picture decoded from PNG bytes held in memory (embedded particle textures), cached under
-  // `key`; null when the bytes do not start as a PNG.
+  // `key`; null when the bytes do not pass checkPng (why in `problem`).
   std::shared_ptr<const Texture> loadFromPng(const std::string& key,
-                                             const std::vector<std::uint8_t>& png);
-  // Asks for every file in `files` at once, in order, so their decoding starts before anything
-  // is built from them; the result holds them.
+                                             const std::vector<std::uint8_t>& png,
+                                             std::string* problem = nullptr);
+  // Asks for every file in `files` at once, in order, so that their decoding starts before
+  // anything is built from them; the result holds them.
   std::vector<std::shared_ptr<const Texture>> loadAll(const std::vector<std::string>& files);
 
   // One frame has passed (the stage calls it every step): the requests made kReportFrames
@@ -100,19 +110,20 @@ class TextureCache {
   void trimToBudget();
   void setBudget(std::size_t pixelBytes) { budget_ = pixelBytes; }
   std::size_t budget() const { return budget_; }
-  // The decoded pixels of every picture a tour of the game shows at 768 x 1024 (title, select,
-  // the three activities) come to about 58 MiB; this keeps all of them with room to spare, so
+  // Every picture a tour of the game meets at 768 x 1024, each activity played through, comes
+  // to about 60 MiB decoded (docs/performance.md); this keeps them all with room to spare, so
   // the usual route never decodes a picture twice. A small device sets less.
   static constexpr std::size_t kDefaultBudget = 96u << 20;
   // Worker threads that decode pictures; 0 decodes each one on the thread that first needs
   // it. The default is one fewer than the cores, from one to three. Threads that cannot be
-  // started (a platform without them) leave it at 0.
+  // started (a platform without them) leave fewer.
   void setDecodeThreads(int count);
   int decodeThreads() const;
   // Forgets everything (tests, asset folder changes).
   void clear();
   // Forgets one picture and whether its problem was reported, so that the next load reads the
-  // file afresh (a file replaced on disk; fault-injection tests).
+  // file afresh (a file replaced on disk; fault-injection tests). A report still pending for it
+  // is made now.
   void forget(const std::string& file);
   std::size_t size() const { return entries_.size(); }
   // The names of the pictures held now, sorted (tools and benchmarks look at what is held).
@@ -121,20 +132,28 @@ class TextureCache {
   // cache filling from memory that is lost.
   std::size_t pixelBytes() const;
 
-  // Time the calling threads spent decoding or waiting for pixels, and pictures decoded in
-  // all, since the process started (hosts log the difference frame by frame).
+  // Time the threads that needed pixels spent decoding or waiting for them (the game's, mostly),
+  // time the workers spent decoding, and pictures decoded, since the process started; hosts
+  // log the difference frame by frame.
   struct DecodeCounters {
-    double waitSeconds = 0;    // on threads that needed pixels: the game's
-    double workerSeconds = 0;  // on the worker threads
+    double waitSeconds = 0;
+    double workerSeconds = 0;
     std::uint64_t decoded = 0;
   };
   DecodeCounters decodeCounters() const;
 
-  // Called with Texture::id() when a picture leaves the cache, so hosts free their copies.
-  void setReleaseObserver(std::function<void(std::uint64_t)> observer);
-  // Called with each new picture as it is asked for, so a host can copy it to its GPU ahead of
-  // its first draw. The observer must not keep the picture alive (a weak pointer is fine).
-  void setLoadObserver(std::function<void(const std::shared_ptr<const Texture>&)> observer);
+  // `observer` is called with Texture::id() when a picture leaves the cache, so each renderer
+  // frees its copy. Returns a key for removeReleaseObserver; any number may listen at once
+  // (a window and the screenshot renderer, say).
+  using ReleaseObserver = std::function<void(std::uint64_t)>;
+  std::uint64_t addReleaseObserver(ReleaseObserver observer);
+  void removeReleaseObserver(std::uint64_t key);
+  // `observer` is called with each new picture as it is asked for, so that a renderer can copy
+  // it to its GPU ahead of its first draw; it must not keep the picture alive (a weak pointer
+  // does not). Returns a key for removeLoadObserver.
+  using LoadObserver = std::function<void(const std::shared_ptr<const Texture>&)>;
+  std::uint64_t addLoadObserver(LoadObserver observer);
+  void removeLoadObserver(std::uint64_t key);
 
  private:
   struct Entry {
@@ -148,10 +167,10 @@ class TextureCache {
   };
   std::shared_ptr<const Texture> remember(const std::string& key,
                                           std::shared_ptr<const Texture> texture);
-  std::shared_ptr<const Texture> placeholderFor(const std::string& file, const char* problem);
   std::shared_ptr<const Texture> decodeLater(const std::string& key, int width, int height,
-                                             std::string path, std::vector<std::uint8_t> bytes);
+                                             std::vector<std::uint8_t> png);
   void release(std::unordered_map<std::string, Entry>::iterator it);
+  void notifyRelease(std::uint64_t id);
   void settle(const Report& report);
 
   std::unordered_map<std::string, Entry> entries_;
@@ -160,8 +179,10 @@ class TextureCache {
   std::unordered_map<std::string, bool> reported_;
   std::deque<Report> reports_;
   std::uint64_t frame_ = 0;
-  std::function<void(std::uint64_t)> releaseObserver_;
-  std::function<void(const std::shared_ptr<const Texture>&)> loadObserver_;
+
+  std::vector<std::pair<std::uint64_t, ReleaseObserver>> releaseObservers_;
+  std::vector<std::pair<std::uint64_t, LoadObserver>> loadObservers_;
+  std::uint64_t lastObserverKey_ = 0;
 };
 
 }  // namespace eng

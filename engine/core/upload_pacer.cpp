@@ -9,12 +9,12 @@ namespace eng {
 
 UploadPacer::UploadPacer(std::size_t bytesPerFrame, CopyRows copy)
     : budget_(bytesPerFrame), copy_(std::move(copy)) {
-  TextureCache::instance().setLoadObserver(
+  observer_ = TextureCache::instance().addLoadObserver(
       [this](const std::shared_ptr<const Texture>& texture) { expect(texture); });
 }
 
 UploadPacer::~UploadPacer() {
-  TextureCache::instance().setLoadObserver({});
+  TextureCache::instance().removeLoadObserver(observer_);
 }
 
 void UploadPacer::expect(const std::shared_ptr<const Texture>& texture) {

@@ -25,7 +25,7 @@ class UploadPacer {
   // the host makes when `first` is 0. Called with the pixels ready.
   using CopyRows = std::function<void(const Texture& texture, int first, int count)>;
 
-  // Listens to the texture cache's new pictures for as long as it lives (one pacer at a time).
+  // Listens to the texture cache's new pictures for as long as it lives.
   UploadPacer(std::size_t bytesPerFrame, CopyRows copy);
   ~UploadPacer();
   UploadPacer(const UploadPacer&) = delete;
@@ -64,6 +64,7 @@ class UploadPacer {
   std::size_t budget_ = 0;
   CopyRows copy_;
   std::deque<Pending> queue_;
+  std::uint64_t observer_ = 0;
 };
 
 }  // namespace eng

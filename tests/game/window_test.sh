@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# The desktop player in a virtual X server: the title shows, a click on the play button opens
-# the activity select, Escape goes back to the title, and closing the window ends the player.
-# Then Back on the title asks whether to leave: "Stay" keeps playing, "Leave" ends the player.
+# The desktop player in a virtual X server: the title shows; a drag cut short by hiding the window
+# (as minimising does) ends its touch where the mouse had moved, the game goes to the background
+# and comes back when the window shows again; a click on the play button opens the activity
+# select, Escape goes back to the title, and closing the window ends the player. Then Back on the
+# title asks whether to leave: "Stay" keeps playing, "Leave" ends the player. Without --surface
+# the window fits the display. Last, a signal that asks it to end (SIGTERM, SIGINT, SIGHUP) ends
+# it at once through its own shutdown, while it plays and while the question is open, leaving no
+# process of the box behind.
 # Usage: window_test.sh MAKEOVER WINDOW_CLOSE. Exits 77 (skipped) only where Xvfb is missing.
 set -u
 
@@ -68,10 +73,14 @@ by=$(sed -E 's/.*"y":([-0-9.e]+).*/\1/' <<<"$dump")
 read -r px py < <(awk -v x="$bx" -v y="$by" -v h="$surface_h" \
   'BEGIN { s = h / 1024; printf "%d %d\n", x * s, (1024 - y) * s }')
 
-# Starts the player, waits for the title and sets $game and $wid. No sound card is needed: the
-# dummy driver opens and plays into nothing.
+# Starts the player (at the test's surface size, or fitted to the display with "fit"), waits for
+# the title and sets $game and $wid. No sound card is needed: the dummy driver opens and plays
+# into nothing. A shell starts background jobs with SIGINT ignored, which the player keeps; here
+# it gets the signal as a terminal's foreground job would.
 start_player() {
-  SDL_AUDIODRIVER=dummy "$makeover" --surface "${surface_w}x${surface_h}" 2>"$work/player.log" &
+  local options=(--surface "${surface_w}x${surface_h}")
+  [ "${1:-}" = fit ] && options=()
+  SDL_AUDIODRIVER=dummy env --default-signal=INT "$makeover" "${options[@]}" 2>"$work/player.log" &
   game=$!
   wait_for_log 'screen HelloWorld$' 1
   wid=""
@@ -83,8 +92,9 @@ start_player() {
   [ -n "$wid" ] || fail "the player opened no window"
 }
 
-# Waits for the player to end by itself and checks that it ended well.
+# Waits for the player to end by itself and checks that it ended with STATUS (default 0).
 wait_for_exit() {
+  local want=${2:-0}
   for _ in $(seq 100); do
     kill -0 "$game" 2>/dev/null || break
     sleep 0.1
@@ -93,7 +103,7 @@ wait_for_exit() {
   local status=0
   wait "$game" || status=$?
   game=""
-  [ "$status" -eq 0 ] || fail "the player exited with status $status after $1"
+  [ "$status" -eq "$want" ] || fail "the player exited with status $status after $1, not $want"
 }
 
 press_in() {
@@ -114,11 +124,38 @@ message_box() {
   [ -n "$box" ] && echo "$box"
 }
 
+window_size() {
+  xdotool getwindowgeometry "$wid" | awk '/Geometry/ { split($2, a, "x"); print a[1], a[2] }'
+}
+
 start_player
-read -r ww wh < <(xdotool getwindowgeometry "$wid" | awk '/Geometry/ { split($2, a, "x"); print a[1], a[2] }')
+read -r ww wh < <(window_size)
 if [ "$ww" != "$surface_w" ] || [ "$wh" != "$surface_h" ]; then
   fail "window is ${ww}x${wh}, not ${surface_w}x${surface_h}"
 fi
+
+# A drag on the title, away from the play button, cut short by hiding the window: the touch ends
+# at the last point the mouse moved to (the title logs where a touch ends, in design units).
+xdotool mousemove --window "$wid" 60 700 mousedown 1
+xdotool mousemove --window "$wid" 90 650
+sleep 0.3
+xdotool mousemove --window "$wid" 120 600
+sleep 0.3
+xdotool windowunmap --sync "$wid"
+wait_for_log 'desktop: background$' 1
+ended=$(grep -o 'x==>[-0-9.]*,y==>[-0-9.]*' "$work/player.log" | tail -1)
+[ -n "$ended" ] || fail "the drag's touch did not end when the window was hidden"
+awk -v line="$ended" -v h="$surface_h" 'BEGIN {
+  split(line, v, /[=>,y]+/); s = 1024 / h
+  exit !(v[2] > 120 * s - 2 && v[2] < 120 * s + 2 && v[3] > (h - 600) * s - 2 && v[3] < (h - 600) * s + 2)
+}' || fail "the drag's touch ended at $ended, not where the mouse had moved"
+xdotool windowmap --sync "$wid"
+wait_for_log 'desktop: foreground$' 1
+# The button goes up over the window again, so that SDL does not take the next press for a
+# button already down.
+xdotool mousemove --window "$wid" 120 600 mouseup 1
+[ "$(grep -c 'desktop: background$' "$work/player.log")" -eq 1 ] ||
+  fail "the game went to the background other than once: $(grep -c 'desktop: background$' "$work/player.log")"
 
 xdotool mousemove --window "$wid" "$px" "$py" click 1
 wait_for_log 'screen Level_Screen$' 1
@@ -146,4 +183,52 @@ box=$(message_box) || fail "Backspace on the title opened no message box"
 press_in "$box" Return
 wait_for_log 'leave the game? yes$' 1
 wait_for_exit "the player chose to leave"
-echo "PASS: title, activity select, back to the title, window closed; stay, then leave"
+
+# Without --surface the window is the largest 3:4 one that leaves a tenth of the display free,
+# and no taller than the design's 1024.
+read -r sw sh < <(xdpyinfo | awk '/dimensions:/ { split($2, a, "x"); print a[1], a[2] }')
+read -r fw fh < <(awk -v w="$sw" -v h="$sh" 'BEGIN {
+  fh = int(h * 9 / 10); if (fh > 1024) fh = 1024; fw = int(fh * 3 / 4)
+  if (fw > int(w * 9 / 10)) { fw = int(w * 9 / 10); fh = int(fw * 4 / 3) }
+  print fw, fh }')
+start_player fit
+read -r ww wh < <(window_size)
+[ "$ww" = "$fw" ] && [ "$wh" = "$fh" ] ||
+  fail "without --surface the window is ${ww}x${wh}, not ${fw}x${fh} on a ${sw}x${sh} display"
+"$close_window" "$wid" || fail "could not ask the window to close"
+wait_for_exit "its window closed"
+
+# The processes the player has forked (the box's), one a line.
+children_of() {
+  ps -o pid= --ppid "$1" 2>/dev/null | tr -d ' '
+}
+# A process that is gone, or only waits to be reaped, is no longer running.
+gone() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null | tr -d ' ')
+  [ -z "$state" ] || [ "${state#Z}" != "$state" ]
+}
+
+start_player
+kill -TERM "$game"
+wait_for_exit "SIGTERM while playing" 143
+
+for signal in TERM INT HUP; do
+  start_player
+  press_in "$wid" Escape
+  box=$(message_box) || fail "Back on the title opened no message box"
+  boxes=$(children_of "$game")
+  [ -n "$boxes" ] || fail "the box has no process of its own to check"
+  kill "-$signal" "$game"
+  wait_for_exit "SIG$signal while the box was open" "$((128 + $(kill -l "$signal")))"
+  for pid in $boxes; do
+    for _ in $(seq 50); do
+      gone "$pid" && break
+      sleep 0.1
+    done
+    gone "$pid" || fail "the box's process $pid is left behind after SIG$signal"
+  done
+done
+echo "PASS: title, a drag cut short by hiding the window, background and foreground, activity" \
+  "select, back to the title, window closed; stay, then leave; fitted to the display;" \
+  "SIGTERM, SIGINT and SIGHUP end it, the box's process too"

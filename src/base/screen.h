@@ -1,6 +1,6 @@
 // What every screen class shares: the members touchPoint, visibleSize, scaleX and scaleY, the
-// layer and scene factories, the conversion of a touch into the layer's space, and helpers that
-// build named nodes at design points.
+// layer and scene factories, the conversion of a touch into the layer's space, and the pictures
+// a screen keeps. Its nodes come from its layout rows (layout.h).
 #pragma once
 
 #include <memory>
@@ -13,7 +13,6 @@
 #include "engine/core/scene.h"
 
 namespace eng {
-class Sprite;
 class ParticleSystem;
 class Texture;
 }  // namespace eng
@@ -54,9 +53,6 @@ class Screen : public eng::Layer {
   // A design point in this layer's space: (scaleX * x, scaleY * y).
   eng::Vec2 design(float x, float y) const { return {scaleX * x, scaleY * y}; }
   eng::Vec2 design(eng::Vec2 p) const { return design(p.x, p.y); }
-  // A sprite named `name` at a design point with the scale (scaleX * f, scaleY * f).
-  eng::Sprite* addSprite(const std::string& name, const std::string& picture, eng::Vec2 at, int z,
-                         float f = 1);
   // A particle system named `name` at `at`, a point already in this layer's space.
   eng::ParticleSystem* addParticles(const std::string& name, const std::string& file, eng::Vec2 at,
                                     int z);
@@ -64,11 +60,11 @@ class Screen : public eng::Layer {
   // are decoded before they are needed and the cache cannot let them go in between.
   void keepPictures(const std::vector<std::string>& files);
 
-  // Handlers the listeners registered below call.
-  virtual bool onTouchBegan(const eng::Touch& touch);
-  virtual void onTouchMoved(const eng::Touch& touch);
-  virtual void onTouchEnded(const eng::Touch& touch);
-  virtual void onKeyReleased(int keyCode);
+  // Handlers the listeners registered below call; every screen has its own.
+  virtual bool onTouchBegan(const eng::Touch& touch) = 0;
+  virtual void onTouchMoved(const eng::Touch& touch) = 0;
+  virtual void onTouchEnded(const eng::Touch& touch) = 0;
+  virtual void onKeyReleased(int keyCode) = 0;
 
  protected:
   // visibleSize := the visible size; scaleX := width / 768; scaleY := height / 1024.

@@ -3,23 +3,10 @@
 #include "screen.h"
 
 #include "engine/core/particles.h"
-#include "engine/core/sprite.h"
 #include "engine/core/stage.h"
 #include "engine/core/texture.h"
 
 namespace game {
-
-bool Screen::onTouchBegan(const eng::Touch& touch) {
-  setTouchPoint(touch);
-  return true;
-}
-void Screen::onTouchMoved(const eng::Touch& touch) {
-  setTouchPoint(touch);
-}
-void Screen::onTouchEnded(const eng::Touch& touch) {
-  setTouchPoint(touch);
-}
-void Screen::onKeyReleased(int) {}
 
 void Screen::readVisibleSize() {
   visibleSize = eng::Stage::instance().visibleSize();
@@ -45,15 +32,6 @@ void Screen::registerTouchListener() {
   touches.ended = [this](const eng::Touch& t) { onTouchEnded(t); };
   touches.swallow = false;
   addTouchListener(std::move(touches));
-}
-
-eng::Sprite* Screen::addSprite(const std::string& name, const std::string& picture, eng::Vec2 at,
-                               int z, float f) {
-  auto sprite = std::make_unique<eng::Sprite>(picture);
-  sprite->setName(name);
-  sprite->setPosition(design(at));
-  sprite->setScale(scaleX * f, scaleY * f);
-  return add(std::move(sprite), z);
 }
 
 eng::ParticleSystem* Screen::addParticles(const std::string& name, const std::string& file,
