@@ -251,13 +251,7 @@ void Stage::collectDrawList(DrawList& out) const {
   float progress = fadeProgress();
   // Through black: the old scene while the overlay darkens, then the new one as it clears.
   const Scene* shown = s.outgoing && progress < 0.5f ? s.outgoing.get() : s.running.get();
-  if (shown) {
-    std::vector<Affine>& worlds = impl_->drawWorlds;
-    if (worlds.size() < 16) worlds.resize(16);
-    worlds[0] = Affine{};
-    DrawVisitor visitor{worlds, out};
-    walkTree(*shown, visitor);
-  }
+  if (shown) drawScene(*shown, out);
   if (!s.outgoing) return;
   float darkness = progress < 0.5f ? progress * 2 : (1 - progress) * 2;
   DrawQuad fade;
@@ -275,7 +269,15 @@ void Stage::collectDrawList(DrawList& out) const {
 void Stage::collectIncomingDrawList(DrawList& out) const {
   out.clear();
   const Impl& s = *impl_;
-  if (s.outgoing && s.running && fadeProgress() < 0.5f) drawTree(*s.running, Affine{}, out);
+  if (s.outgoing && s.running && fadeProgress() < 0.5f) drawScene(*s.running, out);
+}
+
+void Stage::drawScene(const Scene& scene, DrawList& out) const {
+  std::vector<Affine>& worlds = impl_->drawWorlds;
+  if (worlds.size() < 16) worlds.resize(16);
+  worlds[0] = Affine{};
+  DrawVisitor visitor{worlds, out};
+  walkTree(scene, visitor);
 }
 
 // --- engine internals ---------------------------------------------------------------------

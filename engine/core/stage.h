@@ -102,6 +102,7 @@ class Stage {
   bool takesInput() const;
   void applyPending();
   void advanceFade(double dt);
+  void drawScene(const Scene& scene, DrawList& out) const;
   void notifyShown();
   void deliverClaimed(int id, Vec2 viewPixels, bool ending);
   void deliverKey(int keyCode, bool pressed);

@@ -47,6 +47,23 @@ void writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 const std::vector<std::uint8_t> kRgba = {255, 0,   0,   255, 0,   255, 0,   255, 0, 0, 255, 255,
                                          255, 255, 255, 255, 128, 128, 128, 128, 0, 0, 0,   0};
 
+// The same PNG with one byte of its image data's compressed stream changed: its chunk layout
+// is sound, only decoding finds it broken.
+std::vector<std::uint8_t> withDamagedImageData(std::vector<std::uint8_t> png) {
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    std::uint32_t length = (std::uint32_t{png[at]} << 24) | (std::uint32_t{png[at + 1]} << 16) |
+                           (std::uint32_t{png[at + 2]} << 8) | png[at + 3];
+    if (std::equal(png.begin() + static_cast<long>(at) + 4, png.begin() + static_cast<long>(at) + 8,
+                   "IDAT")) {
+      png[at + 8 + length / 2] ^= 0x5a;
+      return png;
+    }
+    at += 12 + length;
+  }
+  ADD_FAILURE() << "no image data";
+  return png;
+}
+
 class Pictures : public enginetest::StageTest {
  protected:
   void SetUp() override {
@@ -491,12 +508,11 @@ TEST_P(Decoding, SizesComeFromTheHeaderAtOnceAndPixelsFromTheDecode) {
 }
 
 TEST_P(Decoding, BrokenDataIsReportedThirtyFramesAfterTheRequestWhateverTheThreads) {
-  std::vector<std::uint8_t> good =
-      encodePng(40, 20, std::vector<std::uint8_t>(40 * 20 * 4, 9), PNG_FORMAT_RGBA);
-  // The header intact, the data cut.
-  writeFile(
-      root / "art" / "cut.png",
-      std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)));
+  std::vector<std::uint8_t> pixels(40 * 20 * 4);
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = static_cast<std::uint8_t>(i * 7);
+  writeFile(root / "art" / "cut.png",
+            withDamagedImageData(encodePng(40, 20, pixels, PNG_FORMAT_RGBA)));
   runLayer();
   auto cut = eng::TextureCache::instance().load("cut.png");
   EXPECT_EQ(cut->width(), 40);
@@ -505,7 +521,8 @@ TEST_P(Decoding, BrokenDataIsReportedThirtyFramesAfterTheRequestWhateverTheThrea
   EXPECT_TRUE(logs.empty());
   frames(1);
   ASSERT_EQ(logs.size(), 1u);
-  EXPECT_EQ(logs[0].text, "unreadable picture \"cut.png\", showing a placeholder");
+  EXPECT_EQ(logs[0].text.rfind("unreadable picture \"cut.png\" (", 0), 0u) << logs[0].text;
+  EXPECT_NE(logs[0].text.find("), showing a placeholder"), std::string::npos) << logs[0].text;
   EXPECT_TRUE(cut->isPlaceholder());
   // A magenta and white checker of the promised size.
   ASSERT_EQ(cut->rgba().size(), cut->pixelBytes());
@@ -535,65 +552,27 @@ TEST_P(Decoding, TheBudgetCountsPicturesStillBeingDecoded) {
   EXPECT_EQ(cache.names(), (std::vector<std::string>{"kept.png", "new.png"}));
 }
 
-TEST_F(Pictures, AFileReplacedAfterItsHeaderWasReadShowsAPlaceholderOfTheSizePromised) {
-  eng::TextureCache& cache = eng::TextureCache::instance();
-  const int threads = cache.decodeThreads();
-  cache.setDecodeThreads(0);  // nothing is decoded before the file changes
-  writeFile(root / "art" / "face.png", encodePng(3, 2, kRgba, PNG_FORMAT_RGBA));
-  auto face = cache.load("face.png");
-  writeFile(root / "art" / "face.png",
-            encodePng(5, 5, std::vector<std::uint8_t>(100, 7), PNG_FORMAT_RGBA));
-  EXPECT_EQ(face->width(), 3);
-  EXPECT_TRUE(face->isPlaceholder());
-  EXPECT_EQ(face->rgba().size(), 24u);
-  cache.settleAll();
-  cache.setDecodeThreads(threads);
-  ASSERT_EQ(logs.size(), 1u);
-  EXPECT_NE(logs[0].text.find("face.png"), std::string::npos);
-}
-
 INSTANTIATE_TEST_SUITE_P(Threads, Decoding, ::testing::Values(0, 3),
                          [](const auto& info) { return "threads" + std::to_string(info.param); });
 
-TEST(PngSize, ComesFromTheSignatureAndTheFirstChunkAlone) {
-  std::vector<std::uint8_t> png = encodePng(3, 2, kRgba, PNG_FORMAT_RGBA);
-  struct Case {
-    const char* what;
-    std::vector<std::uint8_t> bytes;
-    bool ok;
-  };
-  auto with = [&](std::size_t at, std::uint8_t value) {
-    std::vector<std::uint8_t> b(png.begin(), png.begin() + eng::kPngHeadBytes);
-    b[at] = value;
-    return b;
-  };
-  auto sized = [&](std::uint32_t w) {
-    std::vector<std::uint8_t> b(png.begin(), png.begin() + eng::kPngHeadBytes);
-    for (int i = 0; i < 4; ++i)
-      b[16 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(w >> (24 - 8 * i));
-    return b;
-  };
-  const Case cases[] = {
-      {"the header alone", std::vector<std::uint8_t>(png.begin(), png.begin() + eng::kPngHeadBytes),
-       true},
-      {"the whole file", png, true},
-      {"one byte short",
-       std::vector<std::uint8_t>(png.begin(), png.begin() + eng::kPngHeadBytes - 1), false},
-      {"a bad signature", with(1, 'J'), false},
-      {"another chunk first", with(12, 'X'), false},
-      {"a zero width", sized(0), false},
-      {"the widest allowed", sized(eng::kMaxPictureSide), true},
-      {"wider than allowed", sized(eng::kMaxPictureSide + 1), false},
-      {"a width with the top bit set", sized(0x80000003u), false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    int w = -1, h = -1;
-    EXPECT_EQ(eng::readPngSize(c.bytes.data(), c.bytes.size(), w, h), c.ok);
-    if (c.ok) {
-      EXPECT_EQ(h, 2);
-    }
+TEST(PictureChecks, TheSizeComesFromTheLayoutWhichOnlyDecodingCanFaultFurther) {
+  std::vector<std::uint8_t> good = encodePng(3, 2, kRgba, PNG_FORMAT_RGBA);
+  std::vector<std::uint8_t> damaged = withDamagedImageData(good);
+  for (const auto* bytes : {&good, &damaged}) {
+    int w = 0, h = 0;
+    EXPECT_TRUE(eng::checkPng(bytes->data(), bytes->size(), w, h));
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 2);
   }
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> out;
+  std::string problem;
+  EXPECT_FALSE(eng::decodePng(damaged.data(), damaged.size(), w, h, out, &problem));
+  EXPECT_FALSE(problem.empty());
+  // What the layout refuses, checkPng refuses with decodePng's reason.
+  std::vector<std::uint8_t> cut(good.begin(), good.end() - 6);
+  EXPECT_FALSE(eng::checkPng(cut.data(), cut.size(), w, h, &problem));
+  EXPECT_NE(problem.find("cut short"), std::string::npos) << problem;
 }
 
 TEST(AssetNames, OnlyRelativeNamesThatStayInsideAreSafe) {

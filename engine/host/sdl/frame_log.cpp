@@ -1,14 +1,9 @@
-// Frame log lines, gathered in memory and written a block at a time, under a temporary name
-// until the log is closed.
+// Frame log lines, gathered in memory and written a block at a time through the file writer,
+// under a temporary name until the log is closed.
 #include "frame_log.h"
 
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <cstdio>
 
 namespace eng::sdl {
 
@@ -55,69 +50,40 @@ std::string frameLine(const FrameRecord& r) {
 
 FrameLog::~FrameLog() {
   std::string ignored;
-  if (file_) close(ignored);
+  if (open_) close(ignored);
 }
 
 bool FrameLog::open(const std::string& path, std::string& error) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (path.empty()) {
-    error = "no file name";
-    return false;
-  }
-  fs::file_status status = fs::status(path, ec);
-  if (fs::exists(status) && !fs::is_regular_file(status)) {
-    error = "'" + path + "' is not a regular file";
-    return false;
-  }
-  path_ = path;
-  temporary_ = path + ".writing-" + std::to_string(::getpid());
-  // "x": the temporary name must be ours alone.
-  file_ = std::fopen(temporary_.c_str(), "wx");
-  if (!file_) {
-    error = "cannot write '" + temporary_ + "': " + std::strerror(errno);
-    return false;
-  }
+  if (!file_.open(path, error)) return false;
+  open_ = true;
+  problem_.clear();
   pending_.reserve(kBlockBytes * 2);
   return true;
 }
 
 void FrameLog::add(const FrameRecord& record) {
-  if (!file_ || !problem_.empty()) return;
+  if (!open_ || !problem_.empty()) return;
   pending_ += frameLine(record);
   pending_ += '\n';
   if (pending_.size() >= kBlockBytes) flush();
 }
 
-bool FrameLog::flush() {
-  if (!problem_.empty()) return false;
-  if (!pending_.empty() &&
-      (std::fwrite(pending_.data(), 1, pending_.size(), file_) != pending_.size() ||
-       std::fflush(file_) != 0)) {
-    problem_ = "cannot write '" + temporary_ + "': " + std::strerror(errno);
-  }
+void FrameLog::flush() {
+  if (problem_.empty() && !pending_.empty()) file_.write(pending_, problem_);
   pending_.clear();
-  return problem_.empty();
 }
 
 bool FrameLog::close(std::string& error) {
-  if (!file_) {
+  if (!open_) {
     error = "the frame log is not open";
     return false;
   }
-  bool ok = flush();
-  if (std::fclose(file_) != 0 && ok) {
-    problem_ = "cannot write '" + temporary_ + "': " + std::strerror(errno);
-    ok = false;
-  }
-  file_ = nullptr;
-  if (ok && std::rename(temporary_.c_str(), path_.c_str()) != 0) {
-    problem_ = "cannot name the frame log '" + path_ + "': " + std::strerror(errno);
-    ok = false;
-  }
-  // A log that could not be finished stays under its temporary name, for what it holds.
-  if (!ok) error = problem_ + " (what was written is in '" + temporary_ + "')";
-  return ok;
+  open_ = false;
+  flush();
+  if (problem_.empty() && file_.commit(problem_)) return true;
+  file_.discard();
+  error = problem_;
+  return false;
 }
 
 }  // namespace eng::sdl

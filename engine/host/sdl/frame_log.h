@@ -5,8 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
+
+#include "engine/core/file_write.h"
 
 namespace eng::sdl {
 
@@ -40,21 +41,21 @@ class FrameLog {
   FrameLog(const FrameLog&) = delete;
   FrameLog& operator=(const FrameLog&) = delete;
 
-  // Starts the log; the lines go to a file of our own beside `path`, which takes its name when
-  // close() succeeds. False with a reason in `error`.
+  // Starts the log; the lines go to a file of our own beside `path` (see FileWriter), which
+  // takes its name when close() succeeds. False with a reason in `error`.
   bool open(const std::string& path, std::string& error);
-  bool isOpen() const { return file_ != nullptr; }
-  // Adds one frame's line. A write that fails ends the log, with the reason kept for close().
+  bool isOpen() const { return open_; }
+  // Adds one frame's line; lines are written a block at a time. A write that fails ends the
+  // log, with the reason kept for close().
   void add(const FrameRecord& record);
   // Writes what is left and gives the file its name. False with a reason in `error`.
   bool close(std::string& error);
 
  private:
-  bool flush();
+  void flush();
 
-  std::FILE* file_ = nullptr;
-  std::string path_;
-  std::string temporary_;
+  FileWriter file_;
+  bool open_ = false;
   std::string pending_;
   std::string problem_;
 };
