@@ -19,6 +19,13 @@ std::uint64_t nanosSince(std::chrono::steady_clock::time_point start) {
           .count());
 }
 
+// A browser build without threads has no workers: starting one would end the program.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreadsAvailable = false;
+#else
+constexpr bool kThreadsAvailable = true;
+#endif
+
 int defaultThreads() {
   unsigned cores = std::thread::hardware_concurrency();
   return static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u));
@@ -56,7 +63,7 @@ PictureDecoder::PictureDecoder() {
 
 void PictureDecoder::startWorkers(int count) {
   std::lock_guard lock(mutex_);
-  wanted_ = std::max(count, 0);
+  wanted_ = kThreadsAvailable ? std::max(count, 0) : 0;
   while (running_ < wanted_) {
     try {
       std::thread(&PictureDecoder::work, this).detach();

@@ -284,6 +284,11 @@ void SdlHost::loop() {
     if (!background_) frame();
     pace();
   }
+  // What the pictures came to, for the benchmark to set the cache's budget by.
+  const TextureCache& cache = TextureCache::instance();
+  logWrite(LogPriority::Info, kHostTag, "pictures: %zu held, %.1f MiB decoded, %llu decodes",
+           cache.size(), static_cast<double>(cache.pixelBytes()) / (1024.0 * 1024.0),
+           static_cast<unsigned long long>(cache.decodeCounters().decoded));
   if (frameLog_.isOpen()) {
     std::string error;
     if (!frameLog_.close(error)) std::fprintf(stderr, "makeover: frame log: %s\n", error.c_str());
