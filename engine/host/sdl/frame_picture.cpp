@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <new>
 
 #include <SDL.h>
 
@@ -49,6 +50,13 @@ class Offscreen {
  private:
   // Only where video is not in use already (a player's window has its own driver).
   bool openWindow(int width, int height) {
+#ifdef __SANITIZE_ADDRESS__
+    // Mesa's driver keeps allocations until exit and is unloaded before LeakSanitizer looks,
+    // so its leaks could not be told from ours: the sanitizer builds draw in software.
+    (void)width;
+    (void)height;
+    return false;
+#endif
     if (!videoStarted_) {
       if (SDL_WasInit(SDL_INIT_VIDEO)) return false;
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -139,8 +147,14 @@ bool savePng(const Picture& picture, const std::string& path, std::string& error
 }
 
 bool writeFramePng(const std::string& path, std::string& error) {
-  Picture picture;
-  return renderFrame(picture, error) && savePng(picture, path, error);
+  // A picture of the largest surface takes gigabytes; without them it is an error, not the end.
+  try {
+    Picture picture;
+    return renderFrame(picture, error) && savePng(picture, path, error);
+  } catch (const std::bad_alloc&) {
+    error = "not enough memory for the picture";
+    return false;
+  }
 }
 
 }  // namespace eng::sdl
