@@ -228,6 +228,7 @@ void Stage::step(double dt) {
   s.freeing.clear();
 
   advanceFade(dt);
+  TextureCache::instance().advanceFrame();
   if (s.purgeTextures && !s.outgoing) {
     s.purgeTextures = false;
     TextureCache::instance().trimToBudget();
@@ -250,13 +251,7 @@ void Stage::collectDrawList(DrawList& out) const {
   float progress = fadeProgress();
   // Through black: the old scene while the overlay darkens, then the new one as it clears.
   const Scene* shown = s.outgoing && progress < 0.5f ? s.outgoing.get() : s.running.get();
-  if (shown) {
-    std::vector<Affine>& worlds = impl_->drawWorlds;
-    if (worlds.size() < 16) worlds.resize(16);
-    worlds[0] = Affine{};
-    DrawVisitor visitor{worlds, out};
-    walkTree(*shown, visitor);
-  }
+  if (shown) drawScene(*shown, out);
   if (!s.outgoing) return;
   float darkness = progress < 0.5f ? progress * 2 : (1 - progress) * 2;
   DrawQuad fade;
@@ -269,6 +264,20 @@ void Stage::collectDrawList(DrawList& out) const {
   fade.color = {0, 0, 0,
                 static_cast<std::uint8_t>(std::lround(std::clamp(darkness, 0.0f, 1.0f) * 255))};
   out.push_back(fade);
+}
+
+void Stage::collectIncomingDrawList(DrawList& out) const {
+  out.clear();
+  const Impl& s = *impl_;
+  if (s.outgoing && s.running && fadeProgress() < 0.5f) drawScene(*s.running, out);
+}
+
+void Stage::drawScene(const Scene& scene, DrawList& out) const {
+  std::vector<Affine>& worlds = impl_->drawWorlds;
+  if (worlds.size() < 16) worlds.resize(16);
+  worlds[0] = Affine{};
+  DrawVisitor visitor{worlds, out};
+  walkTree(scene, visitor);
 }
 
 // --- engine internals ---------------------------------------------------------------------

@@ -86,6 +86,9 @@ class Stage {
   // --- drawing ----------------------------------------------------------------------------
   // Everything the frame shows, in drawing order, ending with the fade's black quad.
   void collectDrawList(DrawList& out) const;
+  // While a fade has yet to reach its middle, what the incoming scene would draw now (empty
+  // otherwise), so that a host can have its pictures ready for when it shows.
+  void collectIncomingDrawList(DrawList& out) const;
 
   // --- engine internals -------------------------------------------------------------------
   // Nodes detached during a frame wait here until it is safe to free them.
@@ -99,6 +102,7 @@ class Stage {
   bool takesInput() const;
   void applyPending();
   void advanceFade(double dt);
+  void drawScene(const Scene& scene, DrawList& out) const;
   void notifyShown();
   void deliverClaimed(int id, Vec2 viewPixels, bool ending);
   void deliverKey(int keyCode, bool pressed);

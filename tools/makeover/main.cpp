@@ -35,6 +35,7 @@ int playOnDesktop(const makeover::Options& options) {
   player.assetFolders = makeover::assetFolders(options.assets);
   player.appInit = &app_init;
   player.leaveQuestionMethod = "BackButtonClicked";
+  player.frameLog = options.frameLog;
   return eng::sdl::play(player);
 #else
   std::cerr << "makeover: built without SDL2, so there is no desktop player; run with --headless\n";
