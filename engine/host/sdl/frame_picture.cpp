@@ -1,17 +1,16 @@
 // Frame pictures through SDL's software renderer, kept between pictures so each texture is
-// uploaded once, and PNG files written with libpng.
+// uploaded once, and PNG files written whole or not at all.
 #include "frame_picture.h"
 
-#include <png.h>
-
 #include <cmath>
-#include <filesystem>
 #include <memory>
-#include <system_error>
+#include <string_view>
+#include <vector>
 
 #include <SDL.h>
 
 #include "engine/core/draw_list.h"
+#include "engine/core/file_write.h"
 #include "engine/core/stage.h"
 #include "engine/core/view.h"
 #include "renderer.h"
@@ -68,13 +67,7 @@ int pixels(float side) {
 
 }  // namespace
 
-Color4 Picture::at(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
-  const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-  return {p[0], p[1], p[2], p[3]};
-}
-
-bool renderFrame(Picture& out, std::string& error) {
+bool renderFrame(Picture& out, std::string& error, bool withOverlay) {
   const Stage& stage = Stage::instance();
   const View* view = stage.view();
   Size size = view ? view->surfaceSize() : stage.surfaceSize();
@@ -86,7 +79,7 @@ bool renderFrame(Picture& out, std::string& error) {
   Offscreen& target = offscreen();
   Renderer* renderer = target.open(width, height, error);
   if (!renderer) return false;
-  stage.collectDrawList(target.quads());
+  stage.collectDrawList(target.quads(), withOverlay);
   renderer->draw(target.quads(), view, height);
 
   out.width = width;
@@ -101,33 +94,10 @@ bool renderFrame(Picture& out, std::string& error) {
 }
 
 bool savePng(const Picture& picture, const std::string& path, std::string& error) {
-  if (picture.width <= 0 || picture.height <= 0 ||
-      picture.rgba.size() < static_cast<std::size_t>(picture.width) * picture.height * 4) {
-    error = "empty picture";
-    return false;
-  }
-  std::error_code ec;
-  std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-
-  // The frame is opaque; an alpha channel would only make the files bigger.
-  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(picture.width) * picture.height * 3);
-  for (std::size_t i = 0, n = rgb.size() / 3; i < n; ++i) {
-    rgb[i * 3] = picture.rgba[i * 4];
-    rgb[i * 3 + 1] = picture.rgba[i * 4 + 1];
-    rgb[i * 3 + 2] = picture.rgba[i * 4 + 2];
-  }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(picture.width);
-  image.height = static_cast<png_uint_32>(picture.height);
-  image.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), picture.width * 3, nullptr)) {
-    error = "cannot write '" + path + "': " + image.message;
-    png_image_free(&image);
-    return false;
-  }
-  return true;
+  std::vector<std::uint8_t> png;
+  if (!encodePng(picture, png, error)) return false;
+  return writeFile(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
+                   error, true);
 }
 
 bool writeFramePng(const std::string& path, std::string& error) {
