@@ -12,7 +12,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/stage.h"
 #include "engine/core/texture.h"
-#include "src/app/navigation.h"
+#include "src/base/navigation.h"
 #include "tests/support/harness.h"
 
 namespace {

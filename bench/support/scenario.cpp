@@ -3,19 +3,18 @@
 #include "scenario.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "engine/core/node.h"
 #include "engine/core/particles.h"
 #include "engine/core/scene.h"
-#include "src/app/globals.h"
 #include "src/app/hello_world.h"
 #include "src/app/level_screen.h"
+#include "src/base/globals.h"
 #include "src/dressup/dress_up_scene.h"
 #include "src/makeup/make_up_scene.h"
 #include "src/spa/spa_scene.h"
 #include "tests/support/harness.h"
-#include "tools/makeover/script.h"
+#include "tools/scenario/scenario.h"
 
 #ifndef MAKEOVER_SOURCE_DIR
 #define MAKEOVER_SOURCE_DIR "."
@@ -24,47 +23,6 @@
 namespace bench {
 
 namespace {
-
-using makeover::Command;
-using makeover::Op;
-
-void touch(testkit::Harness& h, Op op, makeover::Point at, int id) {
-  if (op == Op::Down) h.down(at.x, at.y, id);
-  if (op == Op::Move) h.move(at.x, at.y, id);
-  if (op == Op::Up) h.up(at.x, at.y, id);
-}
-
-void execute(testkit::Harness& h, const Command& c, const std::function<void()>& frame) {
-  switch (c.op) {
-    case Op::Wait:
-    case Op::Frames:
-      for (long i = 0; i < c.frames; ++i)
-        frame();
-      break;
-    case Op::Down:
-    case Op::Move:
-    case Op::Up:
-      touch(h, c.op, c.at, c.touchId);
-      break;
-    case Op::Tap:
-      h.tap(c.at.x, c.at.y);
-      break;
-    case Op::Drag:
-      h.drag(c.at.x, c.at.y, c.to.x, c.to.y, static_cast<int>(c.moves));
-      break;
-    case Op::Key:
-      h.key(c.keyCode);
-      break;
-    case Op::Background:
-      h.background();
-      break;
-    case Op::Foreground:
-      h.foreground();
-      break;
-    default:
-      break;
-  }
-}
 
 // What each busy state must show once its script has run, beyond being on its screen.
 bool checkState(const BusyState& state, std::string& why) {
@@ -107,22 +65,22 @@ bool runScript(testkit::Harness& h, const std::string& path, std::string& why,
     why = "cannot read " + path;
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::function<void()> step = frame ? frame : [&h] { h.frames(1); };
-  for (const makeover::ParsedLine& line : makeover::parseScript(text.str())) {
-    if (line.kind == makeover::ParsedLine::Kind::Error) {
-      why = path + " line " + std::to_string(line.line) + ": " + line.error;
+  makeover::Scenario scenario(h.host());
+  if (frame) scenario.setFrameStep(frame);
+  makeover::ScriptReader reader(in);
+  makeover::ParsedLine line;
+  while (reader.next(line)) {
+    std::string error = line.error;
+    if (line.kind == makeover::ParsedLine::Kind::Error || !scenario.run(line.command, error)) {
+      why = path + " line " + std::to_string(line.line) + ": " + error;
       return false;
     }
-    if (line.kind != makeover::ParsedLine::Kind::Command) continue;
-    long times = 1;
-    for (long n : line.command.repeats)
-      times *= n;
-    for (long i = 0; i < times; ++i)
-      execute(h, line.command, step);
     // Recorded events are not what is measured; unkept, they cannot grow without bound.
     h.clearEvents();
+  }
+  if (reader.readFailed()) {
+    why = "cannot read " + path;
+    return false;
   }
   return true;
 }

@@ -1,10 +1,18 @@
 // Asset folders and the safe lookup of asset names inside them.
 #include "assets.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <new>
 
 namespace eng::assets {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -13,8 +21,103 @@ std::vector<std::string>& folders() {
   return list;
 }
 
-// No asset of the game comes near this; a bigger file is a mistake, not a picture to load.
-constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
+// True when `path` is `root` or lies below it; both are real paths.
+bool inside(const fs::path& path, const fs::path& root) {
+  auto p = path.begin();
+  for (auto r = root.begin(); r != root.end(); ++r, ++p) {
+    if (r->empty()) continue;  // a trailing separator
+    if (p == path.end() || *p != *r) return false;
+  }
+  return true;
+}
+
+// The real paths of the folders that exist now; computed per lookup, since folders may be made
+// after they are configured.
+std::vector<fs::path> realFolders() {
+  std::vector<fs::path> roots;
+  for (const std::string& folder : folders()) {
+    std::error_code ec;
+    fs::path real = fs::canonical(folder.empty() ? "." : folder, ec);
+    if (!ec) roots.push_back(std::move(real));
+  }
+  return roots;
+}
+
+enum class Lookup { Absent, Refused, Usable };
+
+// Whether `path` names a regular file that stays inside the folders; `why` says what is wrong
+// with a file that exists but is refused.
+Lookup check(const std::string& path, const std::vector<fs::path>& roots, std::string& why) {
+  std::error_code ec;
+  fs::file_status status = fs::symlink_status(path, ec);
+  if (ec || !fs::exists(status)) return Lookup::Absent;
+  fs::path real = fs::canonical(path, ec);
+  if (ec) {
+    // A link to nothing is as good as no file.
+    if (fs::is_symlink(status)) return Lookup::Absent;
+    why = ec.message();
+    return Lookup::Refused;
+  }
+  bool contained = false;
+  for (const fs::path& root : roots)
+    contained = contained || inside(real, root);
+  if (!contained) {
+    why = "leads outside the asset folders (to " + real.string() + ")";
+    return Lookup::Refused;
+  }
+  if (!fs::is_regular_file(real, ec)) {
+    why = "is not a regular file";
+    return Lookup::Refused;
+  }
+  return Lookup::Usable;
+}
+
+// Reads the whole file; on failure `why` says what went wrong. The size is taken from the open
+// file, so the cap holds even if the file is swapped meanwhile.
+bool readWhole(const std::string& path, std::vector<std::uint8_t>& out, std::string& why) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0;
+  if (!ok) why = std::strerror(errno);
+  if (ok && static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes) {
+    why = "is over the cap of " + std::to_string(kMaxFileBytes >> 20) + " MiB (" +
+          std::to_string(info.st_size) + " bytes)";
+    ok = false;
+  }
+  std::vector<std::uint8_t> bytes;
+  if (ok) {
+    try {
+      bytes.resize(static_cast<std::size_t>(info.st_size));
+    } catch (const std::bad_alloc&) {
+      why = "not enough memory to read it";
+      ok = false;
+    }
+  }
+  std::size_t done = 0;
+  while (ok && done < bytes.size()) {
+    ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = std::strerror(errno);
+      ok = false;
+    } else if (n == 0) {
+      bytes.resize(done);  // it shrank while being read
+    } else {
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  ::close(fd);
+  if (ok) out = std::move(bytes);
+  return ok;
+}
+
+std::string pathIn(const std::string& folder, std::string_view name) {
+  return folder.empty() ? std::string(name) : folder + "/" + std::string(name);
+}
 
 }  // namespace
 
@@ -38,28 +141,52 @@ bool isSafeName(std::string_view name) {
 
 std::optional<std::string> resolve(std::string_view name) {
   if (!isSafeName(name)) return std::nullopt;
+  std::vector<fs::path> roots = realFolders();
   for (const std::string& folder : folders()) {
-    std::string path = folder.empty() ? std::string(name) : folder + "/" + std::string(name);
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) return path;
+    std::string path = pathIn(folder, name);
+    std::string why;
+    if (check(path, roots, why) == Lookup::Usable) return path;
   }
   return std::nullopt;
 }
 
-bool readFile(std::string_view name, std::vector<std::uint8_t>& out) {
-  std::optional<std::string> path = resolve(name);
-  if (!path) return false;
-  std::error_code ec;
-  std::uintmax_t size = std::filesystem::file_size(*path, ec);
-  if (ec || size > kMaxFileBytes) return false;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return false;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (size > 0 &&
-      !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
-    return false;
-  out = std::move(bytes);
-  return true;
+bool readEach(std::string_view name,
+              const std::function<bool(std::vector<std::uint8_t>& bytes, std::string& why)>& take,
+              std::vector<std::string>& passedOver) {
+  if (!isSafeName(name)) return false;
+  std::vector<fs::path> roots = realFolders();
+  for (const std::string& folder : folders()) {
+    std::string path = pathIn(folder, name);
+    std::string why;
+    Lookup found = check(path, roots, why);
+    if (found == Lookup::Absent) continue;
+    std::vector<std::uint8_t> bytes;
+    if (found == Lookup::Usable && readWhole(path, bytes, why) && take(bytes, why)) return true;
+    passedOver.push_back(path + ": " + why);
+  }
+  return false;
+}
+
+bool readFile(std::string_view name, std::vector<std::uint8_t>& out,
+              std::vector<std::string>* passedOver) {
+  std::vector<std::string> notes;
+  bool found = readEach(
+      name,
+      [&](std::vector<std::uint8_t>& bytes, std::string&) {
+        out = std::move(bytes);
+        return true;
+      },
+      notes);
+  if (passedOver) *passedOver = std::move(notes);
+  return found;
+}
+
+std::string describeProblems(const std::vector<std::string>& passedOver) {
+  if (passedOver.empty()) return "missing";
+  std::string text;
+  for (const std::string& note : passedOver)
+    text += (text.empty() ? "" : "; ") + note;
+  return text;
 }
 
 }  // namespace eng::assets

@@ -1,8 +1,11 @@
 // Where asset files are found: an ordered list of folders, searched first to last, so that real
-// art in an earlier folder replaces a placeholder in a later one file by file.
+// art in an earlier folder replaces a placeholder in a later one file by file. A name is only
+// ever resolved to a file whose real path (symbolic links followed) lies inside one of the
+// folders.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,16 +13,34 @@
 
 namespace eng::assets {
 
+// No asset of the game comes near this; a bigger file is refused before it is read.
+inline constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+
 void setFolders(std::vector<std::string> folders);
 
 // True for a relative name that stays inside an asset folder: not absolute, no ".." part,
 // no backslash, not empty.
 bool isSafeName(std::string_view name);
 
-// Full path of the first folder holding `name`, or nothing (also for unsafe names).
+// Full path of the first folder's regular file for `name` that stays inside the folders, or
+// nothing (also for unsafe names).
 std::optional<std::string> resolve(std::string_view name);
 
-// Reads the whole file into `out`; false when it is missing, unsafe or unreadable.
-bool readFile(std::string_view name, std::vector<std::uint8_t>& out);
+// Offers the bytes of each folder's file for `name` to `take`, first folder first, until it
+// takes one (returns true). A file that exists but is refused (it leads outside the folders,
+// is not a regular file, is over kMaxFileBytes, cannot be read) or that `take` turns down adds
+// "PATH: why" to `passedOver`; `take` says why in its second argument. False when none was
+// taken, including for unsafe names.
+bool readEach(std::string_view name,
+              const std::function<bool(std::vector<std::uint8_t>& bytes, std::string& why)>& take,
+              std::vector<std::string>& passedOver);
+
+// The first folder's file for `name` that can be read, into `out`; false when there is none.
+// Files passed over on the way are described in `passedOver` when it is given.
+bool readFile(std::string_view name, std::vector<std::uint8_t>& out,
+              std::vector<std::string>* passedOver = nullptr);
+
+// "missing" when nothing was passed over, else the notes joined by "; ".
+std::string describeProblems(const std::vector<std::string>& passedOver);
 
 }  // namespace eng::assets

@@ -23,6 +23,12 @@ inline constexpr BlendFunc kBlendAlpha{0x0302, 0x0303};
 inline constexpr BlendFunc kBlendPremultiplied{1, 0x0303};
 inline constexpr BlendFunc kBlendAdditive{0x0302, 1};
 
+// How every renderer draws a blend function: additive for (SRC_ALPHA or ONE, ONE), alpha
+// blending for everything else.
+constexpr bool isAdditive(BlendFunc blend) {
+  return blend.dst == 1 && (blend.src == 0x0302 || blend.src == 1);
+}
+
 struct DrawQuad {
   const Texture* texture = nullptr;  // null: a solid quad of `color`
   // Corners in design space: bottom-left, bottom-right, top-right, top-left.

@@ -74,7 +74,10 @@ bool FileWriter::open(const std::string& path, std::string& error, bool makeFold
     if (ec) return fail(error, path, "cannot make its folder (" + ec.message() + ")");
   }
 
-  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string hidden = ".";
+  hidden += target.filename().string();
+  hidden += ".XXXXXX";
+  std::string pattern = (folder / hidden).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = ::mkostemp(name.data(), O_CLOEXEC);

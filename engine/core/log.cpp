@@ -14,7 +14,9 @@ LogSink& sink() {
 }
 }  // namespace
 
-void setLogSink(LogSink s) { sink() = std::move(s); }
+void setLogSink(LogSink s) {
+  sink() = std::move(s);
+}
 
 void logWrite(LogPriority priority, const char* tag, const char* format, ...) {
   if (!sink()) return;

@@ -62,7 +62,18 @@ std::unordered_set<std::string>& missingTextures() {
   return reported;
 }
 
+// Particles alive in every system together.
+int liveTotal = 0;
+
 }  // namespace
+
+int ParticleSystem::liveParticles() {
+  return liveTotal;
+}
+
+ParticleSystem::~ParticleSystem() {
+  liveTotal -= count_;
+}
 
 void ParticleSystem::clearFileCache() {
   fileCache().clear();
@@ -72,7 +83,8 @@ void ParticleSystem::clearFileCache() {
 
 ParticleSystem::ParticleSystem(const std::string& file) {
   std::vector<std::uint8_t> bytes;
-  bool readable = assets::readFile(file, bytes);
+  std::vector<std::string> passedOver;
+  bool readable = assets::readFile(file, bytes, &passedOver);
   CachedFile& entry = fileCache()[file];
   if (!entry.filled || entry.readable != readable || entry.bytes != bytes) {
     entry = CachedFile{};
@@ -81,8 +93,10 @@ ParticleSystem::ParticleSystem(const std::string& file) {
     entry.bytes = std::move(bytes);
     textureReports().erase(file);
     if (!readable) {
-      entry.error = assets::isSafeName(file) ? "it is missing or cannot be read"
-                                             : "its name leaves the asset folders";
+      entry.error = !assets::isSafeName(file) ? "its name leaves the asset folders"
+                    : passedOver.empty()
+                        ? "it is missing"
+                        : "it cannot be read (" + assets::describeProblems(passedOver) + ")";
     } else {
       entry.parsed =
           parseParticleList(entry.bytes.data(), entry.bytes.size(), entry.config, entry.error);
@@ -120,7 +134,6 @@ void ParticleSystem::setUp(const ParticleConfig& config, std::string name) {
   system->config_.textureImageData = {};
   system->empty_ = false;
   system->active_ = true;
-  system->particles_.resize(static_cast<std::size_t>(system->config_.maxParticles));
   // The editor's canvas point is where the emitter sits until the game places it.
   system->setPosition(config.sourcePosition);
   system->setAnchor({0.5f, 0.5f});
@@ -133,9 +146,11 @@ void ParticleSystem::loadTexture() {
   std::string problem;
   const std::string& name = config_.textureFileName;
   if (!config_.textureImageData.empty()) {
-    texture_ = TextureCache::instance().loadFromPng(file_ + "#texture", config_.textureImageData);
+    std::string why;
+    texture_ =
+        TextureCache::instance().loadFromPng(file_ + "#texture", config_.textureImageData, &why);
     if (texture_) return;
-    problem = "has an embedded texture that is not a PNG";
+    problem = "has an embedded texture that cannot be used (" + why + ")";
   }
   if (problem.empty() || !name.empty()) {
     if (name.empty()) {
@@ -178,6 +193,7 @@ void ParticleSystem::emitOne() {
   // Every draw is its own statement: the order of draws is part of what makes runs repeat.
   float life = c.lifespan + c.lifespanVariance * randomMinus1To1();
   if (!(life > 0)) return;
+  if (static_cast<std::size_t>(count_) == particles_.size()) particles_.emplace_back();
   Particle& p = particles_[static_cast<std::size_t>(count_)];
   p = Particle{};
   p.timeToLive = life;
@@ -226,6 +242,7 @@ void ParticleSystem::emitOne() {
         (c.rotatePerSecond + c.rotatePerSecondVariance * randomMinus1To1()) * kRadiansPerDegree;
   }
   ++count_;
+  ++liveTotal;
 }
 
 void ParticleSystem::setRandomSeed(std::uint32_t seed) {
@@ -249,7 +266,7 @@ void ParticleSystem::tick(float dt) {
     float span = dt;
     if (c.duration >= 0) span = std::min(dt, std::max(0.0f, c.duration - elapsed_));
     emitCounter_ += c.emissionRate * span;
-    int room = c.maxParticles - count_;
+    int room = std::min(c.maxParticles - count_, kMaxLiveParticles - liveTotal);
     float whole = std::floor(emitCounter_);
     int n = whole >= static_cast<float>(room) ? room : static_cast<int>(whole);
     for (int i = 0; i < n; ++i)
@@ -268,6 +285,7 @@ void ParticleSystem::tick(float dt) {
     if (p.timeToLive <= 0) {
       p = particles_[static_cast<std::size_t>(count_ - 1)];
       --count_;
+      --liveTotal;
       continue;
     }
     if (gravityMode) {
@@ -291,7 +309,22 @@ void ParticleSystem::tick(float dt) {
   }
   // Scenes keep their bursts as children until they are replaced, and rapid taps make new
   // ones all the time: a spent burst must cost next to nothing while it waits.
-  if (!active_ && count_ == 0) finish();
+  if (!active_ && count_ == 0) {
+    finish();
+  } else {
+    shrinkPool();
+  }
+}
+
+void ParticleSystem::shrinkPool() {
+  // With room for twice the live particles left, a system that keeps emitting never reallocates,
+  // yet one whose burst has mostly died gives the memory back.
+  std::size_t live = static_cast<std::size_t>(count_);
+  if (particles_.capacity() <= 4 * live + 32) return;
+  std::vector<Particle> kept;
+  kept.reserve(2 * live);
+  kept.assign(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(live));
+  particles_.swap(kept);
 }
 
 void ParticleSystem::draw(DrawList& out, const Affine& world) const {
@@ -299,7 +332,8 @@ void ParticleSystem::draw(DrawList& out, const Affine& world) const {
   // Room for every particle the pool may still hold, and as much again for what is drawn after
   // it, so a system that fills up over later frames never grows the list in the middle of play.
   // Once it stops emitting, its count only falls.
-  std::size_t room = static_cast<std::size_t>(active_ ? config_.maxParticles : count_);
+  std::size_t room = static_cast<std::size_t>(
+      active_ ? std::min(config_.maxParticles, kMaxLiveParticles) : count_);
   if (out.capacity() - out.size() < room) out.reserve((out.size() + room) * 2);
   if (count_ == 0) return;
   const bool free = config_.positionType == ParticleConfig::PositionType::Free;

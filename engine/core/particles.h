@@ -55,10 +55,18 @@ bool parseParticleList(const std::uint8_t* data, std::size_t size, ParticleConfi
 
 class ParticleSystem : public Node {
  public:
+  // Live particles of all systems together, whatever their files say (an endless duration, a
+  // huge count, a new system on every tap): once this many are alive, emitters wait for some to
+  // die. It bounds the frame's work and the particle memory of a screen.
+  static constexpr int kMaxLiveParticles = 20000;
+  // Particles alive now in all systems.
+  static int liveParticles();
+
   // A file that cannot be read or parsed logs one line naming it and gives an empty system
   // that draws nothing.
   explicit ParticleSystem(const std::string& file);
   ParticleSystem(const ParticleConfig& config, std::string name);
+  ~ParticleSystem() override;
 
   const std::string& file() const { return file_; }
   bool isEmpty() const { return empty_; }
@@ -96,11 +104,14 @@ class ParticleSystem : public Node {
   // Finds the picture: embedded, else by name; a problem is logged once per file.
   void loadTexture();
   void finish();
+  void shrinkPool();
 
   std::string file_;
   ParticleConfig config_;
   std::shared_ptr<const Texture> texture_;
-  std::vector<Particle> particles_;  // sized once to maxParticles; the first count_ are alive
+  // Grows with what is emitted and shrinks again when most of it has died, so that only live
+  // particles take memory; the first count_ are alive.
+  std::vector<Particle> particles_;
   int count_ = 0;
   float emitCounter_ = 0;
   float elapsed_ = 0;

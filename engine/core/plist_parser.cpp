@@ -2,13 +2,13 @@
 // ParticleConfig. Every way the bytes can be wrong ends in a false and a reason, never a crash.
 #include <pugixml.hpp>
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string_view>
 
 #include "base64.h"
 #include "inflate.h"
+#include "number_text.h"
 #include "particles.h"
 
 namespace eng {
@@ -125,8 +125,7 @@ bool readNumber(const pugi::xml_node& value, std::string_view key, double& out,
   std::string_view text = trimmed(value.text().get());
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   double v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+  if (!parseDecimal(text, v)) {
     error = "key " + quoted(key) + " holds " + quoted(text) + ", which is not a number";
     return false;
   }

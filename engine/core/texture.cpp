@@ -62,7 +62,7 @@ std::shared_ptr<const Texture> TextureCache::remember(const std::string& key,
 void TextureCache::release(std::unordered_map<std::string, Entry>::iterator it) {
   std::uint64_t id = it->second.texture->id();
   entries_.erase(it);
-  if (releaseObserver_) releaseObserver_(id);
+  notifyRelease(id);
 }
 
 std::shared_ptr<const Texture> TextureCache::load(const std::string& file) {
@@ -71,39 +71,55 @@ std::shared_ptr<const Texture> TextureCache::load(const std::string& file) {
     return it->second.texture;
   }
 
-  std::vector<std::uint8_t> bytes;
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;
+  std::vector<std::string> passedOver;
+  bool decoded = assets::readEach(
+      file,
+      [&](std::vector<std::uint8_t>& bytes, std::string& why) {
+        return decodePng(bytes.data(), bytes.size(), width, height, rgba, &why);
+      },
+      passedOver);
+  // Whatever was wrong is said once for each name, however often the picture is asked for.
+  bool report = !(decoded && passedOver.empty()) && !reported_[file];
+  if (report) reported_[file] = true;
   std::shared_ptr<const Texture> texture;
-  const char* problem = nullptr;
-  if (!assets::readFile(file, bytes)) {
-    problem = assets::isSafeName(file) ? "missing picture" : "refused picture name";
-  } else if (!decodePng(bytes.data(), bytes.size(), width, height, rgba)) {
-    problem = "unreadable picture";
-  }
-  if (problem) {
-    if (!reported_[file]) {
-      reported_[file] = true;
-      logWrite(LogPriority::Error, kEngineLogTag, "%s \"%s\", showing a placeholder", problem,
-               file.c_str());
+  if (decoded) {
+    if (report && !passedOver.empty()) {
+      logWrite(LogPriority::Warn, kEngineLogTag, "picture \"%s\" passed over (%s)", file.c_str(),
+               assets::describeProblems(passedOver).c_str());
+    }
+    texture = std::make_shared<Texture>(file, width, height, std::move(rgba), false);
+  } else {
+    if (report) {
+      if (!assets::isSafeName(file)) {
+        logWrite(LogPriority::Error, kEngineLogTag,
+                 "refused picture name \"%s\", showing a placeholder", file.c_str());
+      } else if (passedOver.empty()) {
+        logWrite(LogPriority::Error, kEngineLogTag, "missing picture \"%s\", showing a placeholder",
+                 file.c_str());
+      } else {
+        logWrite(LogPriority::Error, kEngineLogTag,
+                 "unreadable picture \"%s\" (%s), showing a placeholder", file.c_str(),
+                 assets::describeProblems(passedOver).c_str());
+      }
     }
     texture = std::make_shared<Texture>(file, kPlaceholderSide, kPlaceholderSide,
                                         placeholderPixels(), true);
-  } else {
-    texture = std::make_shared<Texture>(file, width, height, std::move(rgba), false);
   }
   return remember(file, std::move(texture));
 }
 
 std::shared_ptr<const Texture> TextureCache::loadFromPng(const std::string& key,
-                                                         const std::vector<std::uint8_t>& png) {
+                                                         const std::vector<std::uint8_t>& png,
+                                                         std::string* problem) {
   if (auto it = entries_.find(key); it != entries_.end()) {
     it->second.lastUse = ++useClock_;
     return it->second.texture;
   }
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;
-  if (!decodePng(png.data(), png.size(), width, height, rgba)) return nullptr;
+  if (!decodePng(png.data(), png.size(), width, height, rgba, problem)) return nullptr;
   return remember(key, std::make_shared<const Texture>(key, width, height, std::move(rgba), false));
 }
 
@@ -148,10 +164,8 @@ std::vector<std::string> TextureCache::names() const {
 }
 
 void TextureCache::clear() {
-  if (releaseObserver_) {
-    for (const auto& [name, entry] : entries_)
-      releaseObserver_(entry.texture->id());
-  }
+  for (const auto& [name, entry] : entries_)
+    notifyRelease(entry.texture->id());
   entries_.clear();
   reported_.clear();
 }
@@ -162,13 +176,23 @@ void TextureCache::forget(const std::string& file) {
     // A sprite may still show it; then its host copy must stay until clear().
     bool unused = it->second.texture.use_count() == 1;
     entries_.erase(it);
-    if (unused && releaseObserver_) releaseObserver_(id);
+    if (unused) notifyRelease(id);
   }
   reported_.erase(file);
 }
 
-void TextureCache::setReleaseObserver(std::function<void(std::uint64_t)> observer) {
-  releaseObserver_ = std::move(observer);
+std::uint64_t TextureCache::addReleaseObserver(ReleaseObserver observer) {
+  releaseObservers_.emplace_back(++lastObserverKey_, std::move(observer));
+  return lastObserverKey_;
+}
+
+void TextureCache::removeReleaseObserver(std::uint64_t key) {
+  std::erase_if(releaseObservers_, [key](const auto& entry) { return entry.first == key; });
+}
+
+void TextureCache::notifyRelease(std::uint64_t id) {
+  for (const auto& [key, observer] : releaseObservers_)
+    observer(id);
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -35,21 +36,32 @@ class Texture {
   std::uint64_t id_ = 0;
 };
 
-// Decodes PNG bytes; false (and `out` untouched) when they are not a valid PNG.
+// Caps on a picture read from outside, checked on the file's header before any memory is asked
+// for its pixels: 8192 pixels a side and 16 Mi pixels (64 MiB decoded) in all.
+inline constexpr int kMaxPictureSide = 8192;
+inline constexpr std::uint64_t kMaxPicturePixels = 4096u * 4096u;
+
+// Decodes PNG bytes to 8-bit sRGB with straight alpha (16-bit samples are rounded; samples
+// without a gamma chunk are taken as sRGB). False, with the outputs untouched and the reason in
+// `problem` when given, for bytes that are not a valid PNG, a picture over the caps, or one
+// there is no memory for; never throws.
 bool decodePng(const std::uint8_t* data, std::size_t size, int& width, int& height,
-               std::vector<std::uint8_t>& rgba);
+               std::vector<std::uint8_t>& rgba, std::string* problem = nullptr);
 
 class TextureCache {
  public:
   static TextureCache& instance();
 
-  // The picture for an asset file name. A missing or broken file logs one error line naming it
-  // (once per name) and yields a visible 64 x 64 placeholder; never null.
+  // The picture for an asset file name: the first folder's file that decodes. A missing or
+  // broken file logs one error line naming it and what was wrong (once per name) and yields a
+  // visible 64 x 64 placeholder; never null. A broken file passed over for a later folder's is
+  // logged once too.
   std::shared_ptr<const Texture> load(const std::string& file);
   // A picture decoded from PNG bytes held in memory (embedded particle textures), cached under
-  // `key`; null when the bytes are not a PNG.
+  // `key`; null when the bytes are not a PNG that can be decoded (why in `problem`).
   std::shared_ptr<const Texture> loadFromPng(const std::string& key,
-                                             const std::vector<std::uint8_t>& png);
+                                             const std::vector<std::uint8_t>& png,
+                                             std::string* problem = nullptr);
 
   // Drops every picture that nothing but the cache holds.
   void dropUnused();
@@ -71,8 +83,12 @@ class TextureCache {
   // memory that is lost.
   std::size_t pixelBytes() const;
 
-  // Called with Texture::id() when a picture leaves the cache, so hosts free their copies.
-  void setReleaseObserver(std::function<void(std::uint64_t)> observer);
+  // `observer` is called with Texture::id() when a picture leaves the cache, so each renderer
+  // frees its copy. Returns a key for removeReleaseObserver; any number may listen at once
+  // (a window and the screenshot renderer, say).
+  using ReleaseObserver = std::function<void(std::uint64_t)>;
+  std::uint64_t addReleaseObserver(ReleaseObserver observer);
+  void removeReleaseObserver(std::uint64_t key);
 
  private:
   struct Entry {
@@ -88,7 +104,10 @@ class TextureCache {
   // Well under the whole game's pictures, above the largest screen's.
   std::size_t budget_ = 40u << 20;
   std::unordered_map<std::string, bool> reported_;
-  std::function<void(std::uint64_t)> releaseObserver_;
+  void notifyRelease(std::uint64_t id);
+
+  std::vector<std::pair<std::uint64_t, ReleaseObserver>> releaseObservers_;
+  std::uint64_t lastObserverKey_ = 0;
 };
 
 }  // namespace eng

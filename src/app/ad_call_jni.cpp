@@ -3,7 +3,7 @@
 #include "ad_call_jni.h"
 
 #include "engine/core/java_side.h"
-#include "sound.h"
+#include "src/base/sound.h"
 
 namespace game {
 

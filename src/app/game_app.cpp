@@ -9,8 +9,10 @@
 #include "engine/core/scene.h"
 #include "engine/core/stage.h"
 #include "engine/core/view.h"
-#include "globals.h"
 #include "hello_world.h"
+#include "level_screen.h"
+#include "src/base/globals.h"
+#include "src/base/navigation.h"
 
 namespace game {
 
@@ -59,6 +61,9 @@ eng::SurfaceFormat GameApp::surfaceFormat() {
 
 extern "C" void app_init(void*) {
   eng::logWrite(eng::LogPriority::Debug, "main", "%s", "app_init");
+  // The activities lead back to these two without knowing them.
+  game::setDestinations({.title = &game::HelloWorld::createScene,
+                         .activitySelect = &game::Level_Screen::createScene});
   // A host that loads the library again in the same process (tests boot many times) keeps the
   // one object; it lives until the process ends.
   static std::unique_ptr<game::GameApp> application;

@@ -6,15 +6,28 @@
 #include "engine/core/particles.h"
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
-#include "layout_row.h"
-#include "navigation.h"
-#include "sound.h"
+#include "src/base/layout.h"
+#include "src/base/navigation.h"
+#include "src/base/sound.h"
 
 namespace game {
 
 namespace {
 
-using Row = LayoutRow<HelloWorld>;
+using H = HelloWorld;
+using Row = NodeRow<HelloWorld>;
+
+// clang-format off
+// The logo's actions start before the play button exists.
+constexpr Row kLayout[] = {
+  {.node = member<&H::background>, .name = "background", .picture = "mainscreen_bg.png",        .at = {384, 512}},
+  {.node = member<&H::backStars>,  .name = "backStars",  .picture = "Back_Stars.plist",         .at = {384, 512}},
+  {.node = member<&H::character>,  .name = "character",  .picture = "mainscreen_charector.png", .at = {528.762f, 338.285f}, .z = 3},
+  // Starts above the top edge and drops in.
+  {.node = member<&H::titleLogo>,  .name = "titleLogo",  .picture = "mainscreen_title.png",     .at = {386, 1819}, .z = 4, .start = &H::startTitleLogo},
+  {.node = member<&H::playButton>, .name = "playButton", .picture = "mainscreen_play_btn.png",  .at = {199, 352},  .z = 5, .start = &H::startPlayPulse},
+};
+// clang-format on
 
 constexpr eng::Vec2 kLogoRest{386, 795};
 
@@ -26,32 +39,11 @@ eng::ActionPtr pulseForever(float f, float seconds, float sx, float sy) {
 
 }  // namespace
 
-// The logo's actions start before the play button exists.
-const Row HelloWorld::kLayout[5] = {
-    {&HelloWorld::background, nullptr, "background", "mainscreen_bg.png", {384, 512}, 0},
-    {nullptr, &HelloWorld::backStars, "backStars", "Back_Stars.plist", {384, 512}, 0},
-    {&HelloWorld::character,
-     nullptr,
-     "character",
-     "mainscreen_charector.png",
-     {528.762f, 338.285f},
-     3},
-    // Starts above the top edge and drops in.
-    {&HelloWorld::titleLogo,
-     nullptr,
-     "titleLogo",
-     "mainscreen_title.png",
-     {386, 1819},
-     4,
-     &HelloWorld::startTitleLogo},
-    {&HelloWorld::playButton,
-     nullptr,
-     "playButton",
-     "mainscreen_play_btn.png",
-     {199, 352},
-     5,
-     &HelloWorld::startPlayPulse},
-};
+ScreenFiles HelloWorld::firstFiles() {
+  ScreenFiles files;
+  collectFiles<HelloWorld>(kLayout, files);
+  return files;
+}
 
 HelloWorld::~HelloWorld() = default;
 
@@ -60,7 +52,7 @@ bool HelloWorld::build() {
   setName("HelloWorld");
   readVisibleSize();
   registerKeyListener();
-  buildLayout(*this, kLayout);
+  buildLayout<HelloWorld>(*this, kLayout);
   registerTouchListener();
   return true;
 }

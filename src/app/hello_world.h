@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "layout_row.h"
-#include "screen.h"
+#include "src/base/screen.h"
+#include "src/base/screen_files.h"
 
 namespace eng {
 class Scene;
@@ -24,6 +24,8 @@ class HelloWorld : public Screen {
   eng::ParticleSystem* backStars = nullptr;
 
   static std::unique_ptr<eng::Scene> createScene() { return Screen::createScene<HelloWorld>(); }
+  // The files its build and first seconds show, from its layout table.
+  static ScreenFiles firstFiles();
 
   ~HelloWorld() override;
   bool build() override;
@@ -32,10 +34,7 @@ class HelloWorld : public Screen {
   void onTouchEnded(const eng::Touch& touch) override;
   void onKeyReleased(int keyCode) override;
 
- private:
-  // The layout, built in this order by init.
-  static const LayoutRow<HelloWorld> kLayout[5];
-
+  // What the title and the play button do from the moment they exist.
   void startTitleLogo();
   void startPlayPulse();
 };

@@ -8,9 +8,9 @@
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
 #include "hello_world.h"
-#include "layout_row.h"
-#include "navigation.h"
-#include "sound.h"
+#include "src/base/layout.h"
+#include "src/base/navigation.h"
+#include "src/base/sound.h"
 #include "src/dressup/dress_up_scene.h"
 #include "src/makeup/make_up_scene.h"
 #include "src/spa/spa_scene.h"
@@ -19,28 +19,37 @@ namespace game {
 
 namespace {
 
-using Row = LayoutRow<Level_Screen>;
+using L = Level_Screen;
+using Row = NodeRow<Level_Screen>;
 
+// clang-format off
 // All at z-order 0: a later row is drawn over an earlier one. Nothing moves when the screen opens.
-const Row kLayout[] = {
-    {&Level_Screen::background, nullptr, "background", "Level_bg.png", {384, 512}, 0},
-    {nullptr, &Level_Screen::backStars, "backStars", "Back_Stars.plist", {384, 512}, 0},
-    {&Level_Screen::backButton, nullptr, "backButton", "back.png", {70, 865}, 0},
-    {&Level_Screen::levelsTitle, nullptr, "levelsTitle", "Levels.png", {384, 833}, 0},
-    {&Level_Screen::spaButton, nullptr, "spaButton", "spa.png", {384, 616}, 0},
-    {&Level_Screen::makeupButton, nullptr, "makeupButton", "makeup.png", {214, 240}, 0},
-    {&Level_Screen::dressupButton, nullptr, "dressupButton", "dressup.png", {553, 240}, 0},
+constexpr Row kLayout[] = {
+  {.node = member<&L::background>,    .name = "background",    .picture = "Level_bg.png",     .at = {384, 512}},
+  {.node = member<&L::backStars>,     .name = "backStars",     .picture = "Back_Stars.plist", .at = {384, 512}},
+  {.node = member<&L::backButton>,    .name = "backButton",    .picture = "back.png",         .at = {70, 865}},
+  {.node = member<&L::levelsTitle>,   .name = "levelsTitle",   .picture = "Levels.png",       .at = {384, 833}},
+  {.node = member<&L::spaButton>,     .name = "spaButton",     .picture = "spa.png",          .at = {384, 616}},
+  {.node = member<&L::makeupButton>,  .name = "makeupButton",  .picture = "makeup.png",       .at = {214, 240}},
+  {.node = member<&L::dressupButton>, .name = "dressupButton", .picture = "dressup.png",      .at = {553, 240}},
 };
 
 // In the order touch-began tests them.
-const Level_Screen::Way kWays[] = {
-    {&Level_Screen::backButton, &Level_Screen::Home, &HelloWorld::createScene},
-    {&Level_Screen::spaButton, &Level_Screen::Spa_Scene, &SpaScene::createScene},
-    {&Level_Screen::makeupButton, &Level_Screen::MakeUp_Scene, &MakeUpScene::createScene},
-    {&Level_Screen::dressupButton, &Level_Screen::DressUp_Scene, &DressUpScene::createScene},
+constexpr Level_Screen::Way kWays[] = {
+  {.button = &L::backButton,    .target = &HelloWorld::createScene},    // Home
+  {.button = &L::spaButton,     .target = &SpaScene::createScene},      // Spa_Scene
+  {.button = &L::makeupButton,  .target = &MakeUpScene::createScene},   // MakeUp_Scene
+  {.button = &L::dressupButton, .target = &DressUpScene::createScene},  // DressUp_Scene
 };
+// clang-format on
 
 }  // namespace
+
+ScreenFiles Level_Screen::firstFiles() {
+  ScreenFiles files;
+  collectFiles<Level_Screen>(kLayout, files);
+  return files;
+}
 
 Level_Screen::~Level_Screen() = default;
 
@@ -51,7 +60,7 @@ bool Level_Screen::build() {
   AdCall_Jni::showFullScreenAd();
   registerKeyListener();
   readVisibleSize();
-  buildLayout(*this, kLayout);
+  buildLayout<Level_Screen>(*this, kLayout);
   registerTouchListener();
   return true;
 }
@@ -63,7 +72,7 @@ bool Level_Screen::onTouchBegan(const eng::Touch& touch) {
     eng::Sprite* button = this->*way.button;
     if (button && button->box().contains(touchPoint)) {
       playSound("Button.mp3");
-      (this->*way.method)();
+      leaveBy(way);
     }
   }
   return true;
@@ -80,19 +89,6 @@ void Level_Screen::onTouchEnded(const eng::Touch& touch) {
 
 void Level_Screen::onKeyReleased(int keyCode) {
   if (keyCode == eng::kKeyBack) goToTitle();
-}
-
-void Level_Screen::Home() {
-  leaveBy(kWays[0]);
-}
-void Level_Screen::Spa_Scene() {
-  leaveBy(kWays[1]);
-}
-void Level_Screen::MakeUp_Scene() {
-  leaveBy(kWays[2]);
-}
-void Level_Screen::DressUp_Scene() {
-  leaveBy(kWays[3]);
 }
 
 void Level_Screen::leaveBy(const Way& way) {

@@ -4,7 +4,8 @@
 
 #include <memory>
 
-#include "screen.h"
+#include "src/base/screen.h"
+#include "src/base/screen_files.h"
 
 namespace eng {
 class Scene;
@@ -25,6 +26,8 @@ class Level_Screen : public Screen {
   eng::ParticleSystem* backStars = nullptr;
 
   static std::unique_ptr<eng::Scene> createScene() { return Screen::createScene<Level_Screen>(); }
+  // The files its build and first seconds show, from its layout table.
+  static ScreenFiles firstFiles();
 
   ~Level_Screen() override;
   bool build() override;
@@ -33,20 +36,15 @@ class Level_Screen : public Screen {
   void onTouchEnded(const eng::Touch& touch) override;
   void onKeyReleased(int keyCode) override;
 
-  // Each pulses its button and goes to its screen; the pulse plays during the fade.
-  void Home();
-  void Spa_Scene();
-  void MakeUp_Scene();
-  void DressUp_Scene();
-
-  // One way out of the screen: the button that leads there, its named method and the target.
+  // One way out of the screen (Home, Spa_Scene, MakeUp_Scene, DressUp_Scene): the button that
+  // leads there and the screen it leads to.
   struct Way {
     eng::Sprite* Level_Screen::*button = nullptr;
-    void (Level_Screen::*method)() = nullptr;
     std::unique_ptr<eng::Scene> (*target)() = nullptr;
   };
 
  private:
+  // Pulses the way's button and goes to its screen; the pulse plays during the fade.
   void leaveBy(const Way& way);
 };
 

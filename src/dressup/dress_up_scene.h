@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "src/base/screen_files.h"
 #include "src/frame/scene_frame.h"
 
 namespace eng {
@@ -13,7 +14,6 @@ class Sprite;
 
 namespace game {
 
-struct WardrobeBurst;
 struct WardrobeCategory;
 
 class DressUpScene : public ActivityScene {
@@ -22,6 +22,9 @@ class DressUpScene : public ActivityScene {
 
   // Scene factory: a new scene holding a new, built DressUpScene.
   static std::unique_ptr<eng::Scene> createScene();
+  // The files its build and first seconds show, from its tables: the layout, the look carried
+  // in the BRIDGE_* globals as they stand, and the frame.
+  static ScreenFiles firstFiles();
 
   bool build() override;
   bool onTouchBegan(const eng::Touch& touch) override;
@@ -32,13 +35,6 @@ class DressUpScene : public ActivityScene {
   using ActivityScene::Item_Sound;
   using ActivityScene::TapSound;
   using ActivityScene::TapSound2;
-
-  // Each call makes new systems over the changed spot; earlier ones play on.
-  void Particalhair();
-  void Particaldress();
-  void ParticalNeckless();
-  void ParticalBag();
-  void ParticalShoe();
 
   // The layout, in drawing order.
   eng::Sprite* background = nullptr;
@@ -79,10 +75,8 @@ class DressUpScene : public ActivityScene {
   std::unique_ptr<eng::Scene> freshScene() const override;
 
  private:
-  void buildLayout();
   void applyCarriedLook();
   void itemStep(const WardrobeCategory& category);
-  void burst(const WardrobeBurst& row);
 };
 
 }  // namespace game

@@ -2,15 +2,13 @@
 // FrameStyle.
 #include "scene_frame.h"
 
-#include <array>
-
 #include "engine/core/action.h"
 #include "engine/core/audio.h"
 #include "engine/core/menu.h"
 #include "engine/core/stage.h"
-#include "src/app/globals.h"
-#include "src/app/navigation.h"
-#include "src/app/sound.h"
+#include "src/base/globals.h"
+#include "src/base/navigation.h"
+#include "src/base/sound.h"
 
 namespace game {
 
@@ -24,56 +22,31 @@ constexpr float kSlideSeconds = 0.5f;
 constexpr float kEffectsOn = 5.0f;
 
 struct ItemRow {
-  eng::MenuButton* ActivityScene::*member;
-  const char* name;
-  const char* picture;
-  int tag;  // 0: the scene's next tag
-  eng::Vec2 openOffset;
-  void (ActivityScene::*action)(eng::Node*);
-  bool inColumn;
-  bool isNext;
+  eng::MenuButton* ActivityScene::*member = nullptr;
+  const char* name = "";
+  const char* picture = "";
+  int tag = 0;
+  eng::Vec2 openOffset{};  // where it stands while the column is open, as a design offset
+  void (ActivityScene::*action)(eng::Node*) = nullptr;
+  bool isNext = false;  // only where the style has it, with the style's tag and Next_MakeUp
 };
 
+using A = ActivityScene;
+
+// clang-format off
 // Menu order: the menu stacks its items in this order, so the gear is drawn over the folded
 // column.
-const std::array<ItemRow, 5> kItems = {{
-    {&ActivityScene::refreshButton,
-     "refreshButton",
-     "Refresh.png",
-     1004,
-     {-310, -60},
-     &ActivityScene::restartgame,
-     true,
-     false},
-    {&ActivityScene::musicButton,
-     "musicButton",
-     "music_on.png",
-     1003,
-     {-310, 60},
-     &ActivityScene::IsSound,
-     true,
-     false},
-    {&ActivityScene::homeButton,
-     "homeButton",
-     "home.png",
-     1002,
-     {-310, 180},
-     &ActivityScene::HomeMethod,
-     true,
-     false},
-    {&ActivityScene::nextButton, "nextButton", "next.png", 0, {-310, -180}, nullptr, true, true},
-    {&ActivityScene::settingsButton,
-     "settingsButton",
-     "setting.png",
-     kSettingsTag,
-     {-310, 300},
-     &ActivityScene::settings_Action,
-     false,
-     false},
-}};
+constexpr ItemRow kItems[] = {
+  {.member = &A::refreshButton,  .name = "refreshButton",  .picture = "Refresh.png",   .tag = 1004,         .openOffset = {-310, -60},  .action = &A::restartgame},
+  {.member = &A::musicButton,    .name = "musicButton",    .picture = "music_on.png",  .tag = 1003,         .openOffset = {-310, 60},   .action = &A::IsSound},
+  {.member = &A::homeButton,     .name = "homeButton",     .picture = "home.png",      .tag = 1002,         .openOffset = {-310, 180},  .action = &A::HomeMethod},
+  {.member = &A::nextButton,     .name = "nextButton",     .picture = "next.png",                           .openOffset = {-310, -180}, .isNext = true},
+  {.member = &A::settingsButton, .name = "settingsButton", .picture = "setting.png",   .tag = kSettingsTag, .openOffset = {-310, 300},  .action = &A::settings_Action},
+};
+// clang-format on
 
 // The column in the order every fold and unfold walks it.
-constexpr std::array<int, 4> kColumnOrder = {2, 1, 0, 3};  // home, music, refresh, next
+constexpr int kColumnOrder[] = {2, 1, 0, 3};  // home, music, refresh, next
 
 }  // namespace
 
@@ -83,6 +56,14 @@ void ActivityScene::forEachColumnItem(F f) {
     eng::MenuButton* item = this->*kItems[index].member;
     if (item) f(*item, kItems[index]);
   }
+}
+
+void ActivityScene::addFrameFiles(const FrameStyle& style, ScreenFiles& files) {
+  for (const ItemRow& row : kItems) {
+    if (row.isNext && !style.hasNextItem) continue;
+    files.addPicture(row.picture);
+  }
+  files.addPicture("music_off.png");
 }
 
 void ActivityScene::buildFrame() {

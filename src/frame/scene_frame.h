@@ -6,7 +6,8 @@
 
 #include <memory>
 
-#include "src/app/screen.h"
+#include "src/base/screen.h"
+#include "src/base/screen_files.h"
 
 namespace eng {
 class Menu;
@@ -28,12 +29,17 @@ struct FrameStyle {
   GearLog gearLog = GearLog::FoldedFlag;
 };
 
-inline constexpr FrameStyle kSpaFrame{true, 1005, FrameStyle::GearSound::TapSound2,
-                                      FrameStyle::GearLog::LayerTag};
-inline constexpr FrameStyle kMakeUpFrame{true, 1006, FrameStyle::GearSound::TapSound,
-                                         FrameStyle::GearLog::FoldedFlag};
-inline constexpr FrameStyle kDressUpFrame{false, 0, FrameStyle::GearSound::TapSound,
-                                          FrameStyle::GearLog::FoldedFlag};
+inline constexpr FrameStyle kSpaFrame{.hasNextItem = true,
+                                      .nextTag = 1005,
+                                      .gearSound = FrameStyle::GearSound::TapSound2,
+                                      .gearLog = FrameStyle::GearLog::LayerTag};
+inline constexpr FrameStyle kMakeUpFrame{.hasNextItem = true,
+                                         .nextTag = 1006,
+                                         .gearSound = FrameStyle::GearSound::TapSound,
+                                         .gearLog = FrameStyle::GearLog::FoldedFlag};
+inline constexpr FrameStyle kDressUpFrame{.hasNextItem = false,
+                                          .gearSound = FrameStyle::GearSound::TapSound,
+                                          .gearLog = FrameStyle::GearLog::FoldedFlag};
 
 class ActivityScene : public Screen {
  public:
@@ -53,6 +59,9 @@ class ActivityScene : public Screen {
 
   // Back (key code 6) goes to the activity-select screen, without a sound.
   void onKeyReleased(int keyCode) override;
+
+  // Adds the pictures the frame of a scene in `style` shows: its items and both music pictures.
+  static void addFrameFiles(const FrameStyle& style, ScreenFiles& files);
 
  protected:
   explicit ActivityScene(FrameStyle style) : style_(style) {}

@@ -8,7 +8,7 @@
 #include "engine/core/action.h"
 #include "engine/core/particles.h"
 #include "engine/core/sprite.h"
-#include "src/app/sound.h"
+#include "src/base/sound.h"
 #include "src/makeup/make_up_tables.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 // The make-up scene's rows: layout, families, categories, tray pages, looks and bursts.
 #include "make_up_tables.h"
 
-#include "src/app/globals.h"
+#include "src/base/globals.h"
 
 namespace game::makeup {
 

@@ -11,7 +11,7 @@
 #include "engine/core/photo_album.h"
 #include "engine/core/sprite.h"
 #include "engine/core/texture.h"
-#include "src/app/sound.h"
+#include "src/base/sound.h"
 
 namespace game::photo {
 

@@ -16,7 +16,7 @@
 #include "engine/core/stage.h"
 #include "gallery.h"
 #include "src/app/game_app.h"
-#include "src/app/sound.h"
+#include "src/base/sound.h"
 
 namespace game::photo {
 

@@ -10,7 +10,7 @@
 #include "engine/core/particles.h"
 #include "engine/core/sprite.h"
 #include "spa_scene.h"
-#include "src/app/sound.h"
+#include "src/base/sound.h"
 
 namespace game {
 

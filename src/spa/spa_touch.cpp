@@ -3,7 +3,7 @@
 #include "engine/core/sprite.h"
 #include "spa_scene.h"
 #include "spa_tools.h"
-#include "src/app/sound.h"
+#include "src/base/sound.h"
 
 namespace game {
 

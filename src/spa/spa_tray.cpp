@@ -6,7 +6,7 @@
 #include "engine/core/action.h"
 #include "engine/core/sprite.h"
 #include "spa_scene.h"
-#include "src/app/sound.h"
+#include "src/base/sound.h"
 
 namespace game {
 

@@ -9,8 +9,8 @@
 #include "engine/core/sprite.h"
 #include "spa_scene.h"
 #include "spa_tools.h"
-#include "src/app/globals.h"
-#include "src/app/sound.h"
+#include "src/base/globals.h"
+#include "src/base/sound.h"
 
 namespace game {
 

@@ -72,18 +72,26 @@ TEST_F(ParticleReleaseTest, EmbeddedTextureBytesAreNotKeptPerSystem) {
   EXPECT_TRUE(system->config().textureImageData.empty());
 }
 
+// Bytes the allocator has handed out; the sanitizers' allocator keeps its own books.
+long long inUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  return 0;
+#else
+  struct mallinfo2 m = mallinfo2();
+  return static_cast<long long>(m.uordblks + m.hblkhd);
+#endif
+}
+
 #if !defined(__SANITIZE_ADDRESS__)
 TEST_F(ParticleReleaseTest, SpentBurstsGiveTheirStorageBack) {
-  auto inUse = [] {
-    struct mallinfo2 m = mallinfo2();
-    return static_cast<long long>(m.uordblks + m.hblkhd);
-  };
   const long long before = inUse();
   std::vector<std::unique_ptr<eng::ParticleSystem>> kept;
-  for (int i = 0; i < 200; ++i)
+  for (int i = 0; i < 100; ++i)
     kept.push_back(std::make_unique<eng::ParticleSystem>(burst(2000), "burst"));
+  for (auto& system : kept)
+    run(*system, 12);  // mid-burst: 200 particles each
   const long long held = inUse() - before;
-  ASSERT_GT(held, 200LL * 2000 * 64);  // the pools are really there
+  ASSERT_GT(held, 100LL * 200 * 64);  // the pools are really there
 
   for (auto& system : kept)
     run(*system, 60);
@@ -92,8 +100,38 @@ TEST_F(ParticleReleaseTest, SpentBurstsGiveTheirStorageBack) {
   // What stays is the node and its settings: well under two kilobytes each, where a pool, or
   // even the generator's state alone, takes more.
   EXPECT_LT(inUse() - before, held / 10);
-  EXPECT_LT((inUse() - before) / 200, 2048);
+  EXPECT_LT((inUse() - before) / 100, 2048);
 }
+
 #endif
+
+TEST_F(ParticleReleaseTest, LiveParticlesOfAllSystemsStayUnderTheCap) {
+  // Files that say "forever, a hundred thousand, a million a second", one more on every tap.
+  eng::ParticleConfig c = burst(100000);
+  c.duration = -1;
+  c.emissionRate = 1e6f;
+  c.lifespan = 1000;
+  const long long before = inUse();
+  std::vector<std::unique_ptr<eng::ParticleSystem>> screen;
+  for (int tap = 0; tap < 200; ++tap) {
+    screen.push_back(std::make_unique<eng::ParticleSystem>(c, "forever"));
+    for (auto& system : screen)
+      system->tick(kFrame);
+    ASSERT_LE(eng::ParticleSystem::liveParticles(), eng::ParticleSystem::kMaxLiveParticles);
+  }
+  EXPECT_EQ(eng::ParticleSystem::liveParticles(), eng::ParticleSystem::kMaxLiveParticles);
+  // Memory follows the live particles, not what the files ask for: about 120 bytes each.
+  EXPECT_LT(inUse() - before, eng::ParticleSystem::kMaxLiveParticles * 4LL * 128 + 200LL * 4096);
+  // Particles that die leave room for others, and systems that go take theirs along.
+  c.lifespan = 0.05f;
+  auto shortLived = std::make_unique<eng::ParticleSystem>(c, "short");
+  screen.erase(screen.begin(), screen.begin() + 100);
+  EXPECT_LT(eng::ParticleSystem::liveParticles(), eng::ParticleSystem::kMaxLiveParticles);
+  run(*shortLived, 2);
+  EXPECT_GT(shortLived->particleCount(), 0);
+  screen.clear();
+  shortLived.reset();
+  EXPECT_EQ(eng::ParticleSystem::liveParticles(), 0);
+}
 
 }  // namespace

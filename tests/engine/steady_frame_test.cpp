@@ -21,7 +21,7 @@ class SteadyFrames : public enginetest::StageTest {
  protected:
   void SetUp() override {
     StageTest::SetUp();
-    eng::TextureCache::instance().setReleaseObserver(
+    listening_ = eng::TextureCache::instance().addReleaseObserver(
         [this](std::uint64_t id) { released.push_back(id); });
     // No room to keep anything warm, unless a test gives some.
     defaultBudget = eng::TextureCache::instance().budget();
@@ -29,7 +29,7 @@ class SteadyFrames : public enginetest::StageTest {
   }
   void TearDown() override {
     eng::TextureCache::instance().setBudget(defaultBudget);
-    eng::TextureCache::instance().setReleaseObserver(nullptr);
+    eng::TextureCache::instance().removeReleaseObserver(listening_);
     StageTest::TearDown();
   }
 
@@ -52,6 +52,7 @@ class SteadyFrames : public enginetest::StageTest {
   std::vector<std::string> held() const { return eng::TextureCache::instance().names(); }
 
   std::vector<std::uint64_t> released;
+  std::uint64_t listening_ = 0;
   std::map<std::string, std::uint64_t> ids;
   std::size_t defaultBudget = 0;
 };

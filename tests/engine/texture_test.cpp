@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +15,7 @@
 #include "engine/core/assets.h"
 #include "engine/core/sprite.h"
 #include "engine_fixture.h"
+#include "png_fixture.h"
 
 namespace {
 
@@ -142,7 +145,8 @@ TEST_F(Pictures, EarlierFoldersWinAndUnusedPicturesArePurged) {
 
   eng::TextureCache& cache = eng::TextureCache::instance();
   std::vector<std::uint64_t> released;
-  cache.setReleaseObserver([&](std::uint64_t id) { released.push_back(id); });
+  std::uint64_t listening =
+      cache.addReleaseObserver([&](std::uint64_t id) { released.push_back(id); });
   auto kept = cache.load("face.png");
   EXPECT_EQ(kept->width(), 1);
   std::uint64_t otherId = cache.load("other.png")->id();
@@ -151,7 +155,304 @@ TEST_F(Pictures, EarlierFoldersWinAndUnusedPicturesArePurged) {
   EXPECT_EQ(released, std::vector<std::uint64_t>{otherId});
   EXPECT_EQ(cache.size(), 1u);
   EXPECT_EQ(cache.load("face.png"), kept);
-  cache.setReleaseObserver(nullptr);
+  cache.removeReleaseObserver(listening);
+}
+
+// Every colour type, depth and interlacing, from samples that encode their own place, so a row
+// or column taken from the wrong place shows; the expected pixels follow from the samples.
+TEST(PictureKinds, EveryKindDecodesToItsOwnSamples) {
+  constexpr int kW = 13, kH = 11;  // odd, so every interlace pass is partly filled
+  struct Kind {
+    const char* name;
+    pngtest::Spec spec;
+    // The file's samples at (x, y), channel by channel (palette pictures: the index).
+    std::vector<unsigned> (*samples)(int x, int y);
+    // The RGBA that should come out for them.
+    std::array<int, 4> (*expected)(int x, int y);
+    int tolerance;
+  };
+  using Px = std::array<int, 4>;
+  auto to8 = [](unsigned v16) { return static_cast<int>(std::lround(v16 / 257.0)); };
+  static auto rgb16 = [](int x, int y) {
+    return std::vector<unsigned>{static_cast<unsigned>(x * 5000 + 7),
+                                 static_cast<unsigned>(y * 6000 + 3),
+                                 static_cast<unsigned>((x * y * 397) % 65536)};
+  };
+  static auto rgba16 = [](int x, int y) {
+    std::vector<unsigned> v = rgb16(x, y);
+    v.push_back(static_cast<unsigned>(65535 - x * y * 400));
+    return v;
+  };
+  static auto gray16 = [](int x, int y) {
+    return std::vector<unsigned>{static_cast<unsigned>(x * 4100 + y * 500)};
+  };
+  static auto gray8 = [](int x, int y) {
+    return std::vector<unsigned>{static_cast<unsigned>(x * 16 + y)};
+  };
+  static auto rgb8 = [](int x, int y) {
+    return std::vector<unsigned>{static_cast<unsigned>(x * 19), static_cast<unsigned>(y * 23), 128};
+  };
+  static auto gamma22 = [](int v) {
+    return static_cast<int>(std::lround(255 * std::pow(v / 255.0, 1 / 2.2)));
+  };
+  static decltype(to8) to8s = to8;
+  pngtest::Spec palette = pngtest::spec(kW, kH, 4, PNG_COLOR_TYPE_PALETTE, true);
+  for (int i = 0; i < 16; ++i)
+    palette.palette.push_back({static_cast<png_byte>(i * 16), static_cast<png_byte>(255 - i * 8),
+                               static_cast<png_byte>(i * 5)});
+  palette.paletteAlpha = {0, 64, 128};
+  pngtest::Spec keyed = pngtest::spec(kW, kH, 8, PNG_COLOR_TYPE_GRAY);
+  keyed.grayKey = true;
+  keyed.key = 5 * 16 + 3;
+
+  const Kind kinds[] = {
+      {"rgba 8", pngtest::spec(kW, kH, 8, PNG_COLOR_TYPE_RGBA),
+       [](int x, int y) {
+         return std::vector<unsigned>{unsigned(x), unsigned(y), unsigned(x + y), unsigned(200 + x)};
+       },
+       [](int x, int y) {
+         return Px{x, y, x + y, 200 + x};
+       },
+       0},
+      // Sixteen bits without a gamma chunk are sRGB samples like eight bits: not linear light.
+      {"rgb 16", pngtest::spec(kW, kH, 16, PNG_COLOR_TYPE_RGB), rgb16,
+       [](int x, int y) {
+         auto v = rgb16(x, y);
+         return Px{to8s(v[0]), to8s(v[1]), to8s(v[2]), 255};
+       },
+       0},
+      {"rgba 16 interlaced", pngtest::spec(kW, kH, 16, PNG_COLOR_TYPE_RGBA, true), rgba16,
+       [](int x, int y) {
+         auto v = rgba16(x, y);
+         return Px{to8s(v[0]), to8s(v[1]), to8s(v[2]), to8s(v[3])};
+       },
+       0},
+      {"rgb 16 interlaced, sRGB gamma",
+       pngtest::spec(kW, kH, 16, PNG_COLOR_TYPE_RGB, true, 1 / 2.2), rgb16,
+       [](int x, int y) {
+         auto v = rgb16(x, y);
+         return Px{to8s(v[0]), to8s(v[1]), to8s(v[2]), 255};
+       },
+       0},
+      {"gray 16 interlaced", pngtest::spec(kW, kH, 16, PNG_COLOR_TYPE_GRAY, true), gray16,
+       [](int x, int y) {
+         int g = to8s(gray16(x, y)[0]);
+         return Px{g, g, g, 255};
+       },
+       0},
+      {"gray-alpha 16 interlaced", pngtest::spec(kW, kH, 16, PNG_COLOR_TYPE_GRAY_ALPHA, true),
+       [](int x, int y) {
+         return std::vector<unsigned>{gray16(x, y)[0], static_cast<unsigned>(y * 6000)};
+       },
+       [](int x, int y) {
+         int g = to8s(gray16(x, y)[0]);
+         return Px{g, g, g, to8s(static_cast<unsigned>(y * 6000))};
+       },
+       0},
+      {"gray 1", pngtest::spec(kW, kH, 1, PNG_COLOR_TYPE_GRAY),
+       [](int x, int y) { return std::vector<unsigned>{static_cast<unsigned>((x + y) % 2)}; },
+       [](int x, int y) {
+         int g = (x + y) % 2 * 255;
+         return Px{g, g, g, 255};
+       },
+       0},
+      {"gray 2 interlaced", pngtest::spec(kW, kH, 2, PNG_COLOR_TYPE_GRAY, true),
+       [](int x, int y) { return std::vector<unsigned>{static_cast<unsigned>((x + 2 * y) % 4)}; },
+       [](int x, int y) {
+         int g = (x + 2 * y) % 4 * 85;
+         return Px{g, g, g, 255};
+       },
+       0},
+      {"gray 4", pngtest::spec(kW, kH, 4, PNG_COLOR_TYPE_GRAY),
+       [](int x, int y) { return std::vector<unsigned>{static_cast<unsigned>((x + y) % 16)}; },
+       [](int x, int y) {
+         int g = (x + y) % 16 * 17;
+         return Px{g, g, g, 255};
+       },
+       0},
+      {"gray 8 with a transparent key", keyed, gray8,
+       [](int x, int y) {
+         int g = x * 16 + y;
+         return Px{g, g, g, g == 5 * 16 + 3 ? 0 : 255};
+       },
+       0},
+      {"palette 4 interlaced with transparency", palette,
+       [](int x, int y) { return std::vector<unsigned>{static_cast<unsigned>((x + y) % 16)}; },
+       [](int x, int y) {
+         int i = (x + y) % 16;
+         return Px{i * 16, 255 - i * 8, i * 5, i == 0 ? 0 : i == 1 ? 64 : i == 2 ? 128 : 255};
+       },
+       0},
+      // A file that states linear light is brought to the display's gamma.
+      {"rgb 8 linear", pngtest::spec(kW, kH, 8, PNG_COLOR_TYPE_RGB, false, 1.0), rgb8,
+       [](int x, int y) {
+         return Px{gamma22(x * 19), gamma22(y * 23), gamma22(128), 255};
+       },
+       2},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    std::vector<std::vector<unsigned>> rows(kH);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        for (unsigned v : kind.samples(x, y))
+          rows[y].push_back(v);
+    std::vector<std::uint8_t> file = pngtest::write(kind.spec, rows);
+    ASSERT_FALSE(file.empty());
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    std::string problem;
+    ASSERT_TRUE(eng::decodePng(file.data(), file.size(), w, h, rgba, &problem)) << problem;
+    ASSERT_EQ(w, kW);
+    ASSERT_EQ(h, kH);
+    int wrong = 0;
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        Px want = kind.expected(x, y);
+        for (int c = 0; c < 4; ++c) {
+          int got = rgba[(static_cast<std::size_t>(y) * kW + x) * 4 + c];
+          if (std::abs(got - want[c]) > kind.tolerance && wrong++ < 3)
+            ADD_FAILURE() << "(" << x << ", " << y << ") channel " << c << ": " << got
+                          << ", expected " << want[c];
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+// Files whose header or chunk lengths claim more than they hold are refused with the reason,
+// on the layout alone.
+TEST(PictureCaps, ClaimsBeyondTheCapsOrTheFileAreRefusedWithTheReason) {
+  using pngtest::chunk;
+  auto withChunk = [](const char* type, long long claimed) {
+    std::vector<std::uint8_t> f = pngtest::signature();
+    chunk(f, "IHDR", pngtest::header(1, 1));
+    chunk(f, type, {'a', 'b', 'c'}, claimed);
+    return f;
+  };
+  std::vector<std::uint8_t> noHeader = pngtest::signature();
+  chunk(noHeader, "IDAT", {1, 2, 3});
+  std::vector<std::uint8_t> good =
+      pngtest::write(pngtest::spec(2, 2, 8, PNG_COLOR_TYPE_RGBA),
+                     {{1, 2, 3, 4, 5, 6, 7, 8}, {9, 10, 11, 12, 13, 14, 15, 16}});
+  std::vector<std::uint8_t> cut(good.begin(), good.end() - 6);
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no width", pngtest::claiming(0, 5, 64), "no pixels"},
+      {"no height", pngtest::claiming(5, 0, 64), "no pixels"},
+      {"wider than a side may be", pngtest::claiming(8193, 1, 64), "over the cap"},
+      {"more pixels than allowed", pngtest::claiming(8192, 8192, 300000), "over the cap"},
+      {"4 KB claiming 4096 x 4096", pngtest::claiming(4096, 4096, 4096), "cannot hold"},
+      {"text claiming a gigabyte", withChunk("tEXt", 1 << 30), "claims 1073741824 bytes"},
+      {"image data claiming more than remains", withChunk("IDAT", 1000), "claims 1000 bytes"},
+      {"length beyond the format's", withChunk("zTXt", 0xffffffffLL), "claims"},
+      {"no header first", noHeader, "header chunk is missing"},
+      {"cut short", cut, "cut short"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int w = 7, h = 9;
+    std::vector<std::uint8_t> out = {1};
+    std::string problem;
+    EXPECT_FALSE(eng::decodePng(c.bytes.data(), c.bytes.size(), w, h, out, &problem));
+    EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+    EXPECT_EQ(w, 7);
+    EXPECT_EQ(out, std::vector<std::uint8_t>{1});
+  }
+}
+
+TEST_F(Pictures, APictureOverTheCapIsThePlaceholderWithOneLine) {
+  writeFile(root / "art" / "huge.png", pngtest::claiming(8192, 8192, 300000));
+  auto texture = eng::TextureCache::instance().load("huge.png");
+  EXPECT_TRUE(texture->isPlaceholder());
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_NE(logs[0].text.find("unreadable picture \"huge.png\""), std::string::npos)
+      << logs[0].text;
+  EXPECT_NE(logs[0].text.find("8192 x 8192 is over the cap"), std::string::npos) << logs[0].text;
+}
+
+TEST_F(Pictures, AFileThatExistsButCannotBeUsedIsNamedAndTheNextFolderTried) {
+  const std::vector<std::uint8_t> good = encodePng(3, 2, kRgba, PNG_FORMAT_RGBA);
+  struct Case {
+    const char* file;
+    const char* reason;  // what the line says about the first folder's file
+  };
+  const Case cases[] = {
+      {"corrupt.png", "not a PNG file"},
+      {"over_cap.png", "over the cap"},
+      {"folder.png", "is not a regular file"},
+      {"oversized_file.png", "is over the cap of 64 MiB"},
+  };
+  writeFile(root / "art" / "corrupt.png", {'P', 'N', 'G', '?'});
+  writeFile(root / "art" / "over_cap.png", pngtest::claiming(8193, 2, 64));
+  fs::create_directories(root / "art" / "folder.png");
+  writeFile(root / "art" / "oversized_file.png", {});
+  fs::resize_file(root / "art" / "oversized_file.png", eng::assets::kMaxFileBytes + 1);  // sparse
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    writeFile(root / "placeholders" / c.file, good);
+    logs.clear();
+    auto texture = eng::TextureCache::instance().load(c.file);
+    EXPECT_FALSE(texture->isPlaceholder());
+    EXPECT_EQ(texture->width(), 3);
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0].priority, eng::LogPriority::Warn);
+    EXPECT_NE(logs[0].text.find((root / "art" / c.file).string() + ": "), std::string::npos)
+        << logs[0].text;
+    EXPECT_NE(logs[0].text.find(c.reason), std::string::npos) << logs[0].text;
+    EXPECT_EQ(logs[0].text.find("missing"), std::string::npos) << logs[0].text;
+  }
+  // Broken everywhere: one line that says what is wrong with each, and the placeholder.
+  writeFile(root / "placeholders" / "corrupt.png", {1, 2, 3});
+  eng::TextureCache::instance().clear();
+  logs.clear();
+  EXPECT_TRUE(eng::TextureCache::instance().load("corrupt.png")->isPlaceholder());
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(logs[0].priority, eng::LogPriority::Error);
+  EXPECT_NE(logs[0].text.find("unreadable picture \"corrupt.png\""), std::string::npos);
+  EXPECT_NE(logs[0].text.find((root / "art" / "corrupt.png").string()), std::string::npos);
+  EXPECT_NE(logs[0].text.find((root / "placeholders" / "corrupt.png").string()), std::string::npos);
+}
+
+TEST_F(Pictures, SymbolicLinksStayInsideTheFolders) {
+  const std::vector<std::uint8_t> good = encodePng(3, 2, kRgba, PNG_FORMAT_RGBA);
+  writeFile(root / "outside" / "secret.png", good);
+  writeFile(root / "placeholders" / "shared.png", good);
+  fs::create_directories(root / "art");
+  fs::create_symlink(root / "outside" / "secret.png", root / "art" / "secret.png");
+  fs::create_symlink("../outside", root / "art" / "sub");
+  fs::create_symlink("../placeholders/shared.png", root / "art" / "alias.png");
+  fs::create_symlink(root / "nowhere.png", root / "art" / "dangling.png");
+
+  eng::TextureCache& cache = eng::TextureCache::instance();
+  for (const char* file : {"secret.png", "sub/secret.png"}) {
+    SCOPED_TRACE(file);
+    logs.clear();
+    EXPECT_TRUE(cache.load(file)->isPlaceholder());
+    EXPECT_FALSE(eng::assets::resolve(file).has_value());
+    std::vector<std::uint8_t> bytes;
+    EXPECT_FALSE(eng::assets::readFile(file, bytes));
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].text.find("leads outside the asset folders"), std::string::npos)
+        << logs[0].text;
+  }
+  // A link from one folder into another stays inside.
+  logs.clear();
+  EXPECT_FALSE(cache.load("alias.png")->isPlaceholder());
+  EXPECT_TRUE(logs.empty());
+  // A link to nothing is no file.
+  EXPECT_TRUE(cache.load("dangling.png")->isPlaceholder());
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_NE(logs[0].text.find("missing picture"), std::string::npos) << logs[0].text;
+  // A folder reached through a link is that folder.
+  fs::create_symlink(root / "outside", root / "linked");
+  eng::assets::setFolders({(root / "linked").string()});
+  EXPECT_TRUE(eng::assets::resolve("secret.png").has_value());
 }
 
 TEST(AssetNames, OnlyRelativeNamesThatStayInsideAreSafe) {

@@ -10,7 +10,7 @@
 #include "engine/java/jni_bridge.h"
 #include "java_vm_fixture.h"
 #include "src/app/ad_call_jni.h"
-#include "src/app/sound.h"
+#include "src/base/sound.h"
 
 #ifndef MAKEOVER_JAVA_CLASS_PATH
 #define MAKEOVER_JAVA_CLASS_PATH ""

@@ -7,7 +7,7 @@
 
 #include "java_vm_fixture.h"
 #include "src/app/ad_call_jni.h"
-#include "src/app/sound.h"
+#include "src/base/sound.h"
 
 #ifndef MAKEOVER_JAVA_CLASS_PATH
 #define MAKEOVER_JAVA_CLASS_PATH ""

@@ -11,9 +11,9 @@
 #include "engine/core/sprite.h"
 #include "engine/core/stage.h"
 #include "src/app/game_app.h"
-#include "src/app/globals.h"
 #include "src/app/hello_world.h"
 #include "src/app/level_screen.h"
+#include "src/base/globals.h"
 #include "tests/support/harness.h"
 
 namespace {

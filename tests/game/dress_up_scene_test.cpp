@@ -12,8 +12,8 @@
 #include "engine/core/particles.h"
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
-#include "src/app/globals.h"
-#include "src/app/navigation.h"
+#include "src/base/globals.h"
+#include "src/base/navigation.h"
 #include "src/dressup/dress_up_scene.h"
 #include "tests/support/harness.h"
 

@@ -17,10 +17,10 @@
 #include "engine/core/texture.h"
 #include "engine/host/headless/inspect.h"
 #include "spa_fixture.h"
-#include "src/app/globals.h"
 #include "src/app/hello_world.h"
 #include "src/app/level_screen.h"
-#include "src/app/navigation.h"
+#include "src/base/globals.h"
+#include "src/base/navigation.h"
 #include "src/dressup/dress_up_scene.h"
 #include "src/makeup/make_up_scene.h"
 

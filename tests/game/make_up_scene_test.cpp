@@ -11,8 +11,8 @@
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
-#include "src/app/globals.h"
-#include "src/app/navigation.h"
+#include "src/base/globals.h"
+#include "src/base/navigation.h"
 #include "src/makeup/make_up_scene.h"
 #include "tests/support/harness.h"
 

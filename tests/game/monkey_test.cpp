@@ -1,6 +1,7 @@
 // Monkey mode of the built program: its command line, runs that repeat by seed, and recordings
 // that replay through the scenario runner to the very same screens.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <map>
 #include <regex>
 #include <string>
+
+#include "tests/support/shell.h"
 
 namespace {
 
@@ -62,7 +65,8 @@ TEST(Monkey, BadCommandLinesAreRefusedWithStatusTwo) {
   for (const char* args :
        {"--headless --monkey 0", "--headless --monkey 12x", "--headless --monkey -5",
         "--headless --monkey 5 --seed -1", "--headless --monkey 5 --seed 4294967296", "--monkey 5",
-        "--headless --monkey 5 --script x", "--headless --record x", "--headless --monkey"}) {
+        "--headless --monkey 5 --script x", "--headless --record x", "--headless --monkey",
+        "--headless --monkey 5 --seed 99999999999999999999"}) {
     SCOPED_TRACE(args);
     Outcome r = makeover(args);
     EXPECT_EQ(r.status, 2);
@@ -114,6 +118,44 @@ TEST(Monkey, ARecordingReplaysToTheSameScreens) {
     EXPECT_EQ(replayed, seen);
   }
   fs::remove(script);
+}
+
+using MonkeyRecording = testkit::ShellTest;
+
+// The recording is written beside its name and renamed at the end: what stood at the path stays
+// as it was until then, and stays at all when the recording cannot be written.
+TEST_F(MonkeyRecording, IsWrittenWholeOrLeavesThePathAsItWas) {
+  Outcome ok = run("MAKEOVER --headless --monkey 300 --seed 4294967295 --record new.script");
+  EXPECT_EQ(ok.status, 0) << ok.err;
+  EXPECT_NE(ok.out.find("\"seed\":4294967295,"), std::string::npos) << ok.out;
+  EXPECT_EQ(names(), (std::vector<std::string>{"new.script"}));
+  EXPECT_EQ(read("new.script").rfind("# makeover monkey run: 300 events, seed 4294967295", 0), 0u);
+
+  // A disk that fills up: the earlier recording survives, and nothing else is left.
+  write("keep.script", "an earlier run\n");
+  Outcome full = run("ulimit -f 8; MAKEOVER --headless --monkey 20000 --record keep.script");
+  EXPECT_EQ(full.status, 2);
+  EXPECT_NE(full.err.find("makeover: cannot write 'keep.script': File too large"),
+            std::string::npos)
+      << full.err;
+  EXPECT_EQ(read("keep.script"), "an earlier run\n");
+  EXPECT_EQ(names(), (std::vector<std::string>{"keep.script", "new.script"}));
+
+  // Not a regular file: refused at once, and left as it is.
+  std::filesystem::create_directory(folder_ / "folder");
+  ASSERT_EQ(mkfifo((folder_ / "pipe").c_str(), 0600), 0);
+  for (const char* path : {"folder", "pipe"}) {
+    SCOPED_TRACE(path);
+    Outcome refused =
+        run(std::string("timeout 20 MAKEOVER --headless --monkey 300 --record ") + path);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find(std::string("makeover: the monkey's recording: cannot write '") +
+                               path + "'"),
+              std::string::npos)
+        << refused.err;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(folder_ / "folder"));
+  EXPECT_TRUE(std::filesystem::is_fifo(folder_ / "pipe"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // solid-colour pictures.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include "engine/host/headless/headless_host.h"
 #include "engine/host/sdl/frame_picture.h"
 #include "engine/host/sdl/renderer.h"
+#include "tests/support/shell.h"
 
 namespace {
 
@@ -383,12 +385,52 @@ TEST(ProgramPictures, RunnerScreenshotWritesTheFrameAndSaysSo) {
   fs::remove_all(folder, ec);
 }
 
+using ProgramScreenshots = testkit::ShellTest;
+
+// A screenshot replaces its file only by a rename of a whole picture: a write that fails leaves
+// the earlier picture as it was and no part-written file beside it, and a path that is not a
+// regular file is refused untouched.
+TEST_F(ProgramScreenshots, AreWrittenWholeOrLeaveThePathAsItWas) {
+  write("shot.png", "the earlier picture");
+  ASSERT_EQ(mkfifo((folder_ / "pipe").c_str(), 0600), 0);
+  Outcome o =
+      run("(ulimit -f 8; printf 'frames 30\\nscreenshot shot.png\\nscreenshot pipe\\n' | "
+          "timeout 20 MAKEOVER --headless --surface 300x400)");
+  EXPECT_EQ(o.status, 2);
+  EXPECT_NE(o.out.find("{\"error\":\"line 2: screenshot: cannot write 'shot.png': File too "
+                       "large\"}\n{\"error\":\"line 3: screenshot: cannot write 'pipe': it is "
+                       "not a regular file\"}\n"),
+            std::string::npos)
+      << o.out;
+  EXPECT_EQ(read("shot.png"), "the earlier picture");
+  EXPECT_TRUE(fs::is_fifo(folder_ / "pipe"));
+  EXPECT_EQ(names(), (std::vector<std::string>{"pipe", "shot.png"}));
+
+  o = run("printf 'screenshot shot.png\\n' | MAKEOVER --headless --surface 30x40");
+  EXPECT_EQ(o.status, 0) << o.out;
+  EXPECT_EQ(read("shot.png").substr(1, 3), "PNG");
+  EXPECT_EQ(names(), (std::vector<std::string>{"pipe", "shot.png"}));
+}
+
 TEST(ProgramPictures, DesktopPlayerWithoutADisplaySaysSoWithItsOwnStatus) {
   std::string out;
   int status =
       runProgram("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" MAKEOVER_BINARY "'", out);
   EXPECT_EQ(status, 3);
   EXPECT_EQ(out, "makeover: no display (DISPLAY and WAYLAND_DISPLAY are not set)\n");
+
+  // A display that names no running server is no display either, not a window nobody sees.
+  int number = 4000;
+  while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
+         fs::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+    ++number;
+  const std::string display = ":" + std::to_string(number);
+  out.clear();
+  status = runProgram("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" + display +
+                          " timeout 20 '" MAKEOVER_BINARY "'",
+                      out);
+  EXPECT_EQ(status, 3);
+  EXPECT_EQ(out, "makeover: no display (cannot reach DISPLAY=" + display + ")\n");
 }
 #endif
 

@@ -1,13 +1,21 @@
 // The scenario runner: the script parser as a function (numbers, argument counts, repeat,
-// comments, line numbers), and the built program end to end through a pipe.
+// comments, line numbers), the script reader, and the built program end to end through a pipe:
+// its answers, its limits on a whole script, and output it cannot write.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tools/makeover/script.h"
+#include "tests/support/shell.h"
+#include "tools/scenario/scenario.h"
+#include "tools/scenario/script.h"
 
 namespace {
 
@@ -44,6 +52,8 @@ TEST(ScriptParser, BadLinesNameTheirFault) {
       {"repeat x tap 1 2", "bad number 'x'"},
       {"repeat 2 tapp", "unknown command 'tapp'"},
       {"repeat 10000 repeat 10000 frames 1", "too many repeats (at most 10000000)"},
+      {"screenshot a\x01b.png", "bad file name (a control character in it)"},
+      {"screenshot a.png\x7f", "bad file name (a control character in it)"},
   };
   for (const BadLine& c : cases) {
     SCOPED_TRACE(c.text);
@@ -52,6 +62,13 @@ TEST(ScriptParser, BadLinesNameTheirFault) {
     EXPECT_EQ(p.line, 12);
     EXPECT_EQ(p.error, c.error);
   }
+}
+
+TEST(ScriptParser, ANulByteInAFileNameIsRefusedNotCutShort) {
+  const std::string text("screenshot a.png\0b.png", 23);
+  ParsedLine p = parseLine(text, 1);
+  EXPECT_EQ(p.kind, ParsedLine::Kind::Error);
+  EXPECT_EQ(p.error, "bad file name (a control character in it)");
 }
 
 TEST(ScriptParser, ReadsEveryArgument) {
@@ -87,7 +104,7 @@ TEST(ScriptParser, RepeatAndEchoKeepTheRestOfTheLine) {
   ASSERT_EQ(p.kind, ParsedLine::Kind::Command);
   EXPECT_EQ(p.command.op, Op::Echo);
   EXPECT_EQ(p.command.text, "a   # b");
-  EXPECT_EQ(p.command.repeats, (std::vector<long>{2, 3}));
+  EXPECT_EQ(p.command.repeats, (std::vector<std::int64_t>{2, 3}));
   EXPECT_EQ(p.command.line, 4);
   EXPECT_EQ(parseLine("echo", 1).command.text, "");
 }
@@ -101,6 +118,37 @@ TEST(ScriptParser, SkipsBlanksAndCommentsAndCountsEveryLine) {
   EXPECT_EQ(lines[1].kind, ParsedLine::Kind::Error);
   EXPECT_EQ(lines[1].line, 6);
   EXPECT_EQ(lines[2].line, 7);  // the last line needs no line break
+}
+
+// Line numbers past what 32 bits hold, as a long piped script reaches.
+TEST(ScriptParser, LineNumbersDoNotRunOver) {
+  const std::int64_t far = std::int64_t{1} << 33;
+  EXPECT_EQ(parseLine("tapp", far).line, far);
+  EXPECT_EQ(parseLine("tap 1 2", far).command.line, far);
+}
+
+TEST(ScriptReader, ATooLongLineIsAnErrorOfItsOwnAndTheNextStillReads) {
+  std::istringstream in("screen\n" + std::string(makeover::kMaxLineBytes + 1, 'x') +
+                        "\n\n# comment\necho end");
+  makeover::ScriptReader reader(in);
+  ParsedLine p;
+  ASSERT_TRUE(reader.next(p));
+  EXPECT_EQ(p.command.op, Op::Screen);
+  ASSERT_TRUE(reader.next(p));
+  EXPECT_EQ(p.kind, ParsedLine::Kind::Error);
+  EXPECT_EQ(p.line, 2);
+  EXPECT_EQ(p.error, "longer than 65536 bytes");
+  ASSERT_TRUE(reader.next(p));
+  EXPECT_EQ(p.line, 5);
+  EXPECT_EQ(p.command.text, "end");
+  EXPECT_FALSE(reader.next(p));
+  EXPECT_FALSE(reader.readFailed());
+
+  // A line of exactly the cap is an ordinary line.
+  std::istringstream full("echo " + std::string(makeover::kMaxLineBytes - 5, 'y'));
+  makeover::ScriptReader fullReader(full);
+  ASSERT_TRUE(fullReader.next(p));
+  EXPECT_EQ(p.kind, ParsedLine::Kind::Command);
 }
 
 // The runner itself, as testers drive it.
@@ -150,6 +198,92 @@ TEST(Runner, AnswersInJsonLinesAndFailsWithStatusTwoOnABadLine) {
 
   EXPECT_EQ(runMakeover("", "--headless --surface 12").status, 2);
   EXPECT_EQ(runMakeover("", "--headless --script /nonexistent/script").status, 2);
+}
+
+using RunnerOutput = testkit::ShellTest;
+
+// Output that cannot be written (a full disk, a file over its size limit, a reader that went
+// away) is no success: a line on standard error says why and the status is 2.
+TEST_F(RunnerOutput, LostOutputIsAnErrorWithAReason) {
+  struct Case {
+    const char* command;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"printf 'screen\\n' | MAKEOVER --headless >/dev/full", "No space left on device"},
+      {"MAKEOVER --headless --monkey 50 >/dev/full", "No space left on device"},
+      {"ulimit -f 8; printf 'repeat 100 tree\\n' | MAKEOVER --headless >out.jsonl",
+       "File too large"},
+      {"printf 'repeat 100 tree\\n' | MAKEOVER --headless | head -c 1 >/dev/null; "
+       "exit ${PIPESTATUS[1]}",
+       "Broken pipe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    Outcome o = run(c.command);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find(std::string("makeover: cannot write the output: ") + c.reason),
+              std::string::npos)
+        << o.err;
+  }
+}
+
+TEST_F(RunnerOutput, AFolderIsNoScript) {
+  std::filesystem::create_directory(folder_ / "scripts");
+  Outcome o = run("MAKEOVER --headless --script scripts");
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "makeover: cannot read script 'scripts': it is a folder\n");
+}
+
+TEST_F(RunnerOutput, AScreenshotNameWithANulByteWritesNothing) {
+  Outcome o = run("printf 'screenshot a.png\\0b.png\\necho after\\n' | MAKEOVER --headless");
+  EXPECT_EQ(o.status, 2);
+  EXPECT_NE(o.out.find("{\"error\":\"line 1: bad file name (a control character in it)\"}\n"
+                       "{\"echo\":\"after\"}\n"),
+            std::string::npos)
+      << o.out;
+  EXPECT_FALSE(exists("a.png"));
+}
+
+// Repeats cannot multiply the work without bound: a command that would go past what the whole
+// script may spend is refused before any of it runs, and the rest of the script goes on.
+TEST_F(RunnerOutput, AWholeScriptIsHeldToItsBudget) {
+  Outcome o =
+      run("printf 'repeat 10000000 frames 10000000\\nrepeat 10000000 drag 0 0 1 1 10000000\\n"
+          "echo after\\n' | MAKEOVER --headless");
+  EXPECT_EQ(o.status, 2);
+  EXPECT_NE(o.out.find("{\"error\":\"line 1: too many frames in all (a script runs at most "
+                       "100000000)\"}\n"),
+            std::string::npos)
+      << o.out;
+  EXPECT_NE(
+      o.out.find("{\"error\":\"line 2: too many commands in all (a script runs at most "
+                 "100000000, each touch of a tap or a drag counted)\"}\n{\"echo\":\"after\"}"),
+      std::string::npos)
+      << o.out;
+
+  // The budget is the script's, not a line's: ten lines of ten million spend it all.
+  o =
+      run("for i in $(seq 10); do echo 'repeat 10000000 frames 0'; done >s.script; "
+          "echo 'screen' >>s.script; MAKEOVER --headless --script s.script");
+  EXPECT_EQ(o.status, 2);
+  EXPECT_NE(o.out.find("{\"error\":\"line 11: too many commands in all"), std::string::npos)
+      << o.out;
+}
+
+TEST_F(RunnerOutput, OutputStopsAtItsCapWithAnErrorLine) {
+  // 20,000 lines of 60,000 bytes: more than the 1 GiB a script may print.
+  Outcome o =
+      run("printf 'repeat 20000 echo %060000d\\necho after\\n' 0 | MAKEOVER --headless | "
+          "tail -c 300 >tail.txt; exit ${PIPESTATUS[1]}");
+  EXPECT_EQ(o.status, 2);
+  const std::string tail = read("tail.txt");
+  EXPECT_NE(tail.find("\"}\n{\"error\":\"line 1: the output reached its cap of 1073741824 bytes; "
+                      "the run ends\"}\n"),
+            std::string::npos)
+      << tail;
+  EXPECT_EQ(tail.find("after"), std::string::npos) << tail;
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 
 #include "engine/core/menu.h"
 #include "engine/core/scene.h"
-#include "src/app/globals.h"
-#include "src/app/navigation.h"
+#include "src/base/globals.h"
+#include "src/base/navigation.h"
 #include "src/dressup/dress_up_scene.h"
 #include "src/makeup/make_up_scene.h"
 #include "src/spa/spa_scene.h"

@@ -10,7 +10,7 @@
 
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
-#include "src/app/navigation.h"
+#include "src/base/navigation.h"
 #include "src/spa/spa_scene.h"
 #include "tests/support/harness.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/particles.h"
 #include "engine/core/sprite.h"
 #include "spa_fixture.h"
-#include "src/app/globals.h"
+#include "src/base/globals.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 # The desktop player in a virtual X server: the title shows, a click on the play button opens
 # the activity select, Escape goes back to the title, and closing the window ends the player.
 # Then Back on the title asks whether to leave: "Stay" keeps playing, "Leave" ends the player.
+# Last, a signal that asks it to end (SIGTERM, SIGINT, SIGHUP) ends it at once through its own
+# shutdown, while it plays and while the question is open, leaving no process of the box behind.
 # Usage: window_test.sh MAKEOVER WINDOW_CLOSE. Exits 77 (skipped) only where Xvfb is missing.
 set -u
 
@@ -69,9 +71,11 @@ read -r px py < <(awk -v x="$bx" -v y="$by" -v h="$surface_h" \
   'BEGIN { s = h / 1024; printf "%d %d\n", x * s, (1024 - y) * s }')
 
 # Starts the player, waits for the title and sets $game and $wid. No sound card is needed: the
-# dummy driver opens and plays into nothing.
+# dummy driver opens and plays into nothing. A shell starts background jobs with SIGINT ignored,
+# which the player keeps; here it gets the signal as a terminal's foreground job would.
 start_player() {
-  SDL_AUDIODRIVER=dummy "$makeover" --surface "${surface_w}x${surface_h}" 2>"$work/player.log" &
+  SDL_AUDIODRIVER=dummy env --default-signal=INT \
+    "$makeover" --surface "${surface_w}x${surface_h}" 2>"$work/player.log" &
   game=$!
   wait_for_log 'screen HelloWorld$' 1
   wid=""
@@ -83,8 +87,9 @@ start_player() {
   [ -n "$wid" ] || fail "the player opened no window"
 }
 
-# Waits for the player to end by itself and checks that it ended well.
+# Waits for the player to end by itself and checks that it ended with STATUS (default 0).
 wait_for_exit() {
+  local want=${2:-0}
   for _ in $(seq 100); do
     kill -0 "$game" 2>/dev/null || break
     sleep 0.1
@@ -93,7 +98,7 @@ wait_for_exit() {
   local status=0
   wait "$game" || status=$?
   game=""
-  [ "$status" -eq 0 ] || fail "the player exited with status $status after $1"
+  [ "$status" -eq "$want" ] || fail "the player exited with status $status after $1, not $want"
 }
 
 press_in() {
@@ -146,4 +151,37 @@ box=$(message_box) || fail "Backspace on the title opened no message box"
 press_in "$box" Return
 wait_for_log 'leave the game? yes$' 1
 wait_for_exit "the player chose to leave"
-echo "PASS: title, activity select, back to the title, window closed; stay, then leave"
+
+# The processes the player has forked (the box's), one a line.
+children_of() {
+  ps -o pid= --ppid "$1" 2>/dev/null | tr -d ' '
+}
+# A process that is gone, or only waits to be reaped, is no longer running.
+gone() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null | tr -d ' ')
+  [ -z "$state" ] || [ "${state#Z}" != "$state" ]
+}
+
+start_player
+kill -TERM "$game"
+wait_for_exit "SIGTERM while playing" 143
+
+for signal in TERM INT HUP; do
+  start_player
+  press_in "$wid" Escape
+  box=$(message_box) || fail "Back on the title opened no message box"
+  boxes=$(children_of "$game")
+  [ -n "$boxes" ] || fail "the box has no process of its own to check"
+  kill "-$signal" "$game"
+  wait_for_exit "SIG$signal while the box was open" "$((128 + $(kill -l "$signal")))"
+  for pid in $boxes; do
+    for _ in $(seq 50); do
+      gone "$pid" && break
+      sleep 0.1
+    done
+    gone "$pid" || fail "the box's process $pid is left behind after SIG$signal"
+  done
+done
+echo "PASS: title, activity select, back to the title, window closed; stay, then leave;" \
+  "SIGTERM, SIGINT and SIGHUP end it, the box's process too"

@@ -11,8 +11,8 @@
 #include "engine/core/scene.h"
 #include "engine/host/headless/inspect.h"
 #include "src/app/game_app.h"
-#include "src/app/globals.h"
-#include "src/app/navigation.h"
+#include "src/base/globals.h"
+#include "src/base/navigation.h"
 
 namespace testkit {
 
@@ -67,35 +67,22 @@ void Harness::enter(std::unique_ptr<eng::Scene> scene) {
   clearEvents();
 }
 
-eng::Vec2 Harness::toPixels(float x, float y) const {
-  return eng::headless::toSurfacePixels({x, y}, layer());
-}
-
 void Harness::down(float x, float y, int id) {
-  host_.touchDown(id, toPixels(x, y));
+  scenario_.down({x, y}, id);
 }
 void Harness::move(float x, float y, int id) {
-  host_.touchMove(id, toPixels(x, y));
+  scenario_.move({x, y}, id);
 }
 void Harness::up(float x, float y, int id) {
-  host_.touchUp(id, toPixels(x, y));
+  scenario_.up({x, y}, id);
 }
 
 void Harness::tap(float x, float y) {
-  down(x, y);
-  up(x, y);
+  scenario_.tap({x, y});
 }
 
 void Harness::drag(float x1, float y1, float x2, float y2, int moves, int id) {
-  down(x1, y1, id);
-  for (int i = 1; i <= moves; ++i) {
-    float t = static_cast<float>(i) / static_cast<float>(moves);
-    if (i == moves)
-      move(x2, y2, id);
-    else
-      move(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, id);
-  }
-  up(x2, y2, id);
+  scenario_.drag({x1, y1}, {x2, y2}, moves, id);
 }
 
 void Harness::key(int keyCode) {

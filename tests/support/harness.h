@@ -9,6 +9,7 @@
 
 #include "engine/core/geometry.h"
 #include "engine/host/headless/headless_host.h"
+#include "tools/scenario/scenario.h"
 
 namespace eng {
 class Node;
@@ -33,7 +34,8 @@ class Harness {
   // events so far cleared.
   void enter(std::unique_ptr<eng::Scene> scene);
 
-  // Points are in the running layer's space (what touchPoint will hold).
+  // Points are in the running layer's space (what touchPoint will hold), played as the
+  // scenario runner plays a script's touches.
   void down(float x, float y, int id = 0);
   void move(float x, float y, int id = 0);
   void up(float x, float y, int id = 0);
@@ -68,10 +70,10 @@ class Harness {
   std::vector<std::string> soundOps() const;   // every sound operation name, in order
 
   eng::headless::HeadlessHost& host() { return host_; }
-  eng::Vec2 toPixels(float x, float y) const;
 
  private:
   eng::headless::HeadlessHost host_;
+  makeover::Scenario scenario_{host_};
 };
 
 // The folder the build writes the placeholder pictures, particle files and sounds to.

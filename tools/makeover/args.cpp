@@ -2,10 +2,11 @@
 #include "args.h"
 
 #include <charconv>
+#include <cstdint>
 #include <string_view>
 
 #include "monkey.h"
-#include "script.h"
+#include "tools/scenario/script.h"
 
 namespace makeover {
 
@@ -27,10 +28,16 @@ bool parseSurface(std::string_view s, int& width, int& height) {
          parseSide(s.substr(x + 1), height);
 }
 
-bool parseCount(std::string_view s, long low, long high, long& out) {
+// Read straight into the option's own fixed-width type, so no target's `long` can cut it short.
+template <class Whole>
+bool parseCount(std::string_view s, Whole low, Whole high, Whole& out) {
   if (s.empty()) return false;
-  auto result = std::from_chars(s.data(), s.data() + s.size(), out);
-  return result.ec == std::errc() && result.ptr == s.data() + s.size() && out >= low && out <= high;
+  Whole value = 0;
+  auto result = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (result.ec != std::errc() || result.ptr != s.data() + s.size() || value < low || value > high)
+    return false;
+  out = value;
+  return true;
 }
 
 }  // namespace
@@ -65,18 +72,16 @@ bool parseArgs(int argc, const char* const* argv, Options& out, std::string& err
       if (!value(out.script)) return false;
     } else if (arg == "--monkey") {
       if (!value(v)) return false;
-      if (!parseCount(v, 1, kMaxMonkeyEvents, out.monkeyEvents)) {
+      if (!parseCount<std::int64_t>(v, 1, kMaxMonkeyEvents, out.monkeyEvents)) {
         error = "bad event count '" + v + "' (1 to " + std::to_string(kMaxMonkeyEvents) + ")";
         return false;
       }
     } else if (arg == "--seed") {
-      long seed = 0;
       if (!value(v)) return false;
-      if (!parseCount(v, 0, 4294967295L, seed)) {
-        error = "bad seed '" + v + "' (0 to 4294967295)";
+      if (!parseCount<std::uint32_t>(v, 0, UINT32_MAX, out.seed)) {
+        error = "bad seed '" + v + "' (0 to " + std::to_string(UINT32_MAX) + ")";
         return false;
       }
-      out.seed = static_cast<std::uint32_t>(seed);
     } else if (arg == "--record") {
       if (!value(out.record)) return false;
     } else {

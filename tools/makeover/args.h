@@ -15,9 +15,9 @@ struct Options {
   bool surfaceSet = false;  // --surface was given (the desktop player fits the display otherwise)
   std::string assets;       // empty: placeholders only
   std::string script;       // empty: standard input
-  long monkeyEvents = 0;    // --monkey N: that many pseudo-random events instead of a script
-  std::uint32_t seed = 1;   // --seed S: the monkey's run, repeatable
-  std::string record;       // --record FILE: keep the monkey's events there, whatever happens
+  std::int64_t monkeyEvents = 0;  // --monkey N: that many pseudo-random events, not a script
+  std::uint32_t seed = 1;         // --seed S: the monkey's run, repeatable
+  std::string record;             // --record FILE: keep the monkey's events there, whatever happens
 };
 
 // False with a message in `error` for an unknown option, a missing value or a bad size.

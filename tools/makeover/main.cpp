@@ -1,4 +1,6 @@
 // Entry point of `makeover`: reads the command line once, then hands over to the host asked for.
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -43,6 +45,10 @@ int playOnDesktop(const makeover::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that went away and a file over its size limit become failed writes, which are
+  // reported and end the run with a status, rather than signals that end it without a word.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   makeover::Options options;
   std::string error;
   if (!makeover::parseArgs(argc, argv, options, error)) {
@@ -50,7 +56,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help) {
-    std::cout << makeover::usage();
+    std::cout << makeover::usage() << std::flush;
+    if (!std::cout) {
+      std::cerr << "makeover: cannot write the output: " << std::strerror(errno) << "\n";
+      return 2;
+    }
     return 0;
   }
   if (options.headless && options.monkeyEvents > 0) return makeover::runMonkey(options);

@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -20,6 +22,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/file_write.h"
 #include "engine/core/menu.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
@@ -29,11 +32,11 @@
 #include "engine/host/headless/inspect.h"
 #include "engine/host/headless/json_text.h"
 #include "runner.h"
-#include "script.h"
 #include "src/app/game_app.h"
-#include "src/app/screen.h"
+#include "src/base/screen.h"
 #include "src/spa/spa_scene.h"
 #include "src/spa/spa_tools.h"
+#include "tools/scenario/script.h"
 
 namespace makeover {
 
@@ -109,8 +112,11 @@ std::string lineFor(const char* op, Spot p, int id) {
 
 class Monkey {
  public:
-  Monkey(const Options& options, eng::headless::HeadlessHost& host, std::FILE* recording)
-      : options_(options), host_(host), runner_(host, stdout), recording_(recording) {
+  Monkey(const Options& options, eng::headless::HeadlessHost& host, eng::FileWriter& recording)
+      : options_(options),
+        host_(host),
+        runner_(host, stdout, ScriptBudget::unlimited(), UINT64_MAX),
+        recording_(recording) {
     rng_.seed(options.seed);
   }
 
@@ -169,13 +175,13 @@ class Monkey {
   const Options& options_;
   eng::headless::HeadlessHost& host_;
   Runner runner_;
-  std::FILE* recording_ = nullptr;
+  eng::FileWriter& recording_;
   std::mt19937 rng_;
   std::deque<Step> plan_;
   std::vector<Step> inserted_;
 
-  long events_ = 0;
-  int lineNumber_ = 0;
+  std::int64_t events_ = 0;
+  std::int64_t lineNumber_ = 0;
   std::set<int> fingersDown_;
   std::string lastAimed_;
   const eng::Node* suspendedLayer_ = nullptr;
@@ -193,6 +199,7 @@ class Monkey {
   std::size_t picturesStart_ = 0;
   long pictureKiBStart_ = 0;
   std::string violation_;
+  std::string lost_;  // why the recording or the output could not be written
 
   std::map<std::string, long> screens_;
   std::map<std::string, long> touches_;
@@ -506,10 +513,8 @@ void Monkey::send(const std::string& line) {
   }
   if (parsed.kind == ParsedLine::Kind::Command && c.op == Op::Up) fingersDown_.erase(c.touchId);
 
-  std::fputs(line.c_str(), recording_);
-  std::fputc('\n', recording_);
   // Written through at once: if the game crashes, the recording must already hold this line.
-  std::fflush(recording_);
+  if (!recording_.write(line + '\n', lost_)) return;
   runner_.run(parsed);
   ++events_;
 }
@@ -666,11 +671,14 @@ int Monkey::run() {
   host_.boot(&app_init);
   const auto started = std::chrono::steady_clock::now();
   // The first tenth warms the caches up: every screen built once, every picture decoded.
-  const long warmUp = std::max(1L, std::min(options_.monkeyEvents / 10, 20'000L));
+  const std::int64_t warmUp =
+      std::max<std::int64_t>(1, std::min<std::int64_t>(options_.monkeyEvents / 10, 20'000));
 
   violation_ = check();
-  while (violation_.empty() && events_ < options_.monkeyEvents) {
+  while (violation_.empty() && lost_.empty() && events_ < options_.monkeyEvents) {
     send(nextLine());
+    if (!runner_.lostOutput().empty()) lost_ = "cannot write the output: " + runner_.lostOutput();
+    if (!lost_.empty()) break;
     if (runner_.failed()) violation_ = "the runner refused a line the monkey wrote";
     if (violation_.empty()) violation_ = check();
     if (events_ % kMemorySampleEvery == 0 || events_ == warmUp) {
@@ -695,15 +703,19 @@ int Monkey::run() {
 
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  if (!violation_.empty()) {
-    std::fprintf(recording_, "# violation after event %ld: %s\nscreen\n", events_,
-                 violation_.c_str());
-    std::fflush(recording_);
+  if (lost_.empty() && !violation_.empty())
+    recording_.write(
+        "# violation after event " + std::to_string(events_) + ": " + violation_ + "\nscreen\n",
+        lost_);
+  if (lost_.empty()) {
+    const std::string line = summary(seconds) + '\n';
+    if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() || std::fflush(stdout) != 0)
+      lost_ = std::string("cannot write the output: ") + std::strerror(errno);
   }
-  std::string line = summary(seconds);
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  if (!lost_.empty()) {
+    std::cerr << "makeover: " << lost_ << "\n";
+    return 2;
+  }
   return violation_.empty() ? 0 : 1;
 }
 
@@ -715,29 +727,40 @@ int runMonkey(const Options& options) {
     std::cerr << "makeover: asset folder '" << options.assets << "' does not exist\n";
     return 2;
   }
-  std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
-  if (ec) folder = ".";
+  // With --record the events go to a temporary file beside FILE, which becomes FILE when the run
+  // ends; without it, to a file of its own in the temporary folder, kept only after a violation.
   const bool keep = !options.record.empty();
-  const std::filesystem::path path =
-      keep ? std::filesystem::path(options.record)
-           : folder / ("makeover-monkey-" + std::to_string(options.seed) + "-" +
-                       std::to_string(static_cast<long>(getpid())) + ".script");
-  std::FILE* recording = std::fopen(path.c_str(), "w");
-  if (!recording) {
-    std::cerr << "makeover: cannot write the monkey's recording '" << path.string() << "'\n";
+  eng::FileWriter recording;
+  std::string why;
+  bool opened = false;
+  if (keep) {
+    opened = recording.open(options.record, why);
+  } else {
+    std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    if (ec) folder = ".";
+    opened = recording.openNew(
+        folder.string(), "makeover-monkey-" + std::to_string(options.seed) + "-", ".script", why);
+  }
+  if (!opened) {
+    std::cerr << "makeover: the monkey's recording: " << why << "\n";
     return 2;
   }
+  const std::string path = keep ? options.record : recording.destination();
   const std::string surface =
       std::to_string(options.surfaceWidth) + "x" + std::to_string(options.surfaceHeight);
-  std::fprintf(recording, "# makeover monkey run: %ld events, seed %u, surface %s\n",
-               options.monkeyEvents, options.seed, surface.c_str());
-  std::fprintf(recording, "# replay: makeover --headless --surface %s%s%s --script '%s'\n",
-               surface.c_str(), options.assets.empty() ? "" : " --assets ", options.assets.c_str(),
-               path.c_str());
-  std::fflush(recording);
+  const std::string header = "# makeover monkey run: " + std::to_string(options.monkeyEvents) +
+                             " events, seed " + std::to_string(options.seed) + ", surface " +
+                             surface + "\n# replay: makeover --headless --surface " + surface +
+                             (options.assets.empty() ? "" : " --assets " + options.assets) +
+                             " --script '" + path + "'\n";
+  if (!recording.write(header, why)) {
+    std::cerr << "makeover: the monkey's recording: " << why << "\n";
+    return 2;
+  }
   // Said up front: after a crash this line is all that tells where the recording is.
-  std::cerr << "makeover: monkey run recorded in " << path.string()
-            << (keep ? "\n" : " (kept only if the run fails)\n");
+  std::cerr << "makeover: monkey run recorded in " << recording.temporaryPath()
+            << (keep ? " (named " + path + " when the run ends)\n"
+                     : " (kept only if the run fails)\n");
 
   int status = 0;
   {
@@ -747,14 +770,20 @@ int runMonkey(const Options& options) {
     Monkey monkey(options, host, recording);
     status = monkey.run();
   }
-  std::fclose(recording);
-  if (status == 0) {
-    if (!keep) std::filesystem::remove(path, ec);
-  } else {
+  if (status == 2) return 2;  // the reason is said; what was recorded is spoilt
+  if (status == 0 && !keep) {
+    recording.discard();
+    return 0;
+  }
+  if (!recording.commit(why)) {
+    std::cerr << "makeover: the monkey's recording: " << why << "\n";
+    return 2;
+  }
+  if (status != 0) {
     std::cerr
         << "makeover: monkey found a violation; replay it with\n  makeover --headless --surface "
         << surface << (options.assets.empty() ? "" : " --assets " + options.assets) << " --script '"
-        << path.string() << "'\n";
+        << path << "'\n";
   }
   return status;
 }

@@ -10,7 +10,7 @@
 namespace makeover {
 
 // Upper bound of --monkey: ten million is the documented long run; far more is surely a typo.
-inline constexpr long kMaxMonkeyEvents = 1'000'000'000;
+inline constexpr std::int64_t kMaxMonkeyEvents = 1'000'000'000;
 
 // Runs options.monkeyEvents events and prints one JSON summary line on standard output. Every
 // event is recorded as a scenario-script line; on a violation the recording is kept (its path

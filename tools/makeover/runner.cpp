@@ -1,6 +1,8 @@
 // Executes scenario commands on the headless host and prints the answers.
 #include "runner.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,7 +16,7 @@
 #include "node_json.h"
 #include "screenshot.h"
 #include "src/app/game_app.h"
-#include "src/app/globals.h"
+#include "src/base/globals.h"
 
 #ifndef MAKEOVER_PLACEHOLDER_DIR
 #define MAKEOVER_PLACEHOLDER_DIR ""
@@ -57,77 +59,60 @@ std::string folderOfExecutable() {
 
 }  // namespace
 
-Runner::Runner(eng::headless::HeadlessHost& host, std::FILE* out) : host_(host), out_(out) {}
-
-void Runner::print(const std::string& json) {
-  std::fwrite(json.data(), 1, json.size(), out_);
-  std::fputc('\n', out_);
+Runner::Runner(eng::headless::HeadlessHost& host, std::FILE* out, ScriptBudget budget,
+               std::uint64_t maxOutputBytes)
+    : host_(host),
+      scenario_(host, budget),
+      out_(out),
+      outputCap_(maxOutputBytes),
+      outputLeft_(maxOutputBytes) {
+  scenario_.setQueryHandler([this](const Command& c) { answer(c); });
 }
 
-void Runner::error(int line, const std::string& message) {
+void Runner::print(const std::string& json) {
+  if (ended()) return;
+  if (json.size() + 1 > outputLeft_) {
+    // Said once, past the cap, and the run ends there.
+    capReached_ = true;
+    failed_ = true;
+    const std::string last =
+        textLine("error", "line " + std::to_string(line_) + ": the output reached its cap of " +
+                              std::to_string(outputCap_) + " bytes; the run ends");
+    if (std::fwrite(last.data(), 1, last.size(), out_) != last.size() ||
+        std::fputc('\n', out_) == EOF)
+      lostOutput_ = std::strerror(errno);
+    return;
+  }
+  outputLeft_ -= json.size() + 1;
+  if (std::fwrite(json.data(), 1, json.size(), out_) != json.size() ||
+      std::fputc('\n', out_) == EOF)
+    lostOutput_ = std::strerror(errno);
+}
+
+void Runner::flush() {
+  if (lostOutput_.empty() && std::fflush(out_) != 0) lostOutput_ = std::strerror(errno);
+}
+
+void Runner::error(std::int64_t line, const std::string& message) {
   failed_ = true;
   print(textLine("error", "line " + std::to_string(line) + ": " + message));
 }
 
 void Runner::run(const ParsedLine& line) {
+  if (ended()) return;
+  line_ = line.line;
   if (line.kind == ParsedLine::Kind::Error) error(line.line, line.error);
   if (line.kind == ParsedLine::Kind::Command) {
-    long times = 1;
-    for (long n : line.command.repeats)
-      times *= n;
-    for (long i = 0; i < times; ++i)
-      execute(line.command);
+    std::string why;
+    if (!scenario_.run(line.command, why)) error(line.line, why);
   }
   // The events were printed as they happened; keeping them would only grow without bound.
   host_.clearEvents();
-  std::fflush(out_);
+  flush();
 }
 
-void Runner::touch(Op op, Point at, int id) {
-  eng::Vec2 pixels = eng::headless::toSurfacePixels({at.x, at.y}, eng::headless::shownLayer());
-  if (op == Op::Down) host_.touchDown(id, pixels);
-  if (op == Op::Move) host_.touchMove(id, pixels);
-  if (op == Op::Up) host_.touchUp(id, pixels);
-}
-
-void Runner::execute(const Command& c) {
+void Runner::answer(const Command& c) {
   switch (c.op) {
-    case Op::Wait:
-    case Op::Frames:
-      for (long i = 0; i < c.frames; ++i)
-        host_.frames(1);
-      break;
-    case Op::Down:
-    case Op::Move:
-    case Op::Up:
-      touch(c.op, c.at, c.touchId);
-      break;
-    case Op::Tap:
-      touch(Op::Down, c.at, 0);
-      touch(Op::Up, c.at, 0);
-      break;
-    case Op::Drag: {
-      touch(Op::Down, c.at, 0);
-      for (long i = 1; i <= c.moves; ++i) {
-        float t = static_cast<float>(i) / static_cast<float>(c.moves);
-        // The last move lands exactly on the end point, whatever the rounding on the way.
-        Point p = i == c.moves
-                      ? c.to
-                      : Point{c.at.x + (c.to.x - c.at.x) * t, c.at.y + (c.to.y - c.at.y) * t};
-        touch(Op::Move, p, 0);
-      }
-      touch(Op::Up, c.to, 0);
-      break;
-    }
-    case Op::Key:
-      host_.key(c.keyCode);
-      break;
-    case Op::Background:
-      host_.background();
-      break;
-    case Op::Foreground:
-      host_.foreground();
-      break;
     case Op::Dump:
       dump(c);
       break;
@@ -151,6 +136,8 @@ void Runner::execute(const Command& c) {
     }
     case Op::Echo:
       print(textLine("echo", c.text));
+      break;
+    default:
       break;
   }
 }
@@ -226,6 +213,11 @@ int runHeadless(const Options& options) {
   }
   std::ifstream file;
   if (!options.script.empty()) {
+    // A folder opens like a file and then reads as nothing at all.
+    if (isFolder(options.script)) {
+      std::cerr << "makeover: cannot read script '" << options.script << "': it is a folder\n";
+      return 2;
+    }
     file.open(options.script, std::ios::binary);
     if (!file) {
       std::cerr << "makeover: cannot read script '" << options.script << "'\n";
@@ -240,13 +232,26 @@ int runHeadless(const Options& options) {
   Runner runner(host, stdout);
   host.setEventObserver([&runner](const eng::headless::Event& e) { runner.print(e.json()); });
   host.boot(&app_init);
-  std::fflush(stdout);
+  runner.flush();
 
-  std::string line;
-  int number = 0;
-  while (std::getline(in, line))
-    runner.run(parseLine(line, ++number));
+  ScriptReader reader(in);
+  ParsedLine line;
+  while (!runner.ended() && reader.next(line))
+    runner.run(line);
   host.setEventObserver({});
+  runner.flush();
+  if (!runner.lostOutput().empty()) {
+    std::cerr << "makeover: cannot write the output: " << runner.lostOutput() << "\n";
+    return 2;
+  }
+  // Standard input reports a failed read only through its C stream.
+  if (reader.readFailed() || (options.script.empty() && std::ferror(stdin))) {
+    std::cerr << "makeover: cannot read the script "
+              << (options.script.empty() ? std::string("from standard input")
+                                         : "'" + options.script + "'")
+              << "\n";
+    return 2;
+  }
   return runner.failed() ? 2 : 0;
 }
 

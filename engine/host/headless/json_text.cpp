@@ -1,9 +1,10 @@
 // JSON string escaping and float formatting for the headless host's event lines.
 #include "json_text.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+
+#include "engine/core/number_text.h"
 
 namespace eng::headless {
 
@@ -85,9 +86,7 @@ void appendJsonNumber(std::string& out, float value) {
     out += "null";
     return;
   }
-  char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
+  appendShortestFloat(out, value);
 }
 
 void appendJsonFloat(std::string& out, float value) {

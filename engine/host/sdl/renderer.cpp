@@ -2,17 +2,12 @@
 // stay the same, one GPU copy per picture, freed when the texture cache lets the picture go.
 #include "renderer.h"
 
-#include <algorithm>
-
 #include "engine/core/texture.h"
 #include "engine/core/view.h"
 
 namespace eng::sdl {
 
 namespace {
-
-constexpr int kGlOne = 1;
-constexpr int kGlSrcAlpha = 0x0302;
 
 SDL_FPoint toPixels(Vec2 p, float scale, float designHeight) {
   // The same mapping as View::toSurface, kept inline because it runs for every vertex.
@@ -21,41 +16,20 @@ SDL_FPoint toPixels(Vec2 p, float scale, float designHeight) {
 
 }  // namespace
 
-// The texture cache has one release observer; every live renderer hears of each release.
-struct RendererRegistry {
-  static std::vector<Renderer*>& live() {
-    // Never destroyed: a renderer kept in a static may let go of it during exit.
-    static auto* renderers = new std::vector<Renderer*>();
-    return *renderers;
-  }
-  static void add(Renderer* r) {
-    live().push_back(r);
-    TextureCache::instance().setReleaseObserver([](std::uint64_t id) {
-      for (Renderer* renderer : live())
-        renderer->release(id);
-    });
-  }
-  static void remove(Renderer* r) {
-    auto& all = live();
-    all.erase(std::remove(all.begin(), all.end(), r), all.end());
-    if (all.empty()) TextureCache::instance().setReleaseObserver({});
-  }
-};
-
 SDL_BlendMode blendModeFor(BlendFunc blend) {
-  bool additive = blend.dst == kGlOne && (blend.src == kGlSrcAlpha || blend.src == kGlOne);
-  return additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  return isAdditive(blend) ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
 Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
   // A full screen of sprites and a few particle systems fit without growing.
   vertices_.reserve(4096);
   indices_.reserve(6144);
-  RendererRegistry::add(this);
+  releaseKey_ =
+      TextureCache::instance().addReleaseObserver([this](std::uint64_t id) { release(id); });
 }
 
 Renderer::~Renderer() {
-  RendererRegistry::remove(this);
+  TextureCache::instance().removeReleaseObserver(releaseKey_);
   for (auto& [id, texture] : textures_)
     SDL_DestroyTexture(texture);
 }

@@ -46,12 +46,10 @@ class Renderer {
   SDL_Texture* batchTexture_ = nullptr;
   SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
   bool batchOpen_ = false;
-
-  friend struct RendererRegistry;
+  std::uint64_t releaseKey_ = 0;
 };
 
-// The SDL blend mode for an engine blend function: additive for (SRC_ALPHA or ONE, ONE),
-// alpha blending for everything else.
+// The SDL blend mode for an engine blend function (see isAdditive).
 SDL_BlendMode blendModeFor(BlendFunc blend);
 
 }  // namespace eng::sdl

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
+#include "end_signals.h"
 #include "engine/core/application.h"
 #include "engine/core/assets.h"
 #include "engine/core/audio.h"
@@ -62,6 +64,38 @@ bool hasDisplay() {
   return (x11 && *x11) || (wayland && *wayland);
 }
 
+// Video on the display the environment names. Left to itself, SDL falls back from a display it
+// cannot reach to drivers that show nothing, and the player would run on unseen; here a display
+// that cannot be reached is no display. False with the reason in `why`.
+bool startVideo(std::string& why) {
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+    why = SDL_GetError();
+    return false;
+  }
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (chosen && *chosen) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    why = SDL_GetError();
+    SDL_Quit();
+    return false;
+  }
+  struct Candidate {
+    const char* variable;
+    const char* driver;
+  };
+  const Candidate candidates[] = {{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}};
+  for (const Candidate& c : candidates) {
+    const char* value = std::getenv(c.variable);
+    if (!value || !*value) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, c.driver);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (!why.empty()) why += "; ";
+    why += std::string("cannot reach ") + c.variable + "=" + value;
+  }
+  SDL_Quit();
+  return false;
+}
+
 // The largest 3:4 window that leaves a margin on the display.
 void fitToDisplay(int& width, int& height) {
   SDL_Rect usable{0, 0, 768, 1024};
@@ -107,6 +141,8 @@ class SdlHost {
   Vec2 toSurface(int x, int y) const;
   void shutDown();
 
+  // First in, last out: the player ends through its own shutdown whenever it is asked to end.
+  EndSignals endSignals_;
   PlayerOptions options_;
   java::RecordingJava java_;
   java::JniSide javaSide_;
@@ -130,8 +166,9 @@ int SdlHost::run() {
     std::fprintf(stderr, "makeover: no display (DISPLAY and WAYLAND_DISPLAY are not set)\n");
     return kExitNoDisplay;
   }
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "makeover: no display (%s)\n", SDL_GetError());
+  std::string why;
+  if (!startVideo(why)) {
+    std::fprintf(stderr, "makeover: no display (%s)\n", why.c_str());
     return kExitNoDisplay;
   }
   sdlStarted_ = true;
@@ -139,7 +176,7 @@ int SdlHost::run() {
   if (!openWindow()) return 1;
   boot();
   loop();
-  return 0;
+  return EndSignals::received() ? EndSignals::exitStatus() : 0;
 }
 
 void SdlHost::installEngineHooks() {
@@ -206,6 +243,7 @@ void SdlHost::loop() {
     SDL_Event e;
     while (!quit_ && SDL_PollEvent(&e))
       handle(e);
+    if (EndSignals::received()) quit_ = true;
     if (quit_) break;
     if (!background_) {
       Stage::instance().step(kFrameStep);
@@ -361,7 +399,18 @@ void SdlHost::askToLeave() {
   int chosen = -1;
   // The mouse button that is down now is released inside the box, out of the game's sight.
   endTouch();
-  if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+  int shown = 0;
+  {
+    // SDL shows the box from a process of its own and waits for it; an end signal ends that
+    // process, so the wait returns and the player can end.
+    ChildrenEndOnSignal endTheBoxOnSignal;
+    shown = SDL_ShowMessageBox(&box, &chosen);
+  }
+  if (EndSignals::received()) {
+    quit_ = true;
+    return;
+  }
+  if (shown != 0) {
     logWrite(LogPriority::Warn, kHostTag, "cannot ask whether to leave: %s", SDL_GetError());
     return;
   }

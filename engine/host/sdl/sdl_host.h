@@ -26,9 +26,11 @@ struct PlayerOptions {
 // The exit status when there is no display to open a window on.
 inline constexpr int kExitNoDisplay = 3;
 
-// Boots the game in a window and runs it until the window is closed or the player chooses to
-// leave. Returns the process's exit status: 0, kExitNoDisplay (after one line on standard error
-// saying so), or 1 when the window cannot be made.
+// Boots the game in a window and runs it until the window is closed, the player chooses to leave
+// or a signal asks it to end (SIGINT, SIGTERM, SIGHUP: in every state, the "leave the game?" box
+// included). Returns the process's exit status: 0, kExitNoDisplay (after one line on standard
+// error saying so, also when the display named cannot be reached), 128 + the signal's number
+// after such a signal, or 1 when the window cannot be made.
 int play(const PlayerOptions& options);
 
 }  // namespace eng::sdl

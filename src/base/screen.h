@@ -60,11 +60,11 @@ class Screen : public eng::Layer {
   // frame waits on a file and the cache cannot let them go in between.
   void keepPictures(const std::vector<std::string>& files);
 
-  // Handlers the listeners registered below call.
-  virtual bool onTouchBegan(const eng::Touch& touch);
-  virtual void onTouchMoved(const eng::Touch& touch);
-  virtual void onTouchEnded(const eng::Touch& touch);
-  virtual void onKeyReleased(int keyCode);
+  // Handlers the listeners registered below call; every screen has its own.
+  virtual bool onTouchBegan(const eng::Touch& touch) = 0;
+  virtual void onTouchMoved(const eng::Touch& touch) = 0;
+  virtual void onTouchEnded(const eng::Touch& touch) = 0;
+  virtual void onKeyReleased(int keyCode) = 0;
 
  protected:
   // visibleSize := the visible size; scaleX := width / 768; scaleY := height / 1024.

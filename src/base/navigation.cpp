@@ -3,21 +3,33 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/stage.h"
-#include "hello_world.h"
-#include "level_screen.h"
 
 namespace game {
+
+namespace {
+
+Destinations destinations_;
+
+void goToMade(SceneFactory factory) {
+  if (factory) goTo(factory());
+}
+
+}  // namespace
+
+void setDestinations(Destinations destinations) {
+  destinations_ = destinations;
+}
 
 void goTo(std::unique_ptr<eng::Scene> scene) {
   if (scene) eng::Stage::instance().switchTo(std::move(scene), kFadeSeconds);
 }
 
 void goToTitle() {
-  goTo(HelloWorld::createScene());
+  goToMade(destinations_.title);
 }
 
 void goToActivitySelect() {
-  goTo(Level_Screen::createScene());
+  goToMade(destinations_.activitySelect);
 }
 
 }  // namespace game

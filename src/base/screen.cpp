@@ -9,18 +9,6 @@
 
 namespace game {
 
-bool Screen::onTouchBegan(const eng::Touch& touch) {
-  setTouchPoint(touch);
-  return true;
-}
-void Screen::onTouchMoved(const eng::Touch& touch) {
-  setTouchPoint(touch);
-}
-void Screen::onTouchEnded(const eng::Touch& touch) {
-  setTouchPoint(touch);
-}
-void Screen::onKeyReleased(int) {}
-
 void Screen::readVisibleSize() {
   visibleSize = eng::Stage::instance().visibleSize();
   scaleX = visibleSize.width / 768.0f;

@@ -1,9 +1,10 @@
 // Parser of the scenario script: tokens, decimal numbers, argument counts and `repeat` prefixes.
 #include "script.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "engine/core/number_text.h"
 
 namespace makeover {
 
@@ -67,9 +68,7 @@ std::vector<std::string_view> tokens(std::string_view s) {
 
 bool parseReal(std::string_view token, double& out) {
   if (token.empty() || token.front() == '+') return false;
-  auto result = std::from_chars(token.data(), token.data() + token.size(), out);
-  return result.ec == std::errc() && result.ptr == token.data() + token.size() &&
-         std::isfinite(out);
+  return eng::parseDecimal(token, out) && std::isfinite(out);
 }
 
 bool parseCoordinate(std::string_view token, float& out) {
@@ -79,10 +78,12 @@ bool parseCoordinate(std::string_view token, float& out) {
   return true;
 }
 
-bool parseWhole(std::string_view token, long low, long high, long& out) {
+bool parseWhole(std::string_view token, std::int64_t low, std::int64_t high, std::int64_t& out) {
   double v = 0;
-  if (!parseReal(token, v) || std::floor(v) != v || v < low || v > high) return false;
-  out = static_cast<long>(v);
+  if (!parseReal(token, v) || std::floor(v) != v || v < static_cast<double>(low) ||
+      v > static_cast<double>(high))
+    return false;
+  out = static_cast<std::int64_t>(v);
   return true;
 }
 
@@ -90,7 +91,15 @@ std::string quoted(std::string_view s) {
   return "'" + std::string(s) + "'";
 }
 
-ParsedLine failure(int lineNumber, std::string message) {
+// A file name the system would read differently from the text: it would end at a NUL byte, and
+// other control bytes are no part of any name a script means.
+bool hasControlByte(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+  return false;
+}
+
+ParsedLine failure(std::int64_t lineNumber, std::string message) {
   ParsedLine p;
   p.kind = ParsedLine::Kind::Error;
   p.line = lineNumber;
@@ -109,9 +118,9 @@ std::string wrongCount(std::string_view name, std::string_view usage) {
 }
 
 // `body` is a trimmed, non-empty command text.
-ParsedLine parseCommand(std::string_view body, int lineNumber) {
-  std::vector<long> repeats;
-  long total = 1;
+ParsedLine parseCommand(std::string_view body, std::int64_t lineNumber) {
+  std::vector<std::int64_t> repeats;
+  std::int64_t total = 1;
   std::string_view rest;
   std::string_view name = firstToken(body, rest);
   // Prefixes are peeled in a loop, not by recursion, so no line can exhaust the stack.
@@ -119,7 +128,7 @@ ParsedLine parseCommand(std::string_view body, int lineNumber) {
     std::string_view inner;
     std::string_view count = firstToken(rest, inner);
     if (count.empty() || inner.empty()) return failure(lineNumber, wrongCount(name, kRepeatUsage));
-    long n = 0;
+    std::int64_t n = 0;
     if (!parseWhole(count, 0, kMaxCount, n))
       return failure(lineNumber, "bad number " + quoted(count));
     if (n > 0 && total > kMaxCount / n)
@@ -171,7 +180,7 @@ ParsedLine parseCommand(std::string_view body, int lineNumber) {
         if (i == 0) ok = parseCoordinate(a, c.at.x);
         if (i == 1) ok = parseCoordinate(a, c.at.y);
         if (i == 2) {
-          long id = 0;
+          std::int64_t id = 0;
           ok = parseWhole(a, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), id);
           c.touchId = static_cast<int>(id);
         }
@@ -182,7 +191,7 @@ ParsedLine parseCommand(std::string_view body, int lineNumber) {
         break;
       }
       case Op::Key: {
-        long code = 0;
+        std::int64_t code = 0;
         if (a == "back") {
           c.keyCode = 6;
           break;
@@ -192,8 +201,12 @@ ParsedLine parseCommand(std::string_view body, int lineNumber) {
         c.keyCode = static_cast<int>(code);
         break;
       }
-      case Op::Dump:
       case Op::Screenshot:
+        if (hasControlByte(a))
+          return failure(lineNumber, "bad file name (a control character in it)");
+        c.text = std::string(a);
+        break;
+      case Op::Dump:
         c.text = std::string(a);
         break;
       default:
@@ -206,7 +219,7 @@ ParsedLine parseCommand(std::string_view body, int lineNumber) {
 
 }  // namespace
 
-ParsedLine parseLine(std::string_view text, int lineNumber) {
+ParsedLine parseLine(std::string_view text, std::int64_t lineNumber) {
   std::string_view body = trim(text);
   if (body.empty() || body.front() == '#') {
     ParsedLine p;
@@ -218,7 +231,7 @@ ParsedLine parseLine(std::string_view text, int lineNumber) {
 
 std::vector<ParsedLine> parseScript(std::string_view text) {
   std::vector<ParsedLine> out;
-  int number = 0;
+  std::int64_t number = 0;
   while (!text.empty()) {
     std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);

@@ -1,0 +1,247 @@
+// The draw list as ES 2.0 draw calls: one vertex upload a frame, a fixed index buffer of quads,
+// one shader that tints a picture (solid quads use a white one), and a draw call for each run
+// of quads that share a picture and a blend mode.
+#include "gles2_renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+
+#include "engine/core/texture.h"
+
+namespace eng::gles2 {
+
+namespace {
+
+// Indices are 16-bit in ES 2.0, so a draw call covers at most this many quads; longer runs are
+// split.
+constexpr std::size_t kQuadsPerCall = 65536 / 4;
+
+const char* const kVertexShader = R"(
+attribute vec2 position;
+attribute vec2 uv;
+attribute vec4 tint;
+uniform vec4 map;
+varying vec2 pictureUv;
+varying vec4 pictureTint;
+void main() {
+  gl_Position = vec4(position.x * map.x - 1.0, position.y * map.y - 1.0, 0.0, 1.0);
+  pictureUv = uv;
+  pictureTint = tint;
+}
+)";
+
+const char* const kFragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D picture;
+varying vec2 pictureUv;
+varying vec4 pictureTint;
+void main() {
+  gl_FragColor = texture2D(picture, pictureUv) * pictureTint;
+}
+)";
+
+enum Attribute : GLuint { kPosition = 0, kUv = 1, kTint = 2 };
+
+GLuint compile(GLenum type, const char* source, std::string& error) {
+  GLuint shader = glCreateShader(type);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint done = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &done);
+  if (!done) {
+    char log[512] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    error = std::string("shader does not compile: ") + log;
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+GLuint link(std::string& error) {
+  GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader, error);
+  GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
+  if (!fragment) {
+    if (vertex) glDeleteShader(vertex);
+    return 0;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vertex);
+  glAttachShader(program, fragment);
+  glBindAttribLocation(program, kPosition, "position");
+  glBindAttribLocation(program, kUv, "uv");
+  glBindAttribLocation(program, kTint, "tint");
+  glLinkProgram(program);
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  GLint done = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &done);
+  if (!done) {
+    char log[512] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    error = std::string("shaders do not link: ") + log;
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+GLuint makeTexture(int width, int height, const std::uint8_t* rgba) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  // Pictures of any size: ES 2.0 samples those only without mipmaps and without repeating.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return texture;
+}
+
+}  // namespace
+
+Renderer::Renderer() {
+  program_ = link(error_);
+  if (!program_) return;
+  mapLocation_ = glGetUniformLocation(program_, "map");
+  glUseProgram(program_);
+  glUniform1i(glGetUniformLocation(program_, "picture"), 0);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSide_);
+
+  std::vector<GLushort> indices(kQuadsPerCall * 6);
+  for (std::size_t q = 0; q < kQuadsPerCall; ++q) {
+    const GLushort first = static_cast<GLushort>(q * 4);
+    const GLushort corners[6] = {0, 1, 2, 0, 2, 3};
+    for (int k = 0; k < 6; ++k)
+      indices[q * 6 + k] = static_cast<GLushort>(first + corners[k]);
+  }
+  glGenBuffers(1, &indexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+               indices.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &vertexBuffer_);
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  white_ = makeTexture(1, 1, white);
+  // A full screen of sprites and a few particle systems fit without growing.
+  vertices_.reserve(4096);
+  releaseKey_ =
+      TextureCache::instance().addReleaseObserver([this](std::uint64_t id) { release(id); });
+}
+
+Renderer::~Renderer() {
+  TextureCache::instance().removeReleaseObserver(releaseKey_);
+  for (const auto& [id, texture] : textures_)
+    if (texture) released_.push_back(texture);
+  if (!released_.empty())
+    glDeleteTextures(static_cast<GLsizei>(released_.size()), released_.data());
+  if (white_) glDeleteTextures(1, &white_);
+  if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+  if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+  if (program_) glDeleteProgram(program_);
+}
+
+void Renderer::release(std::uint64_t id) {
+  auto it = textures_.find(id);
+  if (it == textures_.end()) return;
+  // The cache lets go between frames, when this renderer's context need not be current: the
+  // copy is deleted at the next draw, which runs in it.
+  if (it->second) released_.push_back(it->second);
+  textures_.erase(it);
+}
+
+unsigned Renderer::textureFor(const Texture& texture) {
+  if (auto it = textures_.find(texture.id()); it != textures_.end()) return it->second;
+  GLuint copy = 0;
+  std::size_t expected =
+      static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4;
+  if (texture.width() > 0 && texture.height() > 0 && texture.width() <= maxTextureSide_ &&
+      texture.height() <= maxTextureSide_ && texture.rgba().size() >= expected)
+    copy = makeTexture(texture.width(), texture.height(), texture.rgba().data());
+  // A picture the context cannot take is remembered as such, so it is not retried each frame;
+  // its quads are then drawn solid in their tint, as the desktop does.
+  textures_.emplace(texture.id(), copy);
+  return copy;
+}
+
+void Renderer::flush(unsigned texture, bool additive, std::size_t firstQuad,
+                     std::size_t quadCount) {
+  glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
+  // Colour as the desktop blends it; the frame's alpha is left as it would be there too.
+  if (additive) {
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  } else {
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
+  for (std::size_t done = 0; done < quadCount; done += kQuadsPerCall) {
+    std::size_t count = std::min(kQuadsPerCall, quadCount - done);
+    // Each call starts its indices at zero: the attributes point at its first vertex.
+    auto offset = static_cast<std::uintptr_t>((firstQuad + done) * 4 * sizeof(Vertex));
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offset + offsetof(Vertex, x)));
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offset + offsetof(Vertex, u)));
+    glVertexAttribPointer(kTint, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offset + offsetof(Vertex, r)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
+  }
+}
+
+void Renderer::draw(const DrawList& quads, Size design, int width, int height) {
+  drawCalls_ = 0;
+  if (!released_.empty()) {
+    glDeleteTextures(static_cast<GLsizei>(released_.size()), released_.data());
+    released_.clear();
+  }
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  if (!program_ || quads.empty() || design.width <= 0 || design.height <= 0) return;
+
+  // Pictures first: an upload binds a texture, which must not happen between batches' binds.
+  std::vector<unsigned>& pictures = pictures_;
+  pictures.resize(quads.size());
+  vertices_.clear();
+  for (std::size_t i = 0; i < quads.size(); ++i) {
+    const DrawQuad& q = quads[i];
+    pictures[i] = q.texture ? textureFor(*q.texture) : 0;
+    const float uv[4][2] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
+    for (int k = 0; k < 4; ++k)
+      vertices_.push_back({q.corners[k].x, q.corners[k].y, uv[k][0], uv[k][1], q.color.r, q.color.g,
+                           q.color.b, q.color.a});
+  }
+
+  glUseProgram(program_);
+  // Design units to clip space: x from 0..width to -1..1, y likewise (both point the same way).
+  glUniform4f(mapLocation_, 2.0f / design.width, 2.0f / design.height, 0, 0);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+               vertices_.data(), GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  for (GLuint a : {kPosition, kUv, kTint})
+    glEnableVertexAttribArray(a);
+  glEnable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glActiveTexture(GL_TEXTURE0);
+
+  std::size_t start = 0;
+  for (std::size_t i = 1; i <= quads.size(); ++i) {
+    bool ends = i == quads.size() || pictures[i] != pictures[start] ||
+                isAdditive(quads[i].blend) != isAdditive(quads[start].blend);
+    if (!ends) continue;
+    flush(pictures[start], isAdditive(quads[start].blend), start, i - start);
+    start = i;
+  }
+}
+
+}  // namespace eng::gles2
