@@ -118,7 +118,8 @@ bool FolderAlbum::isPhotoName(std::string_view name) {
   if (name.size() != kNameLength || name.substr(0, kPrefix.size()) != kPrefix ||
       name.substr(name.size() - kSuffix.size()) != kSuffix)
     return false;
-  std::string_view stamp = name.substr(kPrefix.size(), kNameLength - kPrefix.size() - kSuffix.size());
+  std::string_view stamp =
+      name.substr(kPrefix.size(), kNameLength - kPrefix.size() - kSuffix.size());
   // YYYYMMDD-HHMMSS-mmm
   return stamp[8] == '-' && stamp[15] == '-' && digits(stamp.substr(0, 8)) &&
          digits(stamp.substr(9, 6)) && digits(stamp.substr(16, 3));
@@ -190,8 +191,8 @@ bool FolderAlbum::read(const std::string& name, std::vector<std::uint8_t>& png,
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (!ok || st.st_size <= 0 || static_cast<std::uintmax_t>(st.st_size) > kMaxPhotoBytes) {
-    error = "cannot read '" + path + "': " +
-            (ok ? "it is " + std::to_string(st.st_size) + " bytes" : "not a regular file");
+    error = "cannot read '" + path +
+            "': " + (ok ? "it is " + std::to_string(st.st_size) + " bytes" : "not a regular file");
     ::close(fd);
     return false;
   }

@@ -26,8 +26,8 @@ bool encodePng(const Picture& picture, std::vector<std::uint8_t>& png, std::stri
     error = "empty picture";
     return false;
   }
-  if (picture.width > kMaxPictureSide || picture.height > kMaxPictureSide) {
-    error = "picture larger than " + std::to_string(kMaxPictureSide) + " pixels on a side";
+  if (picture.width > kMaxFrameSide || picture.height > kMaxFrameSide) {
+    error = "picture larger than " + std::to_string(kMaxFrameSide) + " pixels on a side";
     return false;
   }
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(picture.width) * picture.height * 3);
@@ -64,13 +64,13 @@ void setFrameCapture(FrameCapture capture) {
   installedCapture() = std::move(capture);
 }
 
-bool captureFrame(Picture& out, bool withOverlay, std::string& error) {
+bool captureFrame(Picture& out, std::string& error, bool withOverlay) {
   const FrameCapture& capture = installedCapture();
   if (!capture) {
     error = "this host draws no pictures of its frames";
     return false;
   }
-  return capture(out, withOverlay, error);
+  return capture(out, error, withOverlay);
 }
 
 }  // namespace eng

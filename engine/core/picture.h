@@ -22,7 +22,7 @@ struct Picture {
 };
 
 // Frames are never larger than this on a side; a picture beyond it is refused, not encoded.
-inline constexpr int kMaxPictureSide = 16384;
+inline constexpr int kMaxFrameSide = 16384;
 
 // The picture as an opaque RGB PNG (frames have no use for an alpha channel). False with a
 // reason in `error` for an empty or oversized picture or when the encoder fails.
@@ -30,10 +30,10 @@ bool encodePng(const Picture& picture, std::vector<std::uint8_t>& png, std::stri
 
 // Draws the frame the stage shows now, at the size of its surface, with or without the
 // overlay. False with a reason in `error`.
-using FrameCapture = std::function<bool(Picture& out, bool withOverlay, std::string& error)>;
+using FrameCapture = std::function<bool(Picture& out, std::string& error, bool withOverlay)>;
 
 // The host's way of drawing a frame into a picture; an empty one means there is none.
 void setFrameCapture(FrameCapture capture);
-bool captureFrame(Picture& out, bool withOverlay, std::string& error);
+bool captureFrame(Picture& out, std::string& error, bool withOverlay);
 
 }  // namespace eng

@@ -141,8 +141,7 @@ bool JniSide::callBoolWithBytes(Method method, const std::vector<std::uint8_t>& 
     e->SetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()),
                           reinterpret_cast<const jbyte*>(bytes.data()));
     if (!clearPendingException(e)) {
-      jboolean answer =
-          e->CallStaticBooleanMethod(owner, static_cast<jmethodID>(method.id), array);
+      jboolean answer = e->CallStaticBooleanMethod(owner, static_cast<jmethodID>(method.id), array);
       yes = !clearPendingException(e) && answer == JNI_TRUE;
     }
     e->DeleteLocalRef(array);

@@ -49,11 +49,10 @@ Gallery::Gallery(eng::Size visible, float scaleX, float scaleY)
   eng::Vec2 middle{visible.width / 2, visible.height / 2};
   veil = addPicture("galleryVeil", "photo_veil.png", middle, 0);
   veil->setScale(visible.width / kSquareSide, visible.height / kSquareSide);
-  mat = addPicture("galleryMat", "photo_mat.png", {kPhotoCentre.x * scaleX, kPhotoCentre.y * scaleY},
-                   1);
-  shownPhoto =
-      addPicture("galleryPhoto", "photo_mat.png", {kPhotoCentre.x * scaleX, kPhotoCentre.y * scaleY},
-                 2);
+  mat = addPicture("galleryMat", "photo_mat.png",
+                   {kPhotoCentre.x * scaleX, kPhotoCentre.y * scaleY}, 1);
+  shownPhoto = addPicture("galleryPhoto", "photo_mat.png",
+                          {kPhotoCentre.x * scaleX, kPhotoCentre.y * scaleY}, 2);
   emptyCard = addPicture("galleryEmpty", "photo_none.png",
                          {kPhotoCentre.x * scaleX, kPhotoCentre.y * scaleY}, 2);
   struct Button {

@@ -23,6 +23,8 @@ namespace game::photo {
 namespace {
 
 constexpr float kFlashSeconds = 0.35f;
+// Bright, yet the screen still shows through: the child sees what the photo caught.
+constexpr int kFlashOpacity = 230;
 constexpr float kCueFadeSeconds = 0.5f;
 // Left of the camera button, on its row, so that it covers nothing the button does not.
 constexpr eng::Vec2 kNotSavedAt{540, 966};
@@ -82,8 +84,7 @@ void PhotoOverlay::sceneShown(eng::Scene& scene) {
   const eng::Vec2 centre = buttonMenu->position();
   for (const ButtonPlace& place : kButtonPlaces) {
     if (screen != place.screen) continue;
-    eng::MenuButton* button =
-        place.button == OverlayButton::Camera ? cameraButton : galleryButton;
+    eng::MenuButton* button = place.button == OverlayButton::Camera ? cameraButton : galleryButton;
     // Menu items stand relative to the menu, which stands at the centre of the visible area.
     button->setPosition(place.at.x * scaleX_ - centre.x, place.at.y * scaleY_ - centre.y);
     button->setPressed(false);
@@ -105,7 +106,7 @@ void PhotoOverlay::takePhoto() {
   last_.error.clear();
   eng::Picture frame;
   std::vector<std::uint8_t> png;
-  if (eng::captureFrame(frame, false, last_.error) && eng::encodePng(frame, png, last_.error)) {
+  if (eng::captureFrame(frame, last_.error, false) && eng::encodePng(frame, png, last_.error)) {
     eng::PhotoAlbum::Kept kept = eng::photoAlbum().keep(png);
     last_.kept = kept.ok;
     last_.where = kept.where;
@@ -113,7 +114,7 @@ void PhotoOverlay::takePhoto() {
   }
 
   flash->stopActions();
-  flash->setOpacity(255);
+  flash->setOpacity(kFlashOpacity);
   flash->setVisible(true);
   flash->play(eng::sequence(eng::fadeOut(kFlashSeconds),
                             eng::callBack([this] { flash->setVisible(false); })));

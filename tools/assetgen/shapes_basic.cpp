@@ -239,8 +239,9 @@ void iconPhotos(Painter& p, Vec2 c, float s, Rgba k) {
                  back, 10),
           alpha(k, 0.6f));
   const Vec2 f = c + Vec2{-0.06f * s, -0.08f * s};
-  p.plain(RoundRect{f, 0.34f * s, 0.27f * s, 0.05f * s} - RoundRect{f, 0.27f * s, 0.2f * s, 0.02f * s},
-          k);
+  p.plain(
+      RoundRect{f, 0.34f * s, 0.27f * s, 0.05f * s} - RoundRect{f, 0.27f * s, 0.2f * s, 0.02f * s},
+      k);
   p.plain(Polygon{{f + Vec2{-0.25f * s, -0.18f * s}, f + Vec2{-0.06f * s, 0.06f * s},
                    f + Vec2{0.06f * s, -0.06f * s}, f + Vec2{0.13f * s, 0.02f * s},
                    f + Vec2{0.25f * s, -0.18f * s}}},
