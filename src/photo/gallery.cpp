@@ -36,6 +36,10 @@ std::string pictureKeyFor(const std::string& photo) {
   return "album:" + photo;
 }
 
+std::string glyphPicture(char c) {
+  return c == '/' ? std::string("photo_slash.png") : "photo_digit_" + std::string(1, c) + ".png";
+}
+
 bool hits(const eng::Sprite* sprite, eng::Vec2 p) {
   return sprite && sprite->isVisible() && sprite->box().contains(p);
 }
@@ -73,6 +77,12 @@ Gallery::Gallery(eng::Size visible, float scaleX, float scaleY)
     (this->*b.member)->setScale(scaleX, scaleY);
   }
   holdRing->setVisible(false);
+  // Opening the gallery or turning to a photo then waits on no file.
+  std::vector<std::string> later = {"photo_none.png", "photo_unreadable.png", "photo_slash.png"};
+  for (char digit = '0'; digit <= '9'; ++digit)
+    later.push_back(glyphPicture(digit));
+  for (const std::string& file : later)
+    kept_.push_back(eng::TextureCache::instance().load(file));
   for (int i = 0; i < kCounterGlyphs; ++i) {
     counter[i] = addPicture(("galleryCount[" + std::to_string(i) + "]").c_str(),
                             "photo_digit_0.png", {kCounterAt.x * scaleX, kCounterAt.y * scaleY}, 3);
@@ -190,9 +200,7 @@ void Gallery::showCounter() {
     eng::Sprite* glyph = counter[i];
     glyph->setVisible(i < glyphs);
     if (i >= glyphs) continue;
-    char c = text[static_cast<std::size_t>(i)];
-    glyph->setPicture(c == '/' ? std::string("photo_slash.png")
-                               : "photo_digit_" + std::string(1, c) + ".png");
+    glyph->setPicture(glyphPicture(text[static_cast<std::size_t>(i)]));
     glyph->setPosition(left + i * kGlyphAdvance * scaleX_, kCounterAt.y * scaleY_);
   }
 }

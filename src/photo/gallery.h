@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@
 
 namespace eng {
 class Sprite;
-}
+class Texture;
+}  // namespace eng
 
 namespace game::photo {
 
@@ -83,6 +85,8 @@ class Gallery : public eng::Node {
   bool touching_ = false;
   eng::Vec2 pressedAt_;
   std::function<void()> closed_;
+  // The pictures swapped in later (digits, cards), decoded at build and held.
+  std::vector<std::shared_ptr<const eng::Texture>> kept_;
 };
 
 }  // namespace game::photo

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The desktop player in a virtual X server: the title shows, a click on the play button opens
-# the activity select, Escape goes back to the title, and closing the window ends the player.
-# Then Back on the title asks whether to leave: "Stay" keeps playing, "Leave" ends the player.
+# The desktop player in a virtual X server: the title shows; a press held while the window is
+# resized, and presses in windows of other shapes, land on the same point of the game, and a
+# press on the black bars beside it is no touch; a click on the play button opens the activity
+# select, Escape goes back to the title, and closing the window ends the player. Debug lines
+# reach the terminal only with --log debug. Then Back on the title asks whether to leave while
+# the game goes on moving behind the question: Escape and Return both stay, "Leave" ends it.
 # Last, a signal that asks it to end (SIGTERM, SIGINT, SIGHUP) ends it at once through its own
 # shutdown, while it plays and while the question is open, leaving no process of the box behind.
 # Usage: window_test.sh MAKEOVER WINDOW_CLOSE. Exits 77 (skipped) only where Xvfb is missing.
@@ -70,12 +73,13 @@ by=$(sed -E 's/.*"y":([-0-9.e]+).*/\1/' <<<"$dump")
 read -r px py < <(awk -v x="$bx" -v y="$by" -v h="$surface_h" \
   'BEGIN { s = h / 1024; printf "%d %d\n", x * s, (1024 - y) * s }')
 
-# Starts the player, waits for the title and sets $game and $wid. No sound card is needed: the
-# dummy driver opens and plays into nothing. A shell starts background jobs with SIGINT ignored,
-# which the player keeps; here it gets the signal as a terminal's foreground job would.
+# Starts the player (extra arguments go to it), waits for the title and sets $game and $wid. No
+# sound card is needed: the dummy driver opens and plays into nothing. A shell starts background
+# jobs with SIGINT ignored, which the player keeps; here it gets the signal as a terminal's
+# foreground job would. Photos, should any be taken, go to the test's own folder.
 start_player() {
-  SDL_AUDIODRIVER=dummy env --default-signal=INT \
-    "$makeover" --surface "${surface_w}x${surface_h}" 2>"$work/player.log" &
+  SDL_AUDIODRIVER=dummy XDG_PICTURES_DIR="$work/pictures" env --default-signal=INT \
+    "$makeover" --surface "${surface_w}x${surface_h}" "$@" 2>"$work/player.log" &
   game=$!
   wait_for_log 'screen HelloWorld$' 1
   wid=""
@@ -101,6 +105,27 @@ wait_for_exit() {
   [ "$status" -eq "$want" ] || fail "the player exited with status $status after $1, not $want"
 }
 
+# Resizes the window and waits until it has the size asked for.
+resize_to() {
+  xdotool windowsize "$wid" "$1" "$2"
+  for _ in $(seq 50); do
+    xdotool getwindowgeometry "$wid" | grep -q "Geometry: $1x$2" && return 0
+    sleep 0.1
+  done
+  fail "the window did not become $1x$2"
+}
+
+# Two pictures of the window half a second apart differ: the game is moving.
+window_moves() {
+  command -v import >/dev/null && command -v compare >/dev/null || return 0
+  import -window "$wid" "$work/a.png" 2>/dev/null
+  sleep 0.5
+  import -window "$wid" "$work/b.png" 2>/dev/null
+  local changed
+  changed=$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 | cut -d' ' -f1)
+  awk -v c="${changed:-0}" 'BEGIN { exit !(c > 0) }'
+}
+
 press_in() {
   xdotool windowfocus --sync "$1"
   xdotool key "$2"
@@ -119,11 +144,34 @@ message_box() {
   [ -n "$box" ] && echo "$box"
 }
 
-start_player
+start_player --log debug
+grep -q '^D/main: app_init$' "$work/player.log" || fail "--log debug shows no debug line"
 read -r ww wh < <(xdotool getwindowgeometry "$wid" | awk '/Geometry/ { split($2, a, "x"); print a[1], a[2] }')
 if [ "$ww" != "$surface_w" ] || [ "$wh" != "$surface_h" ]; then
   fail "window is ${ww}x${wh}, not ${surface_w}x${surface_h}"
 fi
+
+# The title writes where each touch ended, in its own space. Window (300, 200) of 600 x 800 is
+# the design point (384, 768), clear of every button. Held down while the window grows wider
+# and let go at the same point of the game, now 150 pixels further right, the touch ends there.
+xdotool mousemove --window "$wid" 300 200 mousedown 1
+resize_to 900 800
+xdotool mousemove --window "$wid" 450 200 mouseup 1
+wait_for_log 'x==>384.000000,y==>768.000000' 1
+# The bar left of the game takes no touch.
+xdotool mousemove --window "$wid" 50 400 click 1
+sleep 0.3
+[ "$(grep -c -- 'x==>' "$work/player.log")" -eq 1 ] || fail "a press on the bar reached the game"
+# Half as tall: the game at half size, 150 pixels in from either side.
+resize_to 600 400
+xdotool mousemove --window "$wid" 300 100 click 1
+wait_for_log 'x==>384.000000,y==>768.000000' 2
+[ "$(grep -c -- 'x==>' "$work/player.log")" -eq 2 ] || fail "a touch after a resize landed elsewhere"
+press_in "$wid" F11
+wait_for_log 'full screen on$' 1
+press_in "$wid" F11
+wait_for_log 'full screen off$' 1
+resize_to "$surface_w" "$surface_h"
 
 xdotool mousemove --window "$wid" "$px" "$py" click 1
 wait_for_log 'screen Level_Screen$' 1
@@ -141,14 +189,25 @@ wait_for_log 'screen HelloWorld$' 2
 wait_for_exit "its window closed"
 
 start_player
+grep -q '^D/' "$work/player.log" && fail "debug lines reached the terminal without --log debug"
 press_in "$wid" Escape
 box=$(message_box) || fail "Back on the title opened no message box"
+window_moves || fail "the game stood still behind the question"
 press_in "$box" Escape
 wait_for_log 'leave the game? no$' 1
 kill -0 "$game" 2>/dev/null || fail "the player ended although the player chose to stay"
 press_in "$wid" BackSpace
 box=$(message_box) || fail "Backspace on the title opened no message box"
 press_in "$box" Return
+wait_for_log 'leave the game? no$' 2
+kill -0 "$game" 2>/dev/null || fail "Return ended the player: staying must be the default"
+press_in "$wid" Escape
+box=$(message_box) || fail "Back on the title opened no third message box"
+# "Leave" is the second of the two buttons along the bottom of the box.
+read -r bx by bw bh < <(xwininfo -id "$box" |
+  awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+       /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }')
+xdotool mousemove $((bx + bw * 69 / 100)) $((by + bh * 72 / 100)) click 1
 wait_for_log 'leave the game? yes$' 1
 wait_for_exit "the player chose to leave"
 
@@ -183,5 +242,6 @@ for signal in TERM INT HUP; do
     gone "$pid" || fail "the box's process $pid is left behind after SIG$signal"
   done
 done
-echo "PASS: title, activity select, back to the title, window closed; stay, then leave;" \
+echo "PASS: title, touches through resizes and bars, activity select, back to the title," \
+  "window closed; the game moves behind the question, Escape and Return stay, Leave leaves;" \
   "SIGTERM, SIGINT and SIGHUP end it, the box's process too"

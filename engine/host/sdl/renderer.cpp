@@ -9,9 +9,10 @@ namespace eng::sdl {
 
 namespace {
 
-SDL_FPoint toPixels(Vec2 p, float scale, float designHeight) {
-  // The same mapping as View::toSurface, kept inline because it runs for every vertex.
-  return {p.x * scale, (designHeight - p.y) * scale};
+SDL_FPoint toPixels(Vec2 p, float scale, float designHeight, const Letterbox& place) {
+  // View::toSurface, then the letterbox, kept inline because it runs for every vertex.
+  return {p.x * scale * place.zoom + place.left,
+          (designHeight - p.y) * scale * place.zoom + place.top};
 }
 
 }  // namespace
@@ -76,7 +77,7 @@ void Renderer::flush() {
   indices_.clear();
 }
 
-void Renderer::draw(const DrawList& quads, const View* view, int outputHeight) {
+void Renderer::draw(const DrawList& quads, const View* view, int outputHeight, Letterbox place) {
   float scale = view ? view->scale() : 1.0f;
   float designHeight = view ? view->designSize().height : static_cast<float>(outputHeight);
 
@@ -102,7 +103,7 @@ void Renderer::draw(const DrawList& quads, const View* view, int outputHeight) {
     const SDL_FPoint uv[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
     int first = static_cast<int>(vertices_.size());
     for (int k = 0; k < 4; ++k)
-      vertices_.push_back({toPixels(q.corners[k], scale, designHeight), color, uv[k]});
+      vertices_.push_back({toPixels(q.corners[k], scale, designHeight, place), color, uv[k]});
     for (int k : {0, 1, 2, 0, 2, 3})
       indices_.push_back(first + k);
   }
