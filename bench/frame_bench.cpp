@@ -11,6 +11,7 @@
 #include "bench/support/scenario.h"
 #include "engine/core/particles.h"
 #include "engine/core/scene.h"
+#include "engine/core/tree_walk.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -26,7 +27,7 @@ int liveParticles(eng::Node& root) {
 
 int nodeCount(eng::Node& root) {
   int n = 0;
-  bench::forEachNode(root, [&n](eng::Node&) { ++n; });
+  eng::forEachNode(root, [&n](eng::Node&) { ++n; });
   return n;
 }
 

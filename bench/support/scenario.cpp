@@ -7,6 +7,7 @@
 #include "engine/core/node.h"
 #include "engine/core/particles.h"
 #include "engine/core/scene.h"
+#include "engine/core/tree_walk.h"
 #include "src/app/hello_world.h"
 #include "src/app/level_screen.h"
 #include "src/base/globals.h"
@@ -105,15 +106,9 @@ const std::vector<ScreenEntry>& screens() {
   return all;
 }
 
-void forEachNode(eng::Node& root, const std::function<void(eng::Node&)>& visit) {
-  visit(root);
-  for (std::size_t i = 0; i < root.childCount(); ++i)
-    forEachNode(*root.childAt(i), visit);
-}
-
 std::vector<eng::ParticleSystem*> particleSystems(eng::Node& root) {
   std::vector<eng::ParticleSystem*> out;
-  forEachNode(root, [&out](eng::Node& n) {
+  eng::forEachNode(root, [&out](eng::Node& n) {
     if (auto* p = dynamic_cast<eng::ParticleSystem*>(&n)) out.push_back(p);
   });
   return out;

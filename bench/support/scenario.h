@@ -48,8 +48,6 @@ struct ScreenEntry {
 };
 const std::vector<ScreenEntry>& screens();
 
-// Every node of a tree, parents before children.
-void forEachNode(eng::Node& root, const std::function<void(eng::Node&)>& visit);
 std::vector<eng::ParticleSystem*> particleSystems(eng::Node& root);
 
 // Peak and current resident memory of this process, in KiB (from /proc/self/status).

@@ -125,6 +125,17 @@ void setFolders(std::vector<std::string> list) {
   folders() = std::move(list);
 }
 
+namespace {
+std::function<void(std::string_view)>& askObserver() {
+  static std::function<void(std::string_view)> observer;
+  return observer;
+}
+}  // namespace
+
+void setAskObserver(std::function<void(std::string_view name)> observer) {
+  askObserver() = std::move(observer);
+}
+
 bool isSafeName(std::string_view name) {
   if (name.empty() || name.front() == '/') return false;
   if (name.find('\\') != std::string_view::npos) return false;
@@ -153,6 +164,7 @@ std::optional<std::string> resolve(std::string_view name) {
 bool readEach(std::string_view name,
               const std::function<bool(std::vector<std::uint8_t>& bytes, std::string& why)>& take,
               std::vector<std::string>& passedOver) {
+  if (askObserver()) askObserver()(name);
   if (!isSafeName(name)) return false;
   std::vector<fs::path> roots = realFolders();
   for (const std::string& folder : folders()) {

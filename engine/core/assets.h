@@ -18,6 +18,10 @@ inline constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 
 void setFolders(std::vector<std::string> folders);
 
+// Called with every name a file is asked for, found or not (a build step lists what the first
+// screen reads, so a browser can fetch just that before the first frame); empty: nobody hears.
+void setAskObserver(std::function<void(std::string_view name)> observer);
+
 // True for a relative name that stays inside an asset folder: not absolute, no ".." part,
 // no backslash, not empty.
 bool isSafeName(std::string_view name);

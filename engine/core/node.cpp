@@ -9,6 +9,7 @@
 #include "action.h"
 #include "scene.h"
 #include "stage.h"
+#include "tree_walk.h"
 
 namespace eng {
 
@@ -28,6 +29,16 @@ Node::~Node() = default;
 
 void Node::adopt(std::unique_ptr<Node> child, int z) {
   if (!child) return;
+  // A node has one owner: one that already has a parent, or that the stage holds after its
+  // removal, or that holds this node itself, would be owned twice.
+  ENGINE_INVARIANT(!child->parent_ && !child->detached_, "a node added twice");
+  ENGINE_INVARIANT(
+      [&] {
+        for (const Node* n = this; n; n = n->parent_)
+          if (n == child.get()) return false;
+        return true;
+      }(),
+      "a node added below itself");
   child->parent_ = this;
   child->z_ = z;
   child->arrival_ = ++nextArrival;
@@ -54,9 +65,7 @@ void Node::remove() {
 }
 
 void Node::markDetached() {
-  detached_ = true;
-  for (auto& c : children_)
-    c->markDetached();
+  forEachNode(*this, [](Node& n) { n.detached_ = true; });
 }
 
 void Node::setDepth(int z) {
@@ -74,11 +83,13 @@ void Node::sortChildren() {
 }
 
 Node* Node::findByName(std::string_view name) {
-  if (name_ == name) return this;
-  for (auto& c : children_) {
-    if (Node* found = c->findByName(name)) return found;
-  }
-  return nullptr;
+  Node* found = nullptr;
+  forEachNode(*this, [&](Node& n) {
+    if (n.name_ != name) return Walk::Into;
+    found = &n;
+    return Walk::Stop;
+  });
+  return found;
 }
 
 // --- geometry -----------------------------------------------------------------------------
@@ -215,10 +226,13 @@ void Node::tick(float) {}
 // --- input --------------------------------------------------------------------------------
 
 void Node::addTouchListener(TouchListener listener) {
+  // Nothing of a released node runs again, so a listener added to one is a fault of the caller.
+  ENGINE_INVARIANT(!detached_, "a listener added to a released node");
   touchListeners_.push_back({++nextListenerId, std::move(listener)});
 }
 
 void Node::addKeyListener(KeyListener listener) {
+  ENGINE_INVARIANT(!detached_, "a listener added to a released node");
   keyListeners_.push_back(std::move(listener));
 }
 

@@ -7,34 +7,46 @@
 
 #include "stage_impl.h"
 #include "texture.h"
+#include "tree_walk.h"
 
 namespace eng {
 
 namespace {
 
-void drawTree(const Node& node, const Affine& parentWorld, DrawList& out) {
-  if (!node.isVisible()) return;
-  Affine world = parentWorld * node.parentTransform();
-  std::size_t count = node.childCount();
-  std::size_t i = 0;
-  for (; i < count && node.childAt(i)->depth() < 0; ++i)
-    drawTree(*node.childAt(i), world, out);
-  node.draw(out, world);
-  for (; i < count; ++i)
-    drawTree(*node.childAt(i), world, out);
-}
+// Each node drawn with its world transform. The transforms of the nodes being walked are kept
+// one a level in storage that lasts from frame to frame; it grows only for a deeper tree.
+struct DrawVisitor {
+  std::vector<Affine>& worlds;
+  DrawList& out;
+  Affine* top = worlds.data();  // the transform of the node being walked
+
+  Walk enter(const Node& n) {
+    if (!n.isVisible()) return Walk::Past;
+    if (top + 1 == worlds.data() + worlds.size()) {
+      const std::size_t at = static_cast<std::size_t>(top - worlds.data());
+      worlds.resize(worlds.size() * 2);
+      top = worlds.data() + at;
+    }
+    top[1] = top[0] * n.parentTransform();
+    ++top;
+    return Walk::Into;
+  }
+  void visit(const Node& n) { n.draw(out, *top); }
+  void leave(const Node&) { --top; }
+};
 
 }  // namespace
 
-void collectInDrawingOrder(Node& node, std::vector<Node*>& out, bool visibleOnly) {
-  if (node.isDetached() || (visibleOnly && !node.isVisible())) return;
-  std::size_t count = node.childCount();
-  std::size_t i = 0;
-  for (; i < count && node.childAt(i)->depth() < 0; ++i)
-    collectInDrawingOrder(*node.childAt(i), out, visibleOnly);
-  out.push_back(&node);
-  for (; i < count; ++i)
-    collectInDrawingOrder(*node.childAt(i), out, visibleOnly);
+void collectInDrawingOrder(Node& root, std::vector<Node*>& out, bool visibleOnly) {
+  struct Collect {
+    std::vector<Node*>& out;
+    bool visibleOnly;
+    Walk enter(const Node& n) const {
+      return n.isDetached() || (visibleOnly && !n.isVisible()) ? Walk::Past : Walk::Into;
+    }
+    void visit(Node& n) { out.push_back(&n); }
+  } visitor{out, visibleOnly};
+  walkTree(root, visitor);
 }
 
 Stage& Stage::instance() {
@@ -260,9 +272,17 @@ void Stage::collectDrawList(DrawList& out, bool withOverlay) const {
   float progress = fadeProgress();
   // Through black: the old scene while the black darkens, then the new one as it clears.
   const Scene* shown = s.outgoing && progress < 0.5f ? s.outgoing.get() : s.running.get();
-  if (shown) drawTree(*shown, Affine{}, out);
-  if (const Overlay* overlay = activeOverlay(); overlay && withOverlay)
-    drawTree(*overlay, Affine{}, out);
+  // One walk a tree: the transforms of the nodes being walked are kept one a level in storage
+  // that lasts from frame to frame.
+  auto draw = [this, &out](const Node& root) {
+    std::vector<Affine>& worlds = impl_->drawWorlds;
+    if (worlds.size() < 16) worlds.resize(16);
+    worlds[0] = Affine{};
+    DrawVisitor visitor{worlds, out};
+    walkTree(root, visitor);
+  };
+  if (shown) draw(*shown);
+  if (const Overlay* overlay = activeOverlay(); overlay && withOverlay) draw(*overlay);
   if (!s.outgoing) return;
   float darkness = progress < 0.5f ? progress * 2 : (1 - progress) * 2;
   DrawQuad fade;

@@ -23,6 +23,7 @@ struct Stage::Impl {
   std::vector<std::unique_ptr<Node>> buried;
   std::vector<std::unique_ptr<Node>> freeing;  // swapped with `buried`, so freeing never allocates
   std::vector<Node*> frameNodes;               // the frame's snapshot, reused every frame
+  std::vector<Affine> drawWorlds;              // the draw list's transforms, one a level
   // Set when a scene is let go; once it has been freed, the pictures only it used leave the
   // texture cache, so the game never holds the pictures of every screen at once.
   bool purgeTextures = false;

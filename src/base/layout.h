@@ -34,6 +34,7 @@ template <class S>
 struct Slot {
   bool particles = false;
   void (*bind)(S& screen, eng::Node* node, int number) = nullptr;
+  eng::Sprite* S::*sprite = nullptr;  // a plain sprite member, so that tables can find its row
 };
 
 namespace layout_detail {
@@ -53,7 +54,7 @@ inline constexpr auto member = [] {
   if constexpr (std::is_same_v<T, eng::ParticleSystem*>)
     return Slot<S>{true, [](S& s, eng::Node* n, int) { s.*M = static_cast<T>(n); }};
   else if constexpr (std::is_same_v<T, eng::Sprite*>)
-    return Slot<S>{false, [](S& s, eng::Node* n, int) { s.*M = static_cast<T>(n); }};
+    return Slot<S>{false, [](S& s, eng::Node* n, int) { s.*M = static_cast<T>(n); }, M};
   else
     return Slot<S>{false, [](S& s, eng::Node* n, int number) {
                      (s.*M)[number] = static_cast<eng::Sprite*>(n);
@@ -141,6 +142,14 @@ template <class S>
 void buildLayout(S& screen, std::span<const NodeRow<S>> rows) {
   for (const NodeRow<S>& row : rows)
     buildRow(screen, row);
+}
+
+// The row of a table that makes the sprite member `sprite`; null when none does.
+template <class S>
+const NodeRow<S>* findRow(std::span<const NodeRow<S>> rows, eng::Sprite* S::*sprite) {
+  for (const NodeRow<S>& row : rows)
+    if (row.node.sprite == sprite) return &row;
+  return nullptr;
 }
 
 // Adds the files a layout shows: its sprites' pictures and its particle files, in the table's

@@ -137,6 +137,16 @@ ScreenFiles DressUpScene::firstFiles() {
   return files;
 }
 
+ActivityMap DressUpScene::activityMap() {
+  ActivityMap map;
+  for (const WardrobeCategory& category : kCategories) {
+    const Row* button = findRow<DressUpScene>(kLayout, category.button);
+    map.categories.push_back(
+        {.opener = button->name, .openerAt = button->at, .looks = category.items});
+  }
+  return map;
+}
+
 std::unique_ptr<eng::Scene> DressUpScene::freshScene() const {
   return createScene();
 }

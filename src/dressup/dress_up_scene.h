@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "src/base/activity_map.h"
 #include "src/base/screen_files.h"
 #include "src/frame/scene_frame.h"
 
@@ -25,6 +26,8 @@ class DressUpScene : public ActivityScene {
   // The files its build and first seconds show, from its tables: the layout, the look carried
   // in the BRIDGE_* globals as they stand, and the frame.
   static ScreenFiles firstFiles();
+  // Its five categories, from its tables; it has no tray and no tools.
+  static ActivityMap activityMap();
 
   bool build() override;
   bool onTouchBegan(const eng::Touch& touch) override;

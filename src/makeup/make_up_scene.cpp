@@ -2,12 +2,10 @@
 // the choosing of looks.
 #include "make_up_scene.h"
 
-#include <cstdio>
-#include <string>
-
 #include "engine/core/action.h"
 #include "engine/core/particles.h"
 #include "engine/core/sprite.h"
+#include "src/base/layout.h"
 #include "src/base/sound.h"
 #include "src/makeup/make_up_tables.h"
 
@@ -17,14 +15,7 @@ using namespace makeup;
 
 namespace {
 
-// "makeup_lips_" and 4 give "makeup_lips_04.png".
-std::string numbered(const char* prefix, int n) {
-  char suffix[16];
-  std::snprintf(suffix, sizeof suffix, "%02d.png", n);
-  return std::string(prefix) + suffix;
-}
-
-int rowOf(int look) {
+int thumbRow(int look) {
   return (look - 1) % 3;
 }
 int pageOf(int look) {
@@ -32,7 +23,7 @@ int pageOf(int look) {
 }
 
 float parkedY(const MakeUpCategory& c, int page, int look) {
-  float y = kThumbRowY[rowOf(look)];
+  float y = kThumbRowY[thumbRow(look)];
   if (kSharedParking.page == page && kSharedParking.look == look) y = kSharedParking.y;
   for (const MakeUpParking& p : c.parking)
     if (p.page == page && p.look == look) y = p.y;
@@ -55,7 +46,7 @@ bool MakeUpScene::build() {
   registerKeyListener();
   resetState();
   readVisibleSize();
-  buildLayout();
+  buildLayout<MakeUpScene>(*this, kLayout);
   buildFrame();
   registerTouchListener();
   return true;
@@ -72,38 +63,6 @@ void MakeUpScene::resetState() {
   for (const MakeUpToolLook& look : kToolLooks)
     this->*look.choice = 0;
   syncPageFlags();
-}
-
-void MakeUpScene::buildLayout() {
-  auto place = [this](const MakeUpSpriteRow& row) {
-    eng::Sprite* sprite = addSprite(row.name, row.picture, row.at, row.z);
-    sprite->setOpacity(row.start.opacity);
-    sprite->setVisible(row.start.visible);
-    sprite->setRotation(row.start.rotation);
-    if (row.start.black) sprite->setColor({0, 0, 0});
-    this->*row.member = sprite;
-  };
-  for (const MakeUpSpriteRow& row : kFaceRows)
-    place(row);
-
-  for (const MakeUpFamily& family : kFamilies) {
-    LookSprites& sprites = this->*family.member;
-    for (int n = 1; n <= LookSprites::kCount; ++n) {
-      int picture = n == family.borrowingLook ? family.borrowedPicture : n;
-      std::string name = std::string(family.name) + "[" + std::to_string(n) + "]";
-      if (family.thumbnails) {
-        sprites[n] = addSprite(name, numbered(family.picturePrefix, picture),
-                               {kParkedX, kThumbRowY[rowOf(n)]}, kThumbZ);
-      } else {
-        sprites[n] =
-            addSprite(name, numbered(family.picturePrefix, picture), family.at, kFaceLayerZ);
-        sprites[n]->setVisible(false);
-      }
-    }
-  }
-
-  for (const MakeUpSpriteRow& row : kTrayRows)
-    place(row);
 }
 
 bool MakeUpScene::hits(const eng::Node* node) const {
@@ -147,36 +106,6 @@ void MakeUpScene::onTouchEnded(const eng::Touch& touch) {
 
 // --- tool tray pages ------------------------------------------------------------------------
 
-void MakeUpScene::Remove_Phase_1() {
-  runPhase(1);
-}
-void MakeUpScene::Remove_Phase_2() {
-  runPhase(2);
-}
-void MakeUpScene::Remove_Phase_3() {
-  runPhase(3);
-}
-void MakeUpScene::Return_Phase_1() {
-  runPhase(4);
-}
-void MakeUpScene::Return_Phase_2() {
-  runPhase(5);
-}
-void MakeUpScene::Return_Phase_3() {
-  runPhase(6);
-}
-
-void MakeUpScene::runPhase(int phase) {
-  for (const MakeUpTrayMove& move : kTrayMoves) {
-    if (move.phase != phase) continue;
-    eng::Sprite* node = this->*move.node;
-    // A bounce still running would carry the item back to its old rest point after the page
-    // has moved on, stranding it on the wrong page.
-    node->stopActions();
-    node->play(eng::moveTo(kTraySeconds, design(move.to)));
-  }
-}
-
 void MakeUpScene::closeCategory() {
   loadedTool = 0;
   ITEM_STEP = 0;
@@ -196,13 +125,31 @@ void MakeUpScene::pulse(eng::Sprite* arrow) {
       eng::sequence(eng::scaleTo(kPulseSeconds, kPulseGrowth * s), eng::scaleTo(kPulseSeconds, s)));
 }
 
-void MakeUpScene::turnPage(const MakeUpPageTurn& turn) {
-  (this->*turn.phase)();
-  (this->*turn.removeFirst)();
-  (this->*turn.removeSecond)();
+void MakeUpScene::turnTray(int from, int to) {
+  const bool forwards = to > from;
+  const MakeUpTrayPage& leaving = kTrayPages[from];
+  auto slide = [this](const MakeUpTrayPage& page, eng::Vec2 MakeUpTrayItem::*place) {
+    for (const MakeUpTrayItem& item : page.items) {
+      eng::Sprite* node = this->*item.node;
+      // A bounce still running would carry the item back to its old rest point after the page
+      // has moved on, stranding it on the wrong page.
+      node->stopActions();
+      node->play(eng::moveTo(kTraySeconds, design(item.*place)));
+    }
+  };
+  // Going back, the page reached is set out first; the result is the same either way.
+  if (forwards) {
+    slide(leaving, &MakeUpTrayItem::parkedLeft);
+    slide(kTrayPages[to], &MakeUpTrayItem::panel);
+  } else {
+    slide(kTrayPages[to], &MakeUpTrayItem::panel);
+    slide(leaving, &MakeUpTrayItem::parkedRight);
+  }
+  for (int id : leaving.categories)
+    removeThumbs(*category(id));
   SideDeskOut();
-  pagePrevBtn->setOpacity(turn.prevOpacity);
-  pageNextBtn->setOpacity(turn.nextOpacity);
+  pagePrevBtn->setOpacity(to == 0 ? kArrowAtEnd : kArrowLive);
+  pageNextBtn->setOpacity(to == lastTrayPage() ? kArrowAtEnd : kArrowLive);
   syncPageFlags();
 }
 
@@ -211,13 +158,13 @@ void MakeUpScene::nextTrayPage() {
   closeCategory();
   ++trayPage;
   pulse(pageNextBtn);
-  if (trayPage > static_cast<int>(kForwardTurns.size())) {
+  if (trayPage > lastTrayPage()) {
     // Pressed on the last page: nothing moves and the panel stays where it is.
-    trayPage = static_cast<int>(kForwardTurns.size());
+    trayPage = lastTrayPage();
     syncPageFlags();
     return;
   }
-  turnPage(kForwardTurns[trayPage - 1]);
+  turnTray(trayPage - 1, trayPage);
 }
 
 void MakeUpScene::previousTrayPage() {
@@ -231,7 +178,7 @@ void MakeUpScene::previousTrayPage() {
     syncPageFlags();
     return;
   }
-  turnPage(kBackTurns[trayPage]);
+  turnTray(trayPage + 1, trayPage);
 }
 
 // --- side panel -----------------------------------------------------------------------------
@@ -257,121 +204,19 @@ void MakeUpScene::setSideArrows(int page) {
   sideDownArrow->setOpacity(o.down);
 }
 
-void MakeUpScene::Show_Hair1() {
-  showThumbPage(kHair, 1);
-}
-void MakeUpScene::Show_Hair2() {
-  showThumbPage(kHair, 2);
-}
-void MakeUpScene::Show_Hair3() {
-  showThumbPage(kHair, 3);
-}
-void MakeUpScene::Show_Eyelance1() {
-  showThumbPage(kEyeColour, 1);
-}
-void MakeUpScene::Show_Eyelance2() {
-  showThumbPage(kEyeColour, 2);
-}
-void MakeUpScene::Show_Eyelance3() {
-  showThumbPage(kEyeColour, 3);
-}
-void MakeUpScene::Show_EyeLine1() {
-  showThumbPage(kEyeliner, 1);
-}
-void MakeUpScene::Show_EyeLine2() {
-  showThumbPage(kEyeliner, 2);
-}
-void MakeUpScene::Show_EyeLine3() {
-  showThumbPage(kEyeliner, 3);
-}
-void MakeUpScene::Show_EyeShadow1() {
-  showThumbPage(kEyeShadow, 1);
-}
-void MakeUpScene::Show_EyeShadow2() {
-  showThumbPage(kEyeShadow, 2);
-}
-void MakeUpScene::Show_EyeShadow3() {
-  showThumbPage(kEyeShadow, 3);
-}
-void MakeUpScene::Show_EyeLash1() {
-  showThumbPage(kEyelash, 1);
-}
-void MakeUpScene::Show_EyeLash2() {
-  showThumbPage(kEyelash, 2);
-}
-void MakeUpScene::Show_EyeLash3() {
-  showThumbPage(kEyelash, 3);
-}
-void MakeUpScene::Show_EyeBrow1() {
-  showThumbPage(kEyebrow, 1);
-}
-void MakeUpScene::Show_EyeBrow2() {
-  showThumbPage(kEyebrow, 2);
-}
-void MakeUpScene::Show_EyeBrow3() {
-  showThumbPage(kEyebrow, 3);
-}
-void MakeUpScene::Show_Blush1() {
-  showThumbPage(kBlusher, 1);
-}
-void MakeUpScene::Show_Blush2() {
-  showThumbPage(kBlusher, 2);
-}
-void MakeUpScene::Show_Blush3() {
-  showThumbPage(kBlusher, 3);
-}
-void MakeUpScene::Show_Lips1() {
-  showThumbPage(kLipstick, 1);
-}
-void MakeUpScene::Show_Lips2() {
-  showThumbPage(kLipstick, 2);
-}
-void MakeUpScene::Show_Lips3() {
-  showThumbPage(kLipstick, 3);
-}
-
-void MakeUpScene::remove_Hair() {
-  removeThumbs(kHair);
-}
-void MakeUpScene::remove_Eyelance() {
-  removeThumbs(kEyeColour);
-}
-void MakeUpScene::remove_EyeLine() {
-  removeThumbs(kEyeliner);
-}
-void MakeUpScene::remove_eyeshadow() {
-  removeThumbs(kEyeShadow);
-}
-void MakeUpScene::remove_eyelesh() {
-  removeThumbs(kEyelash);
-}
-void MakeUpScene::remove_Eyebrow() {
-  removeThumbs(kEyebrow);
-}
-void MakeUpScene::remove_blush() {
-  removeThumbs(kBlusher);
-}
-void MakeUpScene::remove_lips() {
-  removeThumbs(kLipstick);
-}
-
-void MakeUpScene::showThumbPage(int id, int page) {
-  const MakeUpCategory* c = category(id);
-  if (!c) return;
-  LookSprites& thumbs = this->*c->thumbs;
+void MakeUpScene::showThumbPage(const MakeUpCategory& c, int page) {
+  LookSprites& thumbs = this->*c.thumbs;
   for (int n = 1; n <= LookSprites::kCount; ++n) {
-    eng::Vec2 to = pageOf(n) == page ? eng::Vec2{kPanelX, kThumbRowY[rowOf(n)]}
-                                     : eng::Vec2{kParkedX, parkedY(*c, page, n)};
+    eng::Vec2 to = pageOf(n) == page ? eng::Vec2{kPanelX, kThumbRowY[thumbRow(n)]}
+                                     : eng::Vec2{kParkedX, parkedY(c, page, n)};
     thumbs[n]->play(eng::moveTo(kPanelSeconds, design(to)));
   }
 }
 
-void MakeUpScene::removeThumbs(int id) {
-  const MakeUpCategory* c = category(id);
-  if (!c) return;
-  LookSprites& thumbs = this->*c->thumbs;
+void MakeUpScene::removeThumbs(const MakeUpCategory& c) {
+  LookSprites& thumbs = this->*c.thumbs;
   for (int n = 1; n <= LookSprites::kCount; ++n)
-    thumbs[n]->play(eng::moveTo(kPanelSeconds, design(kParkedX, c->removeY[rowOf(n)])));
+    thumbs[n]->play(eng::moveTo(kPanelSeconds, design(kParkedX, c.removeY[thumbRow(n)])));
 }
 
 void MakeUpScene::nextThumbPage() {
@@ -381,7 +226,7 @@ void MakeUpScene::nextThumbPage() {
   int& page = this->*c->thumbPage;
   ++page;
   if (page == 2 || page == 3)
-    (this->*c->show[page - 1])();
+    showThumbPage(*c, page);
   else
     page = 3;  // pressed on the last page: nothing moves
   setSideArrows(page);
@@ -395,40 +240,10 @@ void MakeUpScene::previousThumbPage() {
   int& page = this->*c->thumbPage;
   --page;
   if (page == 1 || page == 2)
-    (this->*c->show[page - 1])();
+    showThumbPage(*c, page);
   else
     page = 1;  // pressed on the first page: nothing moves
   setSideArrows(page);
-}
-
-// --- bursts ---------------------------------------------------------------------------------
-
-void MakeUpScene::Hair_Particle() {
-  burst(kBursts[kHairBurst]);
-}
-void MakeUpScene::Eyes_Particle() {
-  burst(kBursts[kEyesBurst]);
-}
-void MakeUpScene::EyeLiner_Particle() {
-  burst(kBursts[kEyeLinerBurst]);
-}
-void MakeUpScene::EyeBrow_Particle() {
-  burst(kBursts[kEyeBrowBurst]);
-}
-void MakeUpScene::Blush_Particle() {
-  burst(kBursts[kBlushBurst]);
-}
-void MakeUpScene::Lips_Particle() {
-  burst(kBursts[kLipsBurst]);
-}
-
-void MakeUpScene::burst(const MakeUpBurst& row) {
-  for (const MakeUpBurstSystem& system : row.systems) {
-    if (!system.name) continue;
-    eng::ParticleSystem* made = addParticles(system.name, row.file, design(system.at), kBurstZ);
-    made->setScale(row.scaleOfY * scaleY);
-    this->*system.member = made;
-  }
 }
 
 // --- choosing a look ------------------------------------------------------------------------
@@ -445,8 +260,8 @@ void MakeUpScene::openCategory(const MakeUpOpening& row) {
   for (const MakeUpCategory& c : kCategories)
     this->*c.thumbPage = c.id == row.id ? 1 : 0;
   SideDeskIn();
-  (this->*category(row.id)->show[0])();
-  (this->*row.sendAway)();
+  showThumbPage(*category(row.id), 1);
+  removeThumbs(*category(row.sendsAway));
 }
 
 void MakeUpScene::toolLooks(const MakeUpToolLook& row) {
@@ -462,9 +277,9 @@ void MakeUpScene::toolLooks(const MakeUpToolLook& row) {
     choice = n;
     Items_Sounds();
     *row.global = n;
-    tool->setPicture(numbered(row.toolPrefix, n));
-    if (row.shadowPrefix) eyebrowShadow->setPicture(numbered(row.shadowPrefix, n));
-    (this->*row.burst)();
+    tool->setPicture(numberedPicture(row.toolPrefix, n));
+    if (row.shadowPrefix) eyebrowShadow->setPicture(numberedPicture(row.shadowPrefix, n));
+    buildLayout<MakeUpScene>(*this, row.burst);
   }
   // Also on touches that chose nothing, so the stored look is re-applied.
   if (choice < 1 || choice > LookSprites::kCount) return;
@@ -483,8 +298,8 @@ void MakeUpScene::releaseLooks(const MakeUpReleaseLook& row) {
     if (!hits(thumbs[n])) continue;
     if (row.hidden) (this->*row.hidden)->setVisible(false);
     layer->setVisible(true);
-    layer->setPicture(numbered(row.picturePrefix, n));
-    (this->*row.burst)();
+    layer->setPicture(numberedPicture(row.picturePrefix, n));
+    buildLayout<MakeUpScene>(*this, row.burst);
     Items_Sounds();
     *row.global = n;
   }

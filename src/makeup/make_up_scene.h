@@ -6,6 +6,8 @@
 #include <array>
 #include <memory>
 
+#include "src/base/activity_map.h"
+#include "src/base/screen_files.h"
 #include "src/frame/scene_frame.h"
 
 namespace eng {
@@ -15,11 +17,10 @@ class Sprite;
 
 namespace game {
 
-struct MakeUpBurst;
+struct MakeUpCategory;
 struct MakeUpOpening;
 struct MakeUpToolLook;
 struct MakeUpReleaseLook;
-struct MakeUpPageTurn;
 
 // Nine sprites numbered 1..9, as the looks they stand for.
 class LookSprites {
@@ -38,6 +39,10 @@ class MakeUpScene : public ActivityScene {
 
   // Scene factory: a new scene holding a new, built MakeUpScene.
   static std::unique_ptr<eng::Scene> createScene();
+  // The files its build and first seconds show, from its tables.
+  static ScreenFiles firstFiles();
+  // Its tray pages, desk items and tools, from its tables.
+  static ActivityMap activityMap();
 
   bool build() override;
   bool onTouchBegan(const eng::Touch& touch) override;
@@ -51,57 +56,9 @@ class MakeUpScene : public ActivityScene {
   using ActivityScene::TapSound2;
   using ActivityScene::Tool_Sound;
 
-  // Tool tray pages.
-  void Remove_Phase_1();
-  void Remove_Phase_2();
-  void Remove_Phase_3();
-  void Return_Phase_1();
-  void Return_Phase_2();
-  void Return_Phase_3();
-
-  // The side panel and its thumbnail pages.
+  // The side panel coming in with a category's thumbnails, and going again.
   void SideDeskIn();
   void SideDeskOut();
-  void Show_Hair1();
-  void Show_Hair2();
-  void Show_Hair3();
-  void Show_Eyelance1();
-  void Show_Eyelance2();
-  void Show_Eyelance3();
-  void Show_EyeLine1();
-  void Show_EyeLine2();
-  void Show_EyeLine3();
-  void Show_EyeShadow1();
-  void Show_EyeShadow2();
-  void Show_EyeShadow3();
-  void Show_EyeLash1();
-  void Show_EyeLash2();
-  void Show_EyeLash3();
-  void Show_EyeBrow1();
-  void Show_EyeBrow2();
-  void Show_EyeBrow3();
-  void Show_Blush1();
-  void Show_Blush2();
-  void Show_Blush3();
-  void Show_Lips1();
-  void Show_Lips2();
-  void Show_Lips3();
-  void remove_Hair();
-  void remove_Eyelance();
-  void remove_EyeLine();
-  void remove_eyeshadow();
-  void remove_eyelesh();
-  void remove_Eyebrow();
-  void remove_blush();
-  void remove_lips();
-
-  // Bursts greeting a chosen look; each call makes new systems, earlier ones play on.
-  void Hair_Particle();
-  void Eyes_Particle();
-  void EyeLiner_Particle();
-  void EyeBrow_Particle();
-  void Blush_Particle();
-  void Lips_Particle();
 
   // Backdrop, tray, face sprites and the side panel.
   eng::Sprite* background = nullptr;
@@ -187,7 +144,6 @@ class MakeUpScene : public ActivityScene {
   std::unique_ptr<eng::Scene> freshScene() const override;
 
  private:
-  void buildLayout();
   void resetState();
   // Whether touchPoint lies inside the node's current bounding box.
   bool hits(const eng::Node* node) const;
@@ -195,15 +151,15 @@ class MakeUpScene : public ActivityScene {
   void nextTrayPage();
   void previousTrayPage();
   void closeCategory();
-  void turnPage(const MakeUpPageTurn& turn);
-  void runPhase(int phase);
+  // Slides the tray from page `from` to page `to`, a neighbour.
+  void turnTray(int from, int to);
   void pulse(eng::Sprite* arrow);
   void syncPageFlags();
 
   void nextThumbPage();
   void previousThumbPage();
-  void showThumbPage(int category, int page);
-  void removeThumbs(int category);
+  void showThumbPage(const MakeUpCategory& category, int page);
+  void removeThumbs(const MakeUpCategory& category);
   void setSideArrows(int page);
 
   void openCategory(const MakeUpOpening& row);
@@ -211,8 +167,6 @@ class MakeUpScene : public ActivityScene {
   void releaseLooks(const MakeUpReleaseLook& row);
   void putBackTool();
   void bounce(eng::Sprite* node, eng::Vec2 raised, eng::Vec2 rest);
-
-  void burst(const MakeUpBurst& row);
 };
 
 }  // namespace game

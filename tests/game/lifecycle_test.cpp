@@ -15,6 +15,7 @@
 #include "engine/core/sprite.h"
 #include "engine/core/stage.h"
 #include "engine/core/texture.h"
+#include "engine/core/tree_walk.h"
 #include "engine/host/headless/inspect.h"
 #include "spa_fixture.h"
 #include "src/app/hello_world.h"
@@ -220,17 +221,14 @@ class DoubleTaps : public ::testing::Test {
   std::vector<std::string> buttons() const {
     std::vector<std::string> names;
     eng::Layer* layer = h.layer();
-    std::vector<eng::Node*> stack{layer};
-    while (!stack.empty()) {
-      eng::Node* n = stack.back();
-      stack.pop_back();
-      for (std::size_t i = 0; i < n->childCount(); ++i)
-        if (n->childAt(i)->isVisible()) stack.push_back(n->childAt(i));
-      if (n == layer || n->name().empty()) continue;
-      const eng::Rect b = eng::headless::boxIn(*n, layer);
+    eng::forEachNode(*layer, [&](eng::Node& n) {
+      if (&n != layer && !n.isVisible()) return eng::Walk::Past;
+      if (&n == layer || n.name().empty()) return eng::Walk::Into;
+      const eng::Rect b = eng::headless::boxIn(n, layer);
       const eng::Rect screen{{0, 0}, eng::Stage::instance().visibleSize()};
-      if (b.size.width > 0 && b.size.height > 0 && b.intersects(screen)) names.push_back(n->name());
-    }
+      if (b.size.width > 0 && b.size.height > 0 && b.intersects(screen)) names.push_back(n.name());
+      return eng::Walk::Into;
+    });
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;

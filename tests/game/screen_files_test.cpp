@@ -13,11 +13,13 @@
 #include "engine/core/particles.h"
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
+#include "engine/core/tree_walk.h"
 #include "src/app/hello_world.h"
 #include "src/app/level_screen.h"
 #include "src/base/globals.h"
 #include "src/base/screen_files.h"
 #include "src/dressup/dress_up_scene.h"
+#include "src/makeup/make_up_scene.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -37,18 +39,18 @@ bool listed(const std::vector<std::string>& list, const std::string& file) {
 }
 
 // Every picture and particle file the subtree shows, with the node showing it.
-void collectShown(const eng::Node& node, std::vector<std::pair<std::string, std::string>>& pictures,
+void collectShown(const eng::Node& root, std::vector<std::pair<std::string, std::string>>& pictures,
                   std::vector<std::pair<std::string, std::string>>& particles) {
-  if (auto* sprite = dynamic_cast<const eng::Sprite*>(&node))
-    pictures.emplace_back(sprite->picture(), node.name());
-  if (auto* button = dynamic_cast<const eng::MenuButton*>(&node)) {
-    pictures.emplace_back(button->normalPicture(), node.name());
-    pictures.emplace_back(button->pressedPicture(), node.name());
-  }
-  if (auto* system = dynamic_cast<const eng::ParticleSystem*>(&node))
-    particles.emplace_back(system->file(), node.name());
-  for (std::size_t i = 0; i < node.childCount(); ++i)
-    collectShown(*node.childAt(i), pictures, particles);
+  eng::forEachNode(root, [&](const eng::Node& node) {
+    if (auto* sprite = dynamic_cast<const eng::Sprite*>(&node))
+      pictures.emplace_back(sprite->picture(), node.name());
+    if (auto* button = dynamic_cast<const eng::MenuButton*>(&node)) {
+      pictures.emplace_back(button->normalPicture(), node.name());
+      pictures.emplace_back(button->pressedPicture(), node.name());
+    }
+    if (auto* system = dynamic_cast<const eng::ParticleSystem*>(&node))
+      particles.emplace_back(system->file(), node.name());
+  });
 }
 
 class ScreenFiles : public ::testing::TestWithParam<ScreenCase> {};

@@ -28,6 +28,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/stage.h"
 #include "engine/core/texture.h"
+#include "engine/core/tree_walk.h"
 #include "engine/host/headless/headless_host.h"
 #include "engine/host/headless/inspect.h"
 #include "engine/host/headless/json_text.h"
@@ -217,30 +218,26 @@ std::vector<Target> Monkey::targets() const {
   const eng::Layer* layer = eng::headless::shownLayer();
   if (!layer) return out;
   const eng::Size visible = eng::Stage::instance().visibleSize();
-  // Depth first over visible subtrees only: a hidden node takes no touch a player could aim.
-  std::vector<const eng::Node*> stack{layer};
-  while (!stack.empty()) {
-    const eng::Node* n = stack.back();
-    stack.pop_back();
-    for (std::size_t i = n->childCount(); i-- > 0;) {
-      const eng::Node* c = n->childAt(i);
-      if (c->isVisible() && !c->isDetached()) stack.push_back(c);
-    }
-    if (n == layer || n->name().empty()) continue;
-    eng::Rect box = eng::headless::boxIn(*n, layer);
+  // Visible subtrees only: a hidden node takes no touch a player could aim.
+  eng::forEachNode(*layer, [&](const eng::Node& n) {
+    if (&n == layer) return eng::Walk::Into;
+    if (!n.isVisible() || n.isDetached()) return eng::Walk::Past;
+    if (n.name().empty()) return eng::Walk::Into;
+    eng::Rect box = eng::headless::boxIn(n, layer);
     if (!std::isfinite(box.minX()) || !std::isfinite(box.maxX()) || !std::isfinite(box.minY()) ||
         !std::isfinite(box.maxY()))
-      continue;
+      return eng::Walk::Into;
     Target t;
     t.x0 = static_cast<int>(std::ceil(std::max(box.minX(), 0.0f)));
     t.y0 = static_cast<int>(std::ceil(std::max(box.minY(), 0.0f)));
     t.x1 = static_cast<int>(std::floor(std::min(box.maxX(), visible.width)));
     t.y1 = static_cast<int>(std::floor(std::min(box.maxY(), visible.height)));
-    if (t.x0 > t.x1 || t.y0 > t.y1) continue;
-    t.name = n->name();
-    t.node = n;
+    if (t.x0 > t.x1 || t.y0 > t.y1) return eng::Walk::Into;
+    t.name = n.name();
+    t.node = &n;
     out.push_back(std::move(t));
-  }
+    return eng::Walk::Into;
+  });
   return out;
 }
 
@@ -529,20 +526,18 @@ std::string Monkey::checkScene(const eng::Scene* scene, const char* role) {
   const auto* screen = dynamic_cast<const game::Screen*>(scene->childAt(0));
   if (!screen || screen->name().empty())
     return std::string("the ") + role + " scene's only child is not a named screen";
-  std::vector<const eng::Node*> stack{scene};
-  while (!stack.empty()) {
-    const eng::Node* n = stack.back();
-    stack.pop_back();
+  std::string problem;
+  eng::forEachNode(*scene, [&](const eng::Node& n) {
     ++nodes_;
-    for (std::size_t i = 0; i < n->childCount(); ++i)
-      stack.push_back(n->childAt(i));
     // Opacity is held in eight bits and clamped on every write, so it cannot leave 0..255; what
     // can go wrong is arithmetic that turns a place, a scale or an angle into NaN or infinity.
-    if (!finite(n->position()) || !finite(n->scale()) || !std::isfinite(n->rotation()))
-      return "node '" + n->name() + "' of " + screen->name() +
-             " has a position, scale or rotation that is not a finite number";
-  }
-  return {};
+    if (finite(n.position()) && finite(n.scale()) && std::isfinite(n.rotation()))
+      return eng::Walk::Into;
+    problem = "node '" + n.name() + "' of " + screen->name() +
+              " has a position, scale or rotation that is not a finite number";
+    return eng::Walk::Stop;
+  });
+  return problem;
 }
 
 std::string Monkey::checkLoops() {

@@ -16,6 +16,7 @@
 #include "engine/core/picture.h"
 #include "engine/core/scene.h"
 #include "engine/core/stage.h"
+#include "engine/core/tree_walk.h"
 #include "engine/host/headless/headless_host.h"
 #include "engine/host/headless/inspect.h"
 #include "engine/host/headless/json_text.h"
@@ -37,17 +38,6 @@ namespace makeover {
 namespace {
 
 using eng::headless::appendJsonString;
-
-// With `shownOnly`, a hidden node's children are left out.
-void collectInDrawingOrder(const eng::Node& node, std::vector<const eng::Node*>& out,
-                           bool shownOnly = false) {
-  std::size_t count = shownOnly && !node.isVisible() ? 0 : node.childCount(), i = 0;
-  for (; i < count && node.childAt(i)->depth() < 0; ++i)
-    collectInDrawingOrder(*node.childAt(i), out, shownOnly);
-  out.push_back(&node);
-  for (; i < count; ++i)
-    collectInDrawingOrder(*node.childAt(i), out, shownOnly);
-}
 
 std::string textLine(const char* key, const std::string& value) {
   std::string out = "{";
@@ -194,11 +184,10 @@ void Runner::dump(const Command& c) {
 void Runner::tree() {
   eng::Scene* scene = eng::headless::shownScene();
   if (!scene) return;
-  std::vector<const eng::Node*> nodes;
-  collectInDrawingOrder(*scene, nodes);
   const eng::Node* layer = eng::headless::shownLayer();
-  for (const eng::Node* node : nodes)
-    if (node != scene) print(nodeJson(*node, layer));
+  eng::forEachInDrawingOrder(static_cast<const eng::Node&>(*scene), [&](const eng::Node& node) {
+    if (&node != scene) print(nodeJson(node, layer));
+  });
 }
 
 void Runner::screen(const Command& c) {
@@ -276,12 +265,17 @@ void Runner::overlay(const Command& c) {
     overlay->setVisible(c.text == "on");
     return;
   }
-  // A hidden node is printed, its children are not: most of the overlay (the gallery, the
+  // A hidden node is printed, what is below it is not: most of the overlay (the gallery, the
   // other screens' buttons) is hidden most of the time.
-  std::vector<const eng::Node*> nodes;
-  collectInDrawingOrder(*overlay, nodes, true);
-  for (const eng::Node* node : nodes)
-    print(nodeJson(*node, overlay));
+  struct Shown {
+    Runner& runner;
+    const eng::Node* overlay;
+    eng::Walk enter(const eng::Node& n) const {
+      return &n != overlay && !n.parent()->isVisible() ? eng::Walk::Past : eng::Walk::Into;
+    }
+    void visit(const eng::Node& n) { runner.print(nodeJson(n, overlay)); }
+  } shown{*this, overlay};
+  eng::walkTree(static_cast<const eng::Node&>(*overlay), shown);
 }
 
 std::string photoFolder() {

@@ -1,0 +1,265 @@
+// The browser host: a WebGL context on the page's canvas drawn by the ES 2.0 renderer, the
+// display's frames turned into fixed steps, the page's input and visibility handed to the stage,
+// log lines on the console, and a Java side that records calls and asks the page to leave.
+#include "web_host.h"
+
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/assets.h"
+#include "engine/core/audio.h"
+#include "engine/core/draw_list.h"
+#include "engine/core/input.h"
+#include "engine/core/java_side.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/stage.h"
+#include "engine/render_gles2/gles2_renderer.h"
+#include "frame_pace.h"
+#include "web_audio.h"
+
+// The page's side of the calls (tools/web/page/page.js defines Module.page and Module.sound).
+EM_JS(void, pageLog, (int level, const char* tag, const char* text), {
+  const line = UTF8ToString(tag) + ": " + UTF8ToString(text);
+  if (level >= 6)
+    console.error(line);
+  else if (level == 5)
+    console.warn(line);
+  else
+    console.log(line);
+});
+EM_JS(void, pageAskToLeave, (), { Module.page.askToLeave(); });
+EM_JS(void, pageFirstFrame, (), { Module.page.firstFrame(); });
+
+namespace eng::web {
+
+namespace {
+
+constexpr const char* kHostTag = "browser";
+
+// The Java side of a browser: every static method exists and does nothing, as on a device
+// without adverts; each call is logged, and the leave question goes to the page.
+class PageJava : public JavaSide {
+ public:
+  explicit PageJava(std::string leaveQuestionMethod)
+      : leaveQuestion_(std::move(leaveQuestionMethod)) {}
+  Method findStatic(const char*, const char* methodName, const char* descriptor) override {
+    // The game calls a handful of methods; each is kept once, and its place is its id.
+    Known method{methodName ? methodName : "", descriptor ? descriptor : ""};
+    std::size_t index = 0;
+    while (index < known_.size() && known_[index] != method)
+      ++index;
+    if (index == known_.size()) known_.push_back(method);
+    Method m;
+    m.id = &known_[index];
+    return m;
+  }
+  void callVoid(Method method) override { call(method); }
+  bool callBool(Method method) override {
+    call(method);
+    return false;
+  }
+
+ private:
+  struct Known {
+    std::string name;
+    std::string descriptor;
+    bool operator==(const Known&) const = default;
+  };
+  void call(Method method) {
+    const auto* known = static_cast<const Known*>(method.id);
+    if (!known) return;
+    if (!leaveQuestion_.empty() && known->name == leaveQuestion_) {
+      pageAskToLeave();
+    } else {
+      logWrite(LogPriority::Info, kHostTag, "java %s%s: no adverts in the browser",
+               known->name.c_str(), known->descriptor.c_str());
+    }
+  }
+
+  std::string leaveQuestion_;
+  // A deque keeps each entry where it is as more are added.
+  std::deque<Known> known_;
+};
+
+struct Page {
+  PageOptions options;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+  std::unique_ptr<gles2::Renderer> renderer;
+  std::unique_ptr<PageJava> java;
+  WebAudio audio;
+  FrameClock clock;
+  TouchIds touches;
+  DrawList quads;
+  int width = 768;
+  int height = 1024;
+  bool hidden = false;
+  bool drawn = false;
+  bool left = false;
+};
+
+Page* page = nullptr;
+
+void draw() {
+  Stage& stage = Stage::instance();
+  Size design = stage.view() ? stage.view()->designSize() : page->options.surface;
+  stage.collectDrawList(page->quads);
+  page->renderer->draw(page->quads, design, page->width, page->height);
+  if (!page->drawn) {
+    page->drawn = true;
+    pageFirstFrame();
+  }
+}
+
+EM_BOOL onFrame(double milliseconds, void*) {
+  if (!page || page->left) return EM_FALSE;
+  if (page->hidden) return EM_TRUE;
+  int steps = page->clock.advance(milliseconds / 1000.0);
+  for (int i = 0; i < steps; ++i)
+    Stage::instance().step(FrameClock::kStep);
+  draw();
+  return EM_TRUE;
+}
+
+// A point of the canvas as a share of its size (0..1 each way, from the top-left) to surface
+// pixels.
+Vec2 toSurface(float x, float y) {
+  return {x * page->options.surface.width, y * page->options.surface.height};
+}
+
+}  // namespace
+
+bool start(const PageOptions& options) {
+  if (page) return true;
+  page = new Page();  // lives as long as the page
+  page->options = options;
+
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.alpha = EM_FALSE;
+  attributes.depth = EM_FALSE;
+  attributes.stencil = EM_FALSE;
+  attributes.antialias = EM_FALSE;
+  attributes.premultipliedAlpha = EM_FALSE;
+  attributes.majorVersion = 1;
+  page->context = emscripten_webgl_create_context("#game", &attributes);
+  if (page->context <= 0) {
+    pageLog(6, kHostTag, "the canvas gives no WebGL context");
+    return false;
+  }
+  emscripten_webgl_make_context_current(page->context);
+  // The page has sized the canvas already; later sizes come through makeover_resize.
+  emscripten_get_canvas_element_size("#game", &page->width, &page->height);
+  page->renderer = std::make_unique<gles2::Renderer>();
+  if (!page->renderer->ok()) pageLog(6, kHostTag, page->renderer->error().c_str());
+
+  setLogSink([](LogPriority priority, const char* tag, const char* text) {
+    pageLog(static_cast<int>(priority), tag ? tag : "", text ? text : "");
+  });
+  assets::setFolders({options.assetFolder});
+  setAudio(&page->audio);
+  page->java = std::make_unique<PageJava>(options.leaveQuestionMethod);
+  setJavaSide(page->java.get());
+
+  Stage& stage = Stage::instance();
+  stage.setSurfaceSize(options.surface);
+  stage.setSceneShownObserver([](Scene& scene) {
+    // A screen's layer carries its class name.
+    const char* name = scene.childCount() > 0 ? scene.childAt(0)->name().c_str() : "";
+    logWrite(LogPriority::Info, kHostTag, "screen %s", name);
+  });
+  if (options.appInit) options.appInit(nullptr);
+  Application* app = Application::instance();
+  if (!app) {
+    pageLog(6, kHostTag, "the game made no application");
+    return false;
+  }
+  app->surfaceFormat();
+  app->onLaunch();
+  draw();
+  emscripten_request_animation_frame_loop(&onFrame, nullptr);
+  return true;
+}
+
+}  // namespace eng::web
+
+// What the page's script calls. Points are shares of the canvas (0..1 from its top-left).
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void makeover_pointer(int phase, int pointer, float x, float y) {
+  using eng::web::page;
+  if (!page || page->left) return;
+  eng::Stage& stage = eng::Stage::instance();
+  eng::Vec2 at = eng::web::toSurface(x, y);
+  if (phase == 0) {
+    int id = page->touches.begin(pointer);
+    if (id >= 0) stage.touchDown(id, at);
+  } else if (phase == 1) {
+    int id = page->touches.find(pointer);
+    if (id >= 0) stage.touchMove(id, at);
+  } else {
+    int id = page->touches.end(pointer);
+    if (id >= 0) stage.touchUp(id, at);
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE void makeover_key(int down, int code) {
+  using eng::web::page;
+  if (!page || page->left) return;
+  if (down) {
+    eng::Stage::instance().keyPressed(code);
+  } else {
+    eng::Stage::instance().keyReleased(code);
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE void makeover_visibility(int hidden) {
+  using eng::web::page;
+  if (!page || page->left || page->hidden == (hidden != 0)) return;
+  page->hidden = hidden != 0;
+  eng::Application* app = eng::Application::instance();
+  if (page->hidden) {
+    if (app) app->onBackground();
+  } else {
+    // No catching up on the time away.
+    page->clock.restart();
+    if (app) app->onForeground();
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE void makeover_resize(int width, int height) {
+  using eng::web::page;
+  if (!page || width <= 0 || height <= 0) return;
+  page->width = width;
+  page->height = height;
+  if (page->drawn && !page->left) eng::web::draw();
+}
+
+// The page's answer to the leave question: the game stops for good.
+EMSCRIPTEN_KEEPALIVE void makeover_leave() {
+  using eng::web::page;
+  if (!page || page->left) return;
+  if (eng::Application* app = eng::Application::instance()) app->onBackground();
+  page->left = true;
+}
+
+// For the page's tests: frames stepped so far, and the touch ids down now (bit n: id n).
+EMSCRIPTEN_KEEPALIVE int makeover_frames() {
+  return static_cast<int>(eng::Stage::instance().frameCount());
+}
+EMSCRIPTEN_KEEPALIVE int makeover_touching() {
+  using eng::web::page;
+  int mask = 0;
+  for (int id = 0; page && id < eng::web::TouchIds::kMaxTouches; ++id)
+    if (page->touches.isDown(id)) mask |= 1 << id;
+  return mask;
+}
+
+}  // extern "C"

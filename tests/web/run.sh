@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The browser tests: builds the browser version (scripts/web --no-serve), installs playwright-core
+# from npm into the build tree (no browser download: Debian's Chromium drives the tests), and runs
+# every tests/web/*.test.mjs with node's test runner.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+web="${MAKEOVER_WEB_BUILD:-build-web}"
+scripts/web --no-serve >/dev/null
+mkdir -p "$web/tests"
+if ! cmp -s tests/web/package.json "$web/tests/package.json" || [ ! -d "$web/tests/node_modules/playwright-core" ]; then
+  cp tests/web/package.json "$web/tests/package.json"
+  (cd "$web/tests" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm_config_cache="$PWD/../npm-cache" \
+    npm install --no-audit --no-fund --loglevel=error >/dev/null)
+fi
+export MAKEOVER_NODE_MODULES="$(cd "$web/tests/node_modules" && pwd)"
+export MAKEOVER_WEB_SITE="$(cd "$web/site" && pwd)"
+exec node --test --test-concurrency=1 tests/web/*.test.mjs

@@ -1,0 +1,252 @@
+// The page around the game: it sizes the canvas to the window with the design's 3:4 shape,
+// fetches the title's files before the first frame and the rest after it, turns pointers, keys
+// and the page's visibility into the host's calls, plays the sounds through WebAudio, asks the
+// leave question, and registers the service worker that keeps the game for offline play.
+"use strict";
+(function () {
+  const canvas = document.getElementById("game");
+  const ask = document.getElementById("ask");
+  // What tests and the performance notes read: times are from navigation, in milliseconds.
+  const state = {firstFrameAt: 0, touchableAt: 0, touchable: false, left: false, asked: 0};
+  window.makeover = state;
+  let started = false;
+
+  function fit() {
+    const width = window.innerWidth, height = window.innerHeight;
+    const cssHeight = Math.min(height, width * 4 / 3);
+    const cssWidth = cssHeight * 3 / 4;
+    const ratio = window.devicePixelRatio || 1;
+    canvas.style.width = cssWidth + "px";
+    canvas.style.height = cssHeight + "px";
+    canvas.width = Math.max(1, Math.round(cssWidth * ratio));
+    canvas.height = Math.max(1, Math.round(cssHeight * ratio));
+    if (started) Module._makeover_resize(canvas.width, canvas.height);
+  }
+  window.addEventListener("resize", fit);
+  fit();
+
+  // --- sound -------------------------------------------------------------------------------
+  // Files are fetched as bytes at once and decoded once, when the audio context exists: browsers
+  // start one only after a touch or a key. Until then music waits and effects are dropped.
+  const sound = {
+    context: null, effectsGain: null, bytes: new Map(), buffers: new Map(), decoding: new Map(),
+    playing: new Map(), tune: null, volume: 1,
+
+    start() {
+      if (!this.context) {
+        const Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context) return;
+        this.context = new Context();
+        this.effectsGain = this.context.createGain();
+        this.effectsGain.gain.value = this.volume;
+        this.effectsGain.connect(this.context.destination);
+        for (const file of this.bytes.keys()) this.decode(file);
+      }
+      if (this.context.state === "suspended" && !document.hidden) this.context.resume();
+    },
+    add(file, bytes) {
+      this.bytes.set(file, bytes);
+      if (this.context) this.decode(file);
+    },
+    decode(file) {
+      if (this.buffers.has(file) || this.decoding.has(file)) return;
+      const bytes = this.bytes.get(file);
+      const done = this.context.decodeAudioData(bytes.slice(0)).then((buffer) => {
+        this.buffers.set(file, buffer);
+        if (this.tune && this.tune.file === file) this.startMusic();
+      }, () => console.warn("browser: cannot decode " + file));
+      this.decoding.set(file, done);
+    },
+    source(buffer, loop, offset, rate, pan, gain, to) {
+      const source = this.context.createBufferSource();
+      source.buffer = buffer;
+      source.loop = loop;
+      source.playbackRate.value = rate || 1;
+      let node = source;
+      if (gain !== 1) { const g = this.context.createGain(); g.gain.value = gain; node.connect(g); node = g; }
+      if (pan && this.context.createStereoPanner) {
+        const p = this.context.createStereoPanner(); p.pan.value = pan; node.connect(p); node = p;
+      }
+      node.connect(to);
+      source.start(0, offset % buffer.duration);
+      return source;
+    },
+    startMusic() {
+      const m = this.tune;
+      if (!m || m.paused || m.source || !this.context) return;
+      const buffer = this.buffers.get(m.file);
+      if (!buffer) return;
+      m.source = this.source(buffer, m.loop, m.offset, 1, 0, 1, this.context.destination);
+      m.startedAt = this.context.currentTime - m.offset;
+    },
+    stopMusic() {
+      const m = this.tune;
+      if (!m || !m.source) return;
+      m.offset = this.context.currentTime - m.startedAt;
+      m.source.stop();
+      m.source = null;
+    },
+    // The host's calls (web_audio.cpp).
+    music(op, file, loop) {
+      if (op === "play") {
+        this.stopMusic();
+        this.tune = {file, loop, offset: 0, paused: false, source: null, startedAt: 0};
+        this.startMusic();
+      } else if (this.tune) {
+        if (op === "pause") { this.stopMusic(); this.tune.paused = true; }
+        if (op === "resume") { this.tune.paused = false; this.startMusic(); }
+      }
+    },
+    play(id, file, loop, pitch, pan, gain) {
+      const buffer = this.context && this.buffers.get(file);
+      if (!buffer) return;
+      const e = {file, loop, pitch, pan, gain, buffer, startedAt: this.context.currentTime,
+                 offset: 0, source: null};
+      e.source = this.source(buffer, loop, 0, pitch, pan, gain, this.effectsGain);
+      e.source.onended = () => { if (this.playing.get(id) === e && e.source) this.playing.delete(id); };
+      this.playing.set(id, e);
+    },
+    effects(op, id, value) {
+      if (op === "volume") {
+        this.volume = value;
+        if (this.effectsGain) this.effectsGain.gain.value = value;
+      } else if (op === "stop") {
+        const e = this.playing.get(id);
+        if (e && e.source) e.source.stop();
+        this.playing.delete(id);
+      } else if (op === "pause") {
+        for (const e of this.playing.values()) {
+          if (!e.source) continue;
+          e.offset += (this.context.currentTime - e.startedAt) * (e.pitch || 1);
+          e.source.onended = null;
+          e.source.stop();
+          e.source = null;
+        }
+      } else if (op === "resume") {
+        for (const [id, e] of this.playing) {
+          if (e.source) continue;
+          if (!e.loop && e.offset >= e.buffer.duration) { this.playing.delete(id); continue; }
+          e.startedAt = this.context.currentTime;
+          e.source = this.source(e.buffer, e.loop, e.offset, e.pitch, e.pan, e.gain, this.effectsGain);
+        }
+      }
+    },
+  };
+  state.sound = {
+    contextState: () => (sound.context ? sound.context.state : "none"),
+    musicPlaying: () => !!(sound.tune && sound.tune.source),
+    effectsPlaying: () => [...sound.playing.values()].filter((e) => e.source).length,
+  };
+
+  // --- input -------------------------------------------------------------------------------
+  const down = new Set();
+  function point(phase, event) {
+    const box = canvas.getBoundingClientRect();
+    Module._makeover_pointer(phase, event.pointerId,
+                             (event.clientX - box.left) / box.width, (event.clientY - box.top) / box.height);
+  }
+  canvas.addEventListener("pointerdown", (event) => {
+    event.preventDefault();
+    sound.start();
+    canvas.focus();
+    if (!state.touchable || state.left) return;
+    canvas.setPointerCapture(event.pointerId);
+    down.add(event.pointerId);
+    point(0, event);
+  });
+  canvas.addEventListener("pointermove", (event) => {
+    if (down.has(event.pointerId)) point(1, event);
+  });
+  for (const name of ["pointerup", "pointercancel"]) {
+    canvas.addEventListener(name, (event) => {
+      if (!down.delete(event.pointerId)) return;
+      point(2, event);
+    });
+  }
+  const kBack = 6;  // the engine's key code for a phone's Back key
+  const isBack = (event) => event.key === "Escape" || event.key === "Backspace" || event.key === "GoBack";
+  window.addEventListener("keydown", (event) => {
+    if (!isBack(event)) return;
+    event.preventDefault();
+    sound.start();
+    if (ask.classList.contains("shown")) { if (!event.repeat) stay(); return; }
+    if (state.touchable && !state.left && !event.repeat) Module._makeover_key(1, kBack);
+  });
+  window.addEventListener("keyup", (event) => {
+    if (!isBack(event)) return;
+    event.preventDefault();
+    if (state.touchable && !state.left) Module._makeover_key(0, kBack);
+  });
+  document.addEventListener("visibilitychange", () => {
+    if (!started) return;
+    Module._makeover_visibility(document.hidden ? 1 : 0);
+    if (sound.context) document.hidden ? sound.context.suspend() : sound.context.resume();
+  });
+
+  // --- leaving -----------------------------------------------------------------------------
+  function stay() { ask.classList.remove("shown"); canvas.focus(); }
+  document.getElementById("stay").addEventListener("click", stay);
+  document.getElementById("leave").addEventListener("click", () => {
+    ask.classList.remove("shown");
+    state.left = true;
+    Module._makeover_leave();
+    if (sound.context) sound.context.close();
+    canvas.style.display = "none";
+    document.getElementById("bye").style.display = "flex";
+    if (window.history.length > 1) window.history.back();
+  });
+
+  // --- files and start ---------------------------------------------------------------------
+  const isSound = (name) => /\.(mp3|ogg|wav)$/i.test(name);
+  function fetchBytes(name) {
+    return fetch("assets/" + name).then((response) => {
+      if (!response.ok) throw new Error("cannot fetch " + name + ": " + response.status);
+      return response.arrayBuffer();
+    });
+  }
+  function place(name, bytes) {
+    if (isSound(name)) { sound.add(name, bytes); return; }
+    const slash = name.lastIndexOf("/");
+    if (slash > 0) Module.FS.mkdirTree("/assets/" + name.slice(0, slash));
+    Module.FS.writeFile("/assets/" + name, new Uint8Array(bytes));
+  }
+
+  let runtimeReady;
+  const runtime = new Promise((resolve) => { runtimeReady = resolve; });
+  window.Module = {
+    canvas,
+    print: (line) => console.log(line),
+    printErr: (line) => console.warn(line),
+    onRuntimeInitialized: () => runtimeReady(),
+    page: {
+      firstFrame() {
+        state.firstFrameAt = performance.now();
+        rest.then(() => {
+          state.touchable = true;
+          state.touchableAt = performance.now();
+        });
+      },
+      askToLeave() { state.asked++; ask.classList.add("shown"); document.getElementById("stay").focus(); },
+    },
+    sound,
+  };
+  // The list says which files the title needs (fetched before the first frame) and the rest.
+  const list = fetch("assets.json").then((response) => response.json());
+  const boot = list.then((files) => Promise.all(files.boot.map((name) => fetchBytes(name).then((b) => [name, b]))));
+  let rest = new Promise(() => {});
+  Promise.all([boot, runtime]).then(([files]) => {
+    Module.FS.mkdirTree("/assets");
+    for (const [name, bytes] of files) place(name, bytes);
+    started = true;
+    Module._makeover_resize(canvas.width, canvas.height);
+    rest = list.then((all) => Promise.all(all.rest.map((name) => fetchBytes(name).then((b) => place(name, b)))));
+    Module.callMain([]);
+  }).catch((error) => console.error("browser: " + error.message));
+  const script = document.createElement("script");
+  script.src = "makeover.js";
+  document.body.appendChild(script);
+
+  if ("serviceWorker" in navigator) {
+    window.addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(() => {}));
+  }
+})();
