@@ -39,10 +39,16 @@ std::string unfitDestination(const std::string& path) {
 }
 
 mode_t currentUmask() {
+#ifdef __EMSCRIPTEN__
+  // The browser's runtime answers 0777 whatever was set, which would leave every new file
+  // unreadable even to this program; its files are the page's own, so the usual mask stands.
+  return 022;
+#else
   // The only way to read the mask is to set it; it is put back at once.
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return mask;
+#endif
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 namespace eng {
 
+void PhotoAlbum::showing(const std::string&) {}
+
 namespace {
 
 class NoAlbum : public PhotoAlbum {

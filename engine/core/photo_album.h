@@ -30,6 +30,9 @@ class PhotoAlbum {
                     std::string& error) = 0;
   // Lets one photo go; false with a reason for a name the album does not hold.
   virtual bool remove(const std::string& name, std::string& error) = 0;
+  // The photo the game shows now, empty when it shows none: a host may offer that one to a
+  // grown-up outside the game (the browser's page offers its download).
+  virtual void showing(const std::string& name);
 };
 
 // The host's album, or one that keeps nothing when no host has installed one.

@@ -120,6 +120,7 @@ void Gallery::open() {
 void Gallery::close() {
   cancelHold();
   letGoOfPicture();
+  eng::photoAlbum().showing({});
   photos_.clear();
   shown_ = -1;
   setVisible(false);
@@ -169,6 +170,7 @@ void Gallery::show(int index) {
   }
   shownPhoto->setVisible(shownOk);
   mat->setVisible(shownOk);
+  eng::photoAlbum().showing(shownOk ? photos_[static_cast<std::size_t>(index)] : std::string());
   emptyCard->setPicture(index < 0 ? "photo_none.png" : "photo_unreadable.png");
   emptyCard->setScale(scaleX_, scaleY_);
   emptyCard->setVisible(!shownOk);
