@@ -14,7 +14,17 @@ makeover_web_library(ZLIB::ZLIB libz.a)
 makeover_web_library(PNG::PNG libpng16.a ZLIB::ZLIB)
 makeover_web_library(pugixml::pugixml libpugixml.a)
 
+# The scenario runner in the browser keeps the headless host's recording Java side, which is
+# JNI through a hand-built function table: it needs the JDK's headers (scripts/install brings
+# the JDK), never a VM. The game's own page has no Java side of that kind.
+file(GLOB MAKEOVER_WEB_JDKS /usr/lib/jvm/java-17-openjdk-*/include/jni.h)
+if(MAKEOVER_WEB_JDKS)
+  list(GET MAKEOVER_WEB_JDKS 0 jni_header)
+  get_filename_component(jni_include ${jni_header} DIRECTORY)
+  set(JNI_INCLUDE_DIRS ${jni_include} ${jni_include}/linux)
+endif()
+
 include(cmake/headers.cmake)
 add_subdirectory(engine)
 add_subdirectory(src)
-add_subdirectory(tools/web)
+add_subdirectory(tools)

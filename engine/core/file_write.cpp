@@ -38,15 +38,28 @@ std::string unfitDestination(const std::string& path) {
   return {};
 }
 
-mode_t currentUmask() {
+// Read once. Linux tells it in /proc without touching it; elsewhere the only way to read the
+// mask is to set it and put it back, which must not race with another thread making a file.
+mode_t processUmask() {
 #ifdef __EMSCRIPTEN__
   // The browser's runtime answers 0777 whatever was set, which would leave every new file
   // unreadable even to this program; its files are the page's own, so the usual mask stands.
   return 022;
 #else
-  // The only way to read the mask is to set it; it is put back at once.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
+  static const mode_t mask = [] {
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+      char line[256];
+      unsigned value = 0;
+      bool found = false;
+      while (!found && std::fgets(line, sizeof line, status))
+        found = std::sscanf(line, "Umask: %o", &value) == 1;
+      std::fclose(status);
+      if (found) return static_cast<mode_t>(value);
+    }
+    const mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
+  }();
   return mask;
 #endif
 }
@@ -96,7 +109,7 @@ bool FileWriter::open(const std::string& path, std::string& error, bool makeFold
   // mkostemp makes the file private; it gets the mode the destination has, or a new file's.
   struct stat existing {};
   const mode_t mode = ::stat(destination_.c_str(), &existing) == 0 ? existing.st_mode & 07777
-                                                                   : 0666 & ~currentUmask();
+                                                                   : 0666 & ~processUmask();
   if (::fchmod(fd_, mode) != 0) {
     failWithErrno(error, path);
     discard();
@@ -116,7 +129,7 @@ bool FileWriter::openNew(const std::string& folder, const std::string& prefix,
   if (fd < 0) return failWithErrno(error, pattern);
   fd_ = fd;
   temporary_ = destination_ = asked_ = name.data();
-  if (::fchmod(fd_, 0666 & ~currentUmask()) != 0) {
+  if (::fchmod(fd_, 0666 & ~processUmask()) != 0) {
     failWithErrno(error, asked_);
     discard();
     return false;

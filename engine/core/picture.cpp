@@ -1,7 +1,7 @@
-// Frame pictures: pixel access, PNG encoding in memory with libpng, and the host's capture.
+// Frame pictures: pixel access, their PNG form, and the host's capture.
 #include "picture.h"
 
-#include <png.h>
+#include "png_write.h"
 
 namespace eng {
 
@@ -30,34 +30,7 @@ bool encodePng(const Picture& picture, std::vector<std::uint8_t>& png, std::stri
     error = "picture larger than " + std::to_string(kMaxFrameSide) + " pixels on a side";
     return false;
   }
-  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(picture.width) * picture.height * 3);
-  for (std::size_t i = 0, n = rgb.size() / 3; i < n; ++i) {
-    rgb[i * 3] = picture.rgba[i * 4];
-    rgb[i * 3 + 1] = picture.rgba[i * 4 + 1];
-    rgb[i * 3 + 2] = picture.rgba[i * 4 + 2];
-  }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(picture.width);
-  image.height = static_cast<png_uint_32>(picture.height);
-  image.format = PNG_FORMAT_RGB;
-  // Asked once for the size, then written into a buffer of that size.
-  png_alloc_size_t size = 0;
-  bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), picture.width * 3,
-                                      nullptr) != 0;
-  if (ok) {
-    png.resize(size);
-    ok = png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), picture.width * 3,
-                                   nullptr) != 0;
-  }
-  if (!ok) {
-    error = std::string("cannot encode the picture: ") + image.message;
-    png_image_free(&image);
-    png.clear();
-    return false;
-  }
-  png.resize(size);
-  return true;
+  return encodePng(picture.width, picture.height, picture.rgba.data(), png, error);
 }
 
 void setFrameCapture(FrameCapture capture) {

@@ -10,17 +10,18 @@ namespace game {
 namespace {
 
 struct VoidCall {
-  const char* javaMethod;
-  const char* logLine;  // written before the lookup; null for none
+  const char* javaMethod = "";
+  const char* logLine = nullptr;  // written before the lookup; null for none
 };
 
-constexpr VoidCall kShowInterstitial{"showInterstitial", "show admob interstitial"};
-constexpr VoidCall kBackButtonClicked{"BackButtonClicked", nullptr};
-constexpr VoidCall kBannerEnabled{"bannerEnabled", nullptr};
-constexpr VoidCall kShowChartboostInterstitial{"showChartboostInterstitial", nullptr};
-constexpr VoidCall kShowChartBoostRewardVideo{"showChartBoostRewardVideo", nullptr};
-constexpr VoidCall kShowAppLovinInterstitial{"showAppLovinInterstitial",
-                                             " show applovin interstitial "};
+constexpr VoidCall kShowInterstitial{.javaMethod = "showInterstitial",
+                                     .logLine = "show admob interstitial"};
+constexpr VoidCall kBackButtonClicked{.javaMethod = "BackButtonClicked"};
+constexpr VoidCall kBannerEnabled{.javaMethod = "bannerEnabled"};
+constexpr VoidCall kShowChartboostInterstitial{.javaMethod = "showChartboostInterstitial"};
+constexpr VoidCall kShowChartBoostRewardVideo{.javaMethod = "showChartBoostRewardVideo"};
+constexpr VoidCall kShowAppLovinInterstitial{.javaMethod = "showAppLovinInterstitial",
+                                             .logLine = " show applovin interstitial "};
 
 void callVoid(const VoidCall& call) {
   if (call.logLine) debugLog("%s", call.logLine);

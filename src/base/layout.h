@@ -65,13 +65,16 @@ inline constexpr auto member = [] {
 // the row's array member.
 struct Family {
   int first = 0;
-  int count = 0;                        // 0: the row makes one node
-  std::span<const eng::Vec2> places{};  // each node's own point; none: all at the row's
+  int count = 0;                        // nodes sharing the row's point
+  std::span<const eng::Vec2> places{};  // or one node at each of these points
   // Node n shows the row's picture prefix + two digits of n + ".png" (else the row's picture),
   // except that `borrower` shows `lent`'s picture (a family missing one of its pictures).
   bool numbered = false;
   int borrower = 0;
   int lent = 0;
+
+  // 0: the row makes one node, not a family.
+  constexpr int size() const { return places.empty() ? count : static_cast<int>(places.size()); }
 };
 
 template <class S>
@@ -123,11 +126,11 @@ void buildRow(S& screen, const NodeRow<S>& row) {
   using namespace layout_detail;
   const NodeLook look{row.node.particles, row.z,     row.scale,  row.hidden, row.opacity,
                       row.rotation,       row.color, row.anchor, row.place,  row.fit};
-  if (row.family.count == 0) {
+  if (row.family.size() == 0) {
     eng::Node* node = addNode(screen, look, nodeName(row.name, row.number), row.picture, row.at);
     row.node.bind(screen, node, row.number);
   }
-  for (int i = 0; i < row.family.count; ++i) {
+  for (int i = 0; i < row.family.size(); ++i) {
     const int n = row.family.first + i;
     const eng::Vec2 at = row.family.places.empty() ? row.at : row.family.places[i];
     eng::Node* node =
@@ -152,6 +155,21 @@ const NodeRow<S>* findRow(std::span<const NodeRow<S>> rows, eng::Sprite* S::*spr
   return nullptr;
 }
 
+// The design point a table gives the node named `node` ("cukeDott1", "cuts[0]", "pimples[2]");
+// the origin when no row makes it.
+template <class S>
+eng::Vec2 placeOf(std::span<const NodeRow<S>> rows, const std::string& node) {
+  using layout_detail::nodeName;
+  for (const NodeRow<S>& row : rows) {
+    if (row.family.size() == 0 && nodeName(row.name, row.number) == node) return row.at;
+    for (int i = 0; i < row.family.size(); ++i) {
+      if (nodeName(row.name, row.family.first + i) != node) continue;
+      return row.family.places.empty() ? row.at : row.family.places[i];
+    }
+  }
+  return {};
+}
+
 // Adds the files a layout shows: its sprites' pictures and its particle files, in the table's
 // order.
 template <class S>
@@ -159,10 +177,10 @@ void collectFiles(std::span<const NodeRow<S>> rows, ScreenFiles& files) {
   for (const NodeRow<S>& row : rows) {
     if (row.node.particles) {
       files.addParticles(row.picture);
-    } else if (row.family.count == 0) {
+    } else if (row.family.size() == 0) {
       files.addPicture(row.picture);
     } else {
-      for (int i = 0; i < row.family.count; ++i)
+      for (int i = 0; i < row.family.size(); ++i)
         files.addPicture(layout_detail::pictureOf(row.picture, row.family, row.family.first + i));
     }
   }

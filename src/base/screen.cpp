@@ -3,7 +3,6 @@
 #include "screen.h"
 
 #include "engine/core/particles.h"
-#include "engine/core/sprite.h"
 #include "engine/core/stage.h"
 #include "engine/core/texture.h"
 
@@ -33,15 +32,6 @@ void Screen::registerTouchListener() {
   touches.ended = [this](const eng::Touch& t) { onTouchEnded(t); };
   touches.swallow = false;
   addTouchListener(std::move(touches));
-}
-
-eng::Sprite* Screen::addSprite(const std::string& name, const std::string& picture, eng::Vec2 at,
-                               int z, float f) {
-  auto sprite = std::make_unique<eng::Sprite>(picture);
-  sprite->setName(name);
-  sprite->setPosition(design(at));
-  sprite->setScale(scaleX * f, scaleY * f);
-  return add(std::move(sprite), z);
 }
 
 eng::ParticleSystem* Screen::addParticles(const std::string& name, const std::string& file,

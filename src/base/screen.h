@@ -1,6 +1,6 @@
 // What every screen class shares: the members touchPoint, visibleSize, scaleX and scaleY, the
-// layer and scene factories, the conversion of a touch into the layer's space, and helpers that
-// build named nodes at design points.
+// layer and scene factories, the conversion of a touch into the layer's space, and the pictures
+// a screen keeps. Its nodes come from its layout rows (layout.h).
 #pragma once
 
 #include <memory>
@@ -13,7 +13,6 @@
 #include "engine/core/scene.h"
 
 namespace eng {
-class Sprite;
 class ParticleSystem;
 class Texture;
 }  // namespace eng
@@ -50,9 +49,6 @@ class Screen : public eng::Layer {
   // A design point in this layer's space: (scaleX * x, scaleY * y).
   eng::Vec2 design(float x, float y) const { return {scaleX * x, scaleY * y}; }
   eng::Vec2 design(eng::Vec2 p) const { return design(p.x, p.y); }
-  // A sprite named `name` at a design point with the scale (scaleX * f, scaleY * f).
-  eng::Sprite* addSprite(const std::string& name, const std::string& picture, eng::Vec2 at, int z,
-                         float f = 1);
   // A particle system named `name` at `at`, a point already in this layer's space.
   eng::ParticleSystem* addParticles(const std::string& name, const std::string& file, eng::Vec2 at,
                                     int z);

@@ -25,19 +25,17 @@ ActivityMap MakeUpScene::activityMap() {
   };
   // The tray page an item lies on, and its place there.
   auto onTray = [](SpriteSlot node) -> std::pair<int, const MakeUpTrayItem*> {
-    for (int page = 0; page <= lastTrayPage(); ++page)
-      for (const MakeUpTrayItem& item : kTrayPages[page].items)
-        if (item.node == node) return {page, &item};
-    return {-1, nullptr};
+    int page = -1;
+    const MakeUpTrayItem* item = findItem<MakeUpScene, MakeUpTrayPage>(kTrayPages, node, page);
+    return {page, item};
   };
   ActivityMap map;
   map.nextPage = name(&MakeUpScene::pageNextBtn);
   map.previousPage = name(&MakeUpScene::pagePrevBtn);
   map.firstPage = 0;
   for (int page = 0; page <= lastTrayPage(); ++page) {
-    TrayPageMap& out = map.pages.emplace_back(TrayPageMap{.page = page});
-    for (const MakeUpTrayItem& item : kTrayPages[page].items)
-      out.items.push_back(name(item.node));
+    map.pages.push_back(
+        {.page = page, .items = itemNames<MakeUpScene>(kLayout, kTrayPages[page].items)});
   }
   for (const MakeUpToolLook& row : kToolLooks) {
     map.tools.push_back({.node = name(row.tool),

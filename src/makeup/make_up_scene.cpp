@@ -126,25 +126,9 @@ void MakeUpScene::pulse(eng::Sprite* arrow) {
 }
 
 void MakeUpScene::turnTray(int from, int to) {
-  const bool forwards = to > from;
   const MakeUpTrayPage& leaving = kTrayPages[from];
-  auto slide = [this](const MakeUpTrayPage& page, eng::Vec2 MakeUpTrayItem::*place) {
-    for (const MakeUpTrayItem& item : page.items) {
-      eng::Sprite* node = this->*item.node;
-      // A bounce still running would carry the item back to its old rest point after the page
-      // has moved on, stranding it on the wrong page.
-      node->stopActions();
-      node->play(eng::moveTo(kTraySeconds, design(item.*place)));
-    }
-  };
-  // Going back, the page reached is set out first; the result is the same either way.
-  if (forwards) {
-    slide(leaving, &MakeUpTrayItem::parkedLeft);
-    slide(kTrayPages[to], &MakeUpTrayItem::panel);
-  } else {
-    slide(kTrayPages[to], &MakeUpTrayItem::panel);
-    slide(leaving, &MakeUpTrayItem::parkedRight);
-  }
+  game::turnTray<MakeUpScene>(*this, leaving.items, kTrayPages[to].items, to > from,
+                              {.seconds = kTraySeconds, .stopsFirst = true});
   for (int id : leaving.categories)
     removeThumbs(*category(id));
   SideDeskOut();

@@ -3,10 +3,10 @@
 // the face at once and is recorded for the wardrobe.
 #pragma once
 
-#include <array>
 #include <memory>
 
 #include "src/base/activity_map.h"
+#include "src/base/numbered.h"
 #include "src/base/screen_files.h"
 #include "src/frame/scene_frame.h"
 
@@ -23,15 +23,7 @@ struct MakeUpToolLook;
 struct MakeUpReleaseLook;
 
 // Nine sprites numbered 1..9, as the looks they stand for.
-class LookSprites {
- public:
-  static constexpr int kCount = 9;
-  eng::Sprite*& operator[](int n) { return sprites_[n - 1]; }
-  eng::Sprite* operator[](int n) const { return sprites_[n - 1]; }
-
- private:
-  std::array<eng::Sprite*, kCount> sprites_{};
-};
+using LookSprites = Numbered<eng::Sprite*, 1, 9>;
 
 class MakeUpScene : public ActivityScene {
  public:

@@ -127,7 +127,7 @@ const std::array<MakeUpCategory, kCategoryCount> kCategories = {{
   {.id = kEyebrow,   .thumbs = &S::eyebrowThumbs,   .thumbPage = &S::eyebrowThumbPage,   .removeY = kRemoveY, .logsUpArrow = true},  // Show_EyeBrow1..3, remove_Eyebrow
   {.id = kBlusher,   .thumbs = &S::blusherThumbs,   .thumbPage = &S::blusherThumbPage,   .removeY = kRemoveY, .logsUpArrow = true},  // Show_Blush1..3, remove_blush
   // Pages 1 and 2 park the ninth lipstick lower than its row.
-  {.id = kLipstick,  .thumbs = &S::lipstickThumbs,  .thumbPage = &S::lipsThumbPage,      .removeY = kRemoveY, .parking = {{{1, 9, 450}, {2, 9, 450}}}, .logsUpArrow = true},  // Show_Lips1..3, remove_lips
+  {.id = kLipstick,  .thumbs = &S::lipstickThumbs,  .thumbPage = &S::lipsThumbPage,      .removeY = kRemoveY, .parking = {{{.page = 1, .look = 9, .y = 450}, {.page = 2, .look = 9, .y = 450}}}, .logsUpArrow = true},  // Show_Lips1..3, remove_lips
 }};
 
 namespace {

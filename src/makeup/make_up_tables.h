@@ -8,6 +8,7 @@
 
 #include "engine/core/geometry.h"
 #include "src/base/layout.h"
+#include "src/frame/tray.h"
 #include "src/makeup/make_up_scene.h"
 
 namespace game {
@@ -31,13 +32,7 @@ enum MakeUpCategoryId : int {
 };
 inline constexpr int kCategoryCount = 8;
 
-// One desk item of a tray page.
-struct MakeUpTrayItem {
-  SpriteSlot node = nullptr;
-  eng::Vec2 panel{};        // on the panel while its page is shown
-  eng::Vec2 parkedLeft{};   // once the next arrow has sent its page away
-  eng::Vec2 parkedRight{};  // once the previous arrow has sent its page away
-};
+using MakeUpTrayItem = TrayItem<MakeUpScene>;
 
 // A tray page: its desk items, and its two categories, whose thumbnails leave the side panel
 // when the page goes (in this order).
@@ -118,17 +113,21 @@ inline constexpr int kArrowAtEnd = 100;
 
 // Up and down arrow opacities on thumbnail pages 1, 2, 3: dimmed where the range ends.
 struct SideArrowOpacity {
-  int up, down;
+  int up = 255;
+  int down = 255;
 };
-inline constexpr std::array<SideArrowOpacity, 3> kSideArrowOpacity = {
-    {{100, 255}, {255, 255}, {255, 100}}};
+inline constexpr std::array<SideArrowOpacity, 3> kSideArrowOpacity = {{
+    {.up = 100, .down = 255},
+    {.up = 255, .down = 255},
+    {.up = 255, .down = 100},
+}};
 
 // Thumbnail rows on the panel and in the parked column, for looks 1, 4, 7 / 2, 5, 8 / 3, 6, 9.
 inline constexpr std::array<float, 3> kThumbRowY = {700, 525, 340};
 inline constexpr float kPanelX = 710;
 inline constexpr float kParkedX = 1200;
 // Every page of thumbnails parks its category's first look here, whatever the family.
-inline constexpr MakeUpParking kSharedParking = {2, 1, 720};
+inline constexpr MakeUpParking kSharedParking = {.page = 2, .look = 1, .y = 720};
 
 // Tray pages 0..3, in arrow order.
 extern const std::span<const MakeUpTrayPage> kTrayPages;
@@ -147,11 +146,14 @@ const MakeUpToolLook* toolLook(int id);
 extern const std::span<const MakeUpReleaseLook> kReleaseLooks;
 
 struct SidePanelPlace {
-  eng::Vec2 panel, up, down;
+  eng::Vec2 panel{};
+  eng::Vec2 up{};
+  eng::Vec2 down{};
 };
 inline constexpr SidePanelPlace kPanelIn = {
-    {705.464f, 522}, {709.465f, 830.477f}, {709.465f, 212.492f}};
-inline constexpr SidePanelPlace kPanelOut = {{1200, 522}, {1200, 808}, {1200, 250}};
+    .panel = {705.464f, 522}, .up = {709.465f, 830.477f}, .down = {709.465f, 212.492f}};
+inline constexpr SidePanelPlace kPanelOut = {
+    .panel = {1200, 522}, .up = {1200, 808}, .down = {1200, 250}};
 
 }  // namespace makeup
 }  // namespace game

@@ -2,11 +2,22 @@
 #include "spa_scene.h"
 
 #include "engine/core/sprite.h"
+#include "spa_tables.h"
+#include "src/base/layout.h"
 
 namespace game {
 
 std::unique_ptr<eng::Scene> SpaScene::createScene() {
   return Screen::createScene<SpaScene>();
+}
+
+ScreenFiles SpaScene::firstFiles() {
+  ScreenFiles files;
+  collectFiles<SpaScene>(spa::kLayout, files);
+  for (const char* picture : spa::kKeptPictures)
+    files.addPicture(picture);
+  addFrameFiles(kSpaFrame, files);
+  return files;
 }
 
 std::unique_ptr<eng::Scene> SpaScene::freshScene() const {
@@ -36,10 +47,8 @@ bool SpaScene::build() {
   steamerReady = 1;
 
   readVisibleSize();
-  keepPictures({"magnifyer.png", "pimple_hand_01.png", "spasection_twizzer_close.png",
-                "pimple_01.png", "pimple_02.png", "pimple_03.png", "pimple_04.png",
-                "pimple_05.png"});
-  buildLayout();
+  keepPictures({spa::kKeptPictures.begin(), spa::kKeptPictures.end()});
+  buildLayout<SpaScene>(*this, spa::kLayout);
   buildFrame();
   registerTouchListener();
   return true;

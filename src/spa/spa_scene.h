@@ -5,6 +5,9 @@
 #include <array>
 #include <memory>
 
+#include "src/base/activity_map.h"
+#include "src/base/numbered.h"
+#include "src/base/screen_files.h"
 #include "src/frame/scene_frame.h"
 
 namespace eng {
@@ -14,22 +17,9 @@ class Sprite;
 
 namespace game {
 
-// A fixed family numbered as the face numbers it (pimples and their marks go 1 to 6).
-template <class T, int First, int Count>
-class Numbered {
- public:
-  static constexpr int kFirst = First;
-  static constexpr int kLast = First + Count - 1;
-  T& operator[](int n) { return items_[n - First]; }
-  const T& operator[](int n) const { return items_[n - First]; }
-  auto begin() { return items_.begin(); }
-  auto end() { return items_.end(); }
-  auto begin() const { return items_.begin(); }
-  auto end() const { return items_.end(); }
-
- private:
-  std::array<T, Count> items_{};
-};
+namespace spa {
+struct SpaPageTurn;
+}
 
 class SpaScene : public ActivityScene {
  public:
@@ -39,6 +29,10 @@ class SpaScene : public ActivityScene {
 
   // Scene factory: a new scene holding a new, built SpaScene.
   static std::unique_ptr<eng::Scene> createScene();
+  // The files its build and first seconds show, from its tables.
+  static ScreenFiles firstFiles();
+  // Its tray pages and tools with their rest places and working points, from its tables.
+  static ActivityMap activityMap();
 
   bool build() override;
   bool onTouchBegan(const eng::Touch& touch) override;
@@ -153,20 +147,6 @@ class SpaScene : public ActivityScene {
   Numbered<eng::Sprite*, 1, 6> acneShadows;
   std::array<eng::Sprite*, 10> waterDrops{};
 
-  // --- tray pages ---------------------------------------------------------------------------
-  void Remove_Phase_1();
-  void Remove_Phase_2();
-  void Remove_Phase_3();
-  void Remove_Phase_3_1();
-  void Remove_Phase_4();
-  void Remove_Phase_5();
-  void Return_Phase_1();
-  void Return_Phase_2();
-  void Return_Phase_3();
-  void Return_Phase_3_1();
-  void Return_Phase_4();
-  void Return_Phase_5();
-
   // --- washing ------------------------------------------------------------------------------
   void ParticalCleanStars();
 
@@ -176,30 +156,20 @@ class SpaScene : public ActivityScene {
   void pimple_show_method(float dt);
   void pimple_resume_method(float dt);
 
-  // --- cucumbers, steamer, creams, watch ----------------------------------------------------
-  void flowerMethod1();
-  void flowerMethod2();
-  void clockMethod();
-  void flowerRemove();
+  // --- steamer and eyes ----------------------------------------------------------------------
   void Steamer_Method(float dt);
   void ParticalWhiteStars(float dt);
-  void PouchMethod1();
-  void PouchMethod2();
-  void PouchclockMethod();
-  void PouchRemove();
   void ShowOpenEye(float dt);
 
  protected:
   std::unique_ptr<eng::Scene> freshScene() const override;
 
  private:
-  void buildLayout();
-
   // Tray.
   void pressNextArrow();
   void pressPrevArrow();
   void squash(eng::Node* arrow);
-  void turnPage(void (SpaScene::*method)());
+  void turnTray(const spa::SpaPageTurn& turn);
 
   // Washing tools; `row` is the washing page − 1.
   void pickWashingTools(int row);
@@ -212,28 +182,34 @@ class SpaScene : public ActivityScene {
   // Stops the looping sound of every shower that is no longer the held tool.
   void silenceShowersNotHeld();
 
-  // Tweezers, pimple tool and powder brush.
-  void tweezersMoved();
-  void tweezersEnded();
-  void pimpleToolMoved();
-  void pimpleToolEnded();
-  void powderMoved();
-  void powderEnded();
+  // The held tool's branch of a touch's move or end, over the tool's row.
+  enum class TouchStep { Move, End };
+  void runHeldTool(TouchStep step);
+
+  // Tweezers, pimple tool and powder brush (they have one row each).
+  void tweezersMoved(int);
+  void tweezersEnded(int);
+  void pimpleToolMoved(int);
+  void pimpleToolEnded(int);
+  void powderMoved(int);
+  void powderEnded(int);
 
   // The four items laid on the eyes: 0, 1 the cucumbers, 2, 3 the creams. Set 0 is the
   // cucumbers' pair, set 1 the creams'.
   void eyeItemMoved(int item);
   void eyeItemEnded(int item);
   void layOnEye(int item);
-  void runWatch(void (SpaScene::*whenDone)());
+  // Once both items of a set are laid: the watch turns, then they come off.
+  void runWatch(int set);
   void takeOffEyes(int set);
-  void steamerMoved();
-  void steamerEnded();
+  void steamerMoved(int);
+  void steamerEnded(int);
 
   // Helpers shared by the tools.
   bool touched(const eng::Node* node) const;
   static bool meets(const eng::Node* a, const eng::Node* b);
   eng::Vec2 nearTouch(float dx, float dy) const { return touchPoint + design(dx, dy); }
+  eng::Vec2 nearTouch(eng::Vec2 offset) const { return touchPoint + design(offset); }
   void openEyes();
   void shutEyes();
 };

@@ -10,9 +10,12 @@
 #include "engine/core/particles.h"
 #include "engine/core/sprite.h"
 #include "spa_scene.h"
+#include "spa_tables.h"
 #include "src/base/sound.h"
 
 namespace game {
+
+using namespace spa;
 
 namespace {
 
@@ -29,10 +32,8 @@ constexpr float kHairSpinSeconds = 1.0f;
 constexpr float kHairSpinDegrees = 500;
 constexpr float kSnapFrameSeconds = 0.1f;
 constexpr float kToolBackSeconds = 0.3f;
-constexpr eng::Vec2 kTweezersRest{220, 80};
 constexpr eng::Vec2 kHandParked{5000, 5000};
 constexpr eng::Vec2 kSqueezedAway{2000, 2000};
-constexpr eng::Vec2 kBrushRest{600, 90};
 constexpr eng::Vec2 kBrushProbeParked{50000, 5000};
 
 constexpr int kMagnifierZ = 600;
@@ -61,10 +62,10 @@ std::vector<std::string> squeezeFrames() {
 
 // --- tweezers ------------------------------------------------------------------------------------
 
-void SpaScene::tweezersMoved() {
+void SpaScene::tweezersMoved(int) {
   trayPage = 5;
   twizzer->setPosition(nearTouch(-50, 20));
-  twizzerDott->setPosition(nearTouch(-130, 45));
+  twizzerDott->setPosition(nearTouch(kTweezersProbe));
   closeEyes->setVisible(true);
   for (eng::Sprite* hair : cuts) {
     if (!meets(hair, twizzerDott)) continue;
@@ -75,7 +76,7 @@ void SpaScene::tweezersMoved() {
   }
 }
 
-void SpaScene::tweezersEnded() {
+void SpaScene::tweezersEnded(int) {
   openEyes();
   twizzer->play(eng::slowIn(eng::moveTo(kToolBackSeconds, design(kTweezersRest))));
   heldTool = 0;
@@ -89,11 +90,11 @@ void SpaScene::loadparticals() {
 
 // --- pimple tool -------------------------------------------------------------------------------
 
-void SpaScene::pimpleToolMoved() {
+void SpaScene::pimpleToolMoved(int) {
   trayPage = 5;
   pimpleRemoverOnDesk->setVisible(false);
   pimpleHand->setPosition(nearTouch(60, 10));
-  pimpleDott->setPosition(nearTouch(120, -10));
+  pimpleDott->setPosition(nearTouch(kPimpleProbe));
   shutEyes();
 
   // One pimple at a time: until the one flagged has left the face, the probe starts no other,
@@ -111,7 +112,7 @@ void SpaScene::pimpleToolMoved() {
   }
 }
 
-void SpaScene::pimpleToolEnded() {
+void SpaScene::pimpleToolEnded(int) {
   openEyes();
   pimpleRemoverOnDesk->setVisible(true);
   pimpleHand->setPosition(design(kHandParked));
@@ -153,10 +154,10 @@ void SpaScene::pimple_resume_method(float) {
 
 // --- powder brush ------------------------------------------------------------------------------
 
-void SpaScene::powderMoved() {
+void SpaScene::powderMoved(int) {
   trayPage = 7;
   powderBrush->setPosition(nearTouch(-10, 50));
-  dottSprite->setPosition(nearTouch(-15, 100));
+  dottSprite->setPosition(nearTouch(kPowderProbe));
   shutEyes();
 
   for (int n = 1; n <= kPimples; ++n) {
@@ -173,7 +174,7 @@ void SpaScene::powderMoved() {
   }
 }
 
-void SpaScene::powderEnded() {
+void SpaScene::powderEnded(int) {
   dottSprite->setPosition(design(kBrushProbeParked));
   powderBrush->setPosition(design(kBrushRest));
   openEyes();

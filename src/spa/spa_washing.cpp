@@ -1,6 +1,6 @@
 // The washing tools of tray pages 1 to 4: soap and lotions rubbed on, showers that wash them off
-// and wet the face, towels that dry it, and the star burst of a finished step. The four pages are
-// one table; the soap's differences from the lotions are columns of it.
+// and wet the face, towels that dry it, and the star burst of a finished step. Each function works
+// over one washing page's row (spa_tables.cpp).
 #include <algorithm>
 
 #include "engine/core/action.h"
@@ -8,68 +8,16 @@
 #include "engine/core/particles.h"
 #include "engine/core/sprite.h"
 #include "spa_scene.h"
+#include "spa_tables.h"
 #include "spa_tools.h"
 #include "src/base/globals.h"
 #include "src/base/sound.h"
 
 namespace game {
 
+using namespace spa;
+
 namespace {
-
-using S = SpaScene;
-using spa::ToolKind;
-
-struct WashPage {
-  int page;
-  eng::Sprite* S::*layer;  // built by the rub tool, washed off by the shower
-  int S::*done;
-
-  // Rubbing: the soap, or the page's lotion applier.
-  int rubCode;
-  eng::Sprite* S::*rubArea;
-  eng::Sprite* S::*rubAreaToo;  // a second node that picks it up, or none
-  eng::Sprite* S::*rubInHand;
-  eng::Sprite* S::*rubLeftBehind;  // hidden while the tool is in the hand, or none
-  bool rubJumpsToFinger;           // already at the finger when picked up
-  bool rubKeepsPage;               // moving it sets trayPage to this page
-  eng::Vec2 rubRest;
-  bool rubSlidesHome;  // slides back to its rest place, rather than jumping there
-
-  // Showering.
-  int showerCode;
-  eng::Sprite* S::*shower;
-  eng::ParticleSystem* S::*water;
-  bool showerHidesOpenEyes;
-  int S::*soundOn;
-  unsigned S::*soundId;
-
-  // Drying.
-  int towelCode;
-  eng::Sprite* S::*towel;
-  eng::Sprite* S::*towelInHand;
-  float towelFallY;
-};
-
-// clang-format off
-const WashPage kWashPages[] = {
-  {1, &S::soapMask, &S::soapMaskDone,
-   1, &S::soapDown, nullptr, &S::soapUp, &S::soapDown, false, false, {50000, 50000}, false,
-   2, &S::shower1, &S::showerWater1, false, &S::showerSoundOn1, &S::showerSoundId1,
-   3, &S::towel1, &S::towelOpen1, -1000},
-  {2, &S::lotionMask1, &S::lotionMask1Done,
-   4, &S::lotion1, &S::lotionApplier1, &S::lotionApplier1, nullptr, true, true, {200, 120}, true,
-   5, &S::shower2, &S::showerWater2, true, &S::showerSoundOn2, &S::showerSoundId2,
-   6, &S::towel2, &S::towelOpen2, -600},
-  {3, &S::lotionMask2, &S::lotionMask2Done,
-   7, &S::lotion2, &S::lotionApplier2, &S::lotionApplier2, nullptr, true, true, {200, 120}, true,
-   8, &S::shower3, &S::showerWater3, false, &S::showerSoundOn3, &S::showerSoundId3,
-   9, &S::towel3, &S::towelOpen3, -600},
-  {4, &S::lotionMask3, &S::lotionMask3Done,
-   101, &S::lotion3, &S::lotionApplier3, &S::lotionApplier3, nullptr, true, true, {200, 120}, true,
-   102, &S::shower4, &S::showerWater4, false, &S::showerSoundOn4, &S::showerSoundId4,
-   103, &S::towel4, &S::towelOpen4, -600},
-};
-// clang-format on
 
 constexpr int kInHandZ = 500;
 constexpr int kShowerBackZ = 600;
@@ -89,11 +37,11 @@ constexpr eng::Vec2 kJetParked{2000, 2000};  // layer point, as it stands
 namespace spa {
 
 ToolRef washingTool(int code) {
-  for (int row = 0; row < static_cast<int>(std::size(kWashPages)); ++row) {
+  for (int row = 0; row < static_cast<int>(kWashPages.size()); ++row) {
     const WashPage& page = kWashPages[row];
-    if (code == page.rubCode) return {ToolKind::Rub, row};
-    if (code == page.showerCode) return {ToolKind::Shower, row};
-    if (code == page.towelCode) return {ToolKind::Towel, row};
+    if (code == page.rub.code) return {ToolKind::Rub, row};
+    if (code == page.shower.code) return {ToolKind::Shower, row};
+    if (code == page.towel.code) return {ToolKind::Towel, row};
   }
   return {};
 }
@@ -102,21 +50,21 @@ ToolRef washingTool(int code) {
 
 void SpaScene::pickWashingTools(int row) {
   const WashPage& p = kWashPages[row];
-  if (touched(this->*p.rubArea) || (p.rubAreaToo && touched(this->*p.rubAreaToo))) {
-    eng::Sprite* tool = this->*p.rubInHand;
+  if (touched(this->*p.rub.area) || (p.rub.areaToo && touched(this->*p.rub.areaToo))) {
+    eng::Sprite* tool = this->*p.rub.inHand;
     tool->setDepth(kInHandZ);
-    if (p.rubJumpsToFinger) tool->setPosition(touchPoint);
-    heldTool = p.rubCode;
+    if (p.rub.jumpsToFinger) tool->setPosition(touchPoint);
+    heldTool = p.rub.code;
   }
-  if (touched(this->*p.shower)) {
+  if (touched(this->*p.shower.shower)) {
     showerBack->setDepth(kShowerBackZ);
-    (this->*p.water)->setDepth(kShowerWaterZ);
-    heldTool = p.showerCode;
+    (this->*p.shower.water)->setDepth(kShowerWaterZ);
+    heldTool = p.shower.code;
   }
-  if (touched(this->*p.towel)) {
-    eng::Sprite* towel = this->*p.towelInHand;
+  if (touched(this->*p.towel.towel)) {
+    eng::Sprite* towel = this->*p.towel.inHand;
     towel->setDepth(kInHandZ);
-    heldTool = p.towelCode;
+    heldTool = p.towel.code;
     towel->setPosition(touchPoint);
     closeEyes->setVisible(true);
     playSound("towel touch.mp3");
@@ -125,10 +73,10 @@ void SpaScene::pickWashingTools(int row) {
 
 void SpaScene::rubMoved(int row) {
   const WashPage& p = kWashPages[row];
-  eng::Sprite* tool = this->*p.rubInHand;
+  eng::Sprite* tool = this->*p.rub.inHand;
   eng::Sprite* layer = this->*p.layer;
-  if (p.rubKeepsPage) trayPage = p.page;
-  if (p.rubLeftBehind) (this->*p.rubLeftBehind)->setVisible(false);
+  if (p.rub.keepsPage) trayPage = p.page;
+  if (p.rub.leftBehind) (this->*p.rub.leftBehind)->setVisible(false);
   tool->setPosition(touchPoint);
   closeEyes->setVisible(true);
   layer->setDepth(kLayerOnFaceZ);
@@ -144,12 +92,12 @@ void SpaScene::rubMoved(int row) {
 
 void SpaScene::rubEnded(int row) {
   const WashPage& p = kWashPages[row];
-  eng::Sprite* tool = this->*p.rubInHand;
-  if (p.rubLeftBehind) (this->*p.rubLeftBehind)->setVisible(true);
-  if (p.rubSlidesHome)
-    tool->play(eng::slowIn(eng::moveTo(kToolBackSeconds, design(p.rubRest))));
+  eng::Sprite* tool = this->*p.rub.inHand;
+  if (p.rub.leftBehind) (this->*p.rub.leftBehind)->setVisible(true);
+  if (p.rub.slidesHome)
+    tool->play(eng::slowIn(eng::moveTo(kToolBackSeconds, design(p.rub.rest))));
   else
-    tool->setPosition(design(p.rubRest));
+    tool->setPosition(design(p.rub.rest));
   heldTool = 0;
   openEyes();
 }
@@ -158,16 +106,16 @@ void SpaScene::showerMoved(int row) {
   const WashPage& p = kWashPages[row];
   eng::Sprite* layer = this->*p.layer;
   trayPage = p.page;
-  (this->*p.shower)->setVisible(false);
+  (this->*p.shower.shower)->setVisible(false);
   showerBack->setVisible(true);
   showerBack->setPosition(nearTouch(-20, 45));
-  (this->*p.water)->setPosition(nearTouch(-50, 78));
-  if (p.showerHidesOpenEyes) eyes041->setVisible(false);
+  (this->*p.shower.water)->setPosition(nearTouch(-50, 78));
+  if (p.shower.hidesOpenEyes) eyes041->setVisible(false);
   closeEyes->setVisible(true);
 
-  if (MUSIC == 1 && this->*p.soundOn == 0) {
-    this->*p.soundOn = 1;
-    this->*p.soundId = eng::audio().playSound("Shower.mp3", true, 1.0f, 0.0f, 1.0f);
+  if (MUSIC == 1 && this->*p.shower.soundOn == 0) {
+    this->*p.shower.soundOn = 1;
+    this->*p.shower.soundId = eng::audio().playSound("Shower.mp3", true, 1.0f, 0.0f, 1.0f);
   }
   const bool overLayer = touched(layer);
   if (overLayer) layer->setOpacity(std::max(0, layer->opacity() - kLayerStep));
@@ -188,29 +136,29 @@ void SpaScene::showerMoved(int row) {
 
 void SpaScene::showerEnded(int row) {
   const WashPage& p = kWashPages[row];
-  (this->*p.shower)->setVisible(true);
+  (this->*p.shower.shower)->setVisible(true);
   showerBack->setVisible(false);
-  (this->*p.water)->setPosition(kJetParked);
+  (this->*p.shower.water)->setPosition(kJetParked);
   heldTool = 0;
   openEyes();
-  if (this->*p.soundOn == 1) {
-    this->*p.soundOn = 0;
-    eng::audio().stopSound(this->*p.soundId);
+  if (this->*p.shower.soundOn == 1) {
+    this->*p.shower.soundOn = 0;
+    eng::audio().stopSound(this->*p.shower.soundId);
   }
 }
 
 void SpaScene::silenceShowersNotHeld() {
   for (const WashPage& p : kWashPages) {
-    if (heldTool == p.showerCode || this->*p.soundOn != 1) continue;
-    this->*p.soundOn = 0;
-    eng::audio().stopSound(this->*p.soundId);
+    if (heldTool == p.shower.code || this->*p.shower.soundOn != 1) continue;
+    this->*p.shower.soundOn = 0;
+    eng::audio().stopSound(this->*p.shower.soundId);
   }
 }
 
 void SpaScene::towelMoved(int row) {
   const WashPage& p = kWashPages[row];
   trayPage = p.page;
-  (this->*p.towelInHand)->setPosition(touchPoint);
+  (this->*p.towel.inHand)->setPosition(touchPoint);
   for (eng::Sprite* drop : waterDrops) {
     if (drop->opacity() == 0) break;
     drop->setOpacity(std::max(0, drop->opacity() - kDropStep));
@@ -220,16 +168,15 @@ void SpaScene::towelMoved(int row) {
 
 void SpaScene::towelEnded(int row) {
   const WashPage& p = kWashPages[row];
-  eng::Sprite* towel = this->*p.towelInHand;
-  const eng::Vec2 fallen{towel->position().x, p.towelFallY * scaleY};
+  eng::Sprite* towel = this->*p.towel.inHand;
+  const eng::Vec2 fallen{towel->position().x, p.towel.fallY * scaleY};
   towel->play(eng::slowIn(eng::moveTo(kToolBackSeconds, fallen)));
   heldTool = 0;
   openEyes();
 }
 
 void SpaScene::ParticalCleanStars() {
-  cleanStars = addParticles("cleanStars", "Clean Stars.plist", design(384, 490), 100);
-  cleanStars->setScale(scaleY);
+  buildLayout<SpaScene>(*this, kCleanStars);
 }
 
 }  // namespace game

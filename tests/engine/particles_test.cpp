@@ -283,6 +283,7 @@ TEST_F(ParticlesTest, MalformedListsAreRefusedWithAReason) {
       {"<plist><dict><real>1</real></dict></plist>", "no key"},
       {"<plist><dict><key>a</key><key>b</key><real>1</real></dict></plist>", "no value"},
       {"<plist><dict>junk<key>a</key><real>1</real></dict></plist>", "stray text"},
+      {"<plist><dict><key>speed</key><number>1</number></dict></plist>", "unknown element"},
       {"<plist><dict><key>speed</key><string>fast</string></dict></plist>", "number"},
       {"<plist><dict><key>speed</key><real>nan</real></dict></plist>", "range"},
       {"<plist><dict><key>speed</key><real>1e300</real></dict></plist>", "range"},
@@ -333,6 +334,38 @@ TEST_F(ParticlesTest, MissingKeysGetDefaultsAndTheRateFollowsFromTheLifespan) {
   EXPECT_FLOAT_EQ(config.duration, -1);
   EXPECT_FLOAT_EQ(config.finishSize, -1);
   EXPECT_TRUE(config.textureImageData.empty());
+}
+
+// Editors spell two keys two ways, and write <true/> and <false/> where a number belongs; each
+// spelling and each boolean lands in the same field.
+TEST_F(ParticlesTest, AliasKeysAndBooleansAreRead) {
+  struct Case {
+    const char* key;
+    std::string value;
+    float (*field)(const eng::ParticleConfig&);
+    float expected;
+  };
+  auto radial = [](const eng::ParticleConfig& c) { return c.radialAccelVariance; };
+  auto tangential = [](const eng::ParticleConfig& c) { return c.tangentialAccelVariance; };
+  auto speed = [](const eng::ParticleConfig& c) { return c.speed; };
+  auto mode = [](const eng::ParticleConfig& c) { return static_cast<float>(c.mode); };
+  const Case cases[] = {
+      {"radialAccelerationVariance", real(3), radial, 3},
+      {"radialAccelVariance", real(4), radial, 4},
+      {"tangentialAccelerationVariance", real(5), tangential, 5},
+      {"tangentialAccelVariance", real(6), tangential, 6},
+      {"speed", "<true/>", speed, 1},
+      {"speed", "<false/>", speed, 0},
+      {"emitterType", "<true/>", mode, static_cast<float>(eng::ParticleConfig::Mode::Radius)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.value);
+    eng::ParticleConfig config;
+    config.speed = 40;
+    std::string error;
+    ASSERT_TRUE(parse(plist({{c.key, c.value}}), config, error)) << error;
+    EXPECT_FLOAT_EQ(c.field(config), c.expected);
+  }
 }
 
 TEST_F(ParticlesTest, TextureNamesOutsideTheAssetFoldersAreRefused) {

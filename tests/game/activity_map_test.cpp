@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "src/base/globals.h"
 #include "src/dressup/dress_up_scene.h"
 #include "src/makeup/make_up_scene.h"
+#include "src/spa/spa_scene.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -164,6 +166,106 @@ TEST_F(ActivityMapTest, WardrobeCategoriesStepThroughTheirLooks) {
     // One more tap wraps round to the first look.
     h.tap(category.openerAt.x, category.openerAt.y);
     EXPECT_EQ(look(), first);
+  }
+}
+
+// What each spa tool changes when dragged from its rest to its working point: a reading that must
+// go up (or down) across the drag, and the tool to use first where the work needs one.
+struct SpaEffect {
+  float (*read)(testkit::Harness& h);
+  int direction;  // +1 up, -1 down
+  const char* first = nullptr;
+};
+
+float opacityOf(testkit::Harness& h, const char* name) {
+  const eng::Node* n = h.node(name);
+  return n ? n->opacity() : -1;
+}
+float shownOf(testkit::Harness& h, const char* name) {
+  const eng::Node* n = h.node(name);
+  return n && n->isVisible() ? 1 : 0;
+}
+
+const std::map<std::string, SpaEffect>& spaEffects() {
+  static const std::map<std::string, SpaEffect> effects = {
+      {"soapDown", {[](testkit::Harness& h) { return opacityOf(h, "soapMask"); }, +1}},
+      {"lotion1", {[](testkit::Harness& h) { return opacityOf(h, "lotionMask1"); }, +1}},
+      {"lotion2", {[](testkit::Harness& h) { return opacityOf(h, "lotionMask2"); }, +1}},
+      {"lotion3", {[](testkit::Harness& h) { return opacityOf(h, "lotionMask3"); }, +1}},
+      {"shower1", {[](testkit::Harness& h) { return opacityOf(h, "waterDrops[0]"); }, +1}},
+      {"shower2", {[](testkit::Harness& h) { return opacityOf(h, "waterDrops[0]"); }, +1}},
+      {"shower3", {[](testkit::Harness& h) { return opacityOf(h, "waterDrops[0]"); }, +1}},
+      {"shower4", {[](testkit::Harness& h) { return opacityOf(h, "waterDrops[0]"); }, +1}},
+      {"towel1",
+       {[](testkit::Harness& h) { return opacityOf(h, "waterDrops[0]"); }, -1, "shower1"}},
+      {"towel2",
+       {[](testkit::Harness& h) { return opacityOf(h, "waterDrops[0]"); }, -1, "shower2"}},
+      {"towel3",
+       {[](testkit::Harness& h) { return opacityOf(h, "waterDrops[0]"); }, -1, "shower3"}},
+      {"towel4",
+       {[](testkit::Harness& h) { return opacityOf(h, "waterDrops[0]"); }, -1, "shower4"}},
+      {"twizzer",
+       {[](testkit::Harness& h) {
+          float y = 0;
+          for (int n = 0; n < 8; ++n)
+            y += h.node("cuts[" + std::to_string(n) + "]")->position().y;
+          return y;
+        },
+        -1}},
+      {"pimpleRemoverOnDesk",
+       {[](testkit::Harness& h) { return h.node("magnifyer") ? 1.0f : 0.0f; }, +1}},
+      {"cuke1", {[](testkit::Harness& h) { return shownOf(h, "cukeTake1"); }, +1}},
+      {"cuke2", {[](testkit::Harness& h) { return shownOf(h, "cukeTake2"); }, +1}},
+      {"steamer", {[](testkit::Harness& h) { return opacityOf(h, "dirtyFace2"); }, -1}},
+      {"darkspotDesk1", {[](testkit::Harness& h) { return shownOf(h, "eyePouch1"); }, +1}},
+      {"darkspotDesk2", {[](testkit::Harness& h) { return shownOf(h, "eyePouch2"); }, +1}},
+      {"powderBrush",
+       {[](testkit::Harness& h) { return opacityOf(h, "acneShadows[1]"); }, -1,
+        "pimpleRemoverOnDesk"}},
+  };
+  return effects;
+}
+
+TEST_F(ActivityMapTest, SpaPagesHoldTheirItems) {
+  map = game::SpaScene::activityMap();
+  EXPECT_EQ(map.firstPage, 1);
+  EXPECT_EQ(map.pages.size(), 7u);
+  enter(game::SpaScene::createScene());
+  checkPages();
+}
+
+TEST_F(ActivityMapTest, SpaToolsRestAndWorkWhereTheMapSays) {
+  map = game::SpaScene::activityMap();
+  ASSERT_EQ(map.tools.size(), spaEffects().size());
+  auto find = [&](const std::string& name) -> const game::ToolMap* {
+    for (const game::ToolMap& t : map.tools)
+      if (t.node == name) return &t;
+    return nullptr;
+  };
+  auto use = [&](const game::ToolMap& tool) {
+    toPage(tool.page);
+    EXPECT_EQ(node(tool.node)->position(), tool.rest) << tool.node << " rests elsewhere";
+    h.drag(tool.rest.x, tool.rest.y, tool.work.x, tool.work.y, 40);
+  };
+  for (const game::ToolMap& tool : map.tools) {
+    SCOPED_TRACE(tool.node);
+    auto effect = spaEffects().find(tool.node);
+    ASSERT_NE(effect, spaEffects().end());
+    EXPECT_EQ(tool.use, game::ToolMap::Use::Drag);
+    enter(game::SpaScene::createScene());
+    if (const char* first = effect->second.first) {
+      use(*find(first));
+      h.wait(3.5f);  // past any show the first tool starts
+    }
+    toPage(tool.page);
+    const float before = effect->second.read(h);
+    use(tool);
+    h.wait(1.5f);
+    const float after = effect->second.read(h);
+    if (effect->second.direction > 0)
+      EXPECT_GT(after, before);
+    else
+      EXPECT_LT(after, before);
   }
 }
 

@@ -90,6 +90,34 @@ TEST(HeadlessEvents, JsonEscapesEveryAwkwardCharacter) {
             R"({"log":"say \"hi\"\\\n\t\u0001 café \ufffd!","tag":"t\"ag","level":"warn"})");
 }
 
+// Every control character has an escape JSON readers accept: the short ones where JSON has
+// them, \u00XX for the rest and for DEL.
+TEST(HeadlessEvents, ControlCharactersGetTheirJsonEscapes) {
+  struct Case {
+    const char* text;
+    const char* json;
+  };
+  const Case cases[] = {{"a\rb", R"("a\rb")"}, {"\b", R"("\b")"},       {"\f", R"("\f")"},
+                        {"\r\n", R"("\r\n")"}, {"\x1f", R"("\u001f")"}, {"\x7f", R"("\u007f")"}};
+  for (const Case& c : cases) {
+    std::string out;
+    eng::headless::appendJsonString(out, c.text);
+    EXPECT_EQ(out, c.json) << c.json;
+  }
+}
+
+// A line longer than the formatter's own buffer of 512 bytes arrives whole, not cut.
+TEST(HeadlessEvents, LogLinesOfAnyLengthArriveWhole) {
+  HeadlessHost host({768, 1024}, {});
+  for (std::size_t length : {511u, 512u, 513u, 100000u}) {
+    host.clearEvents();
+    const std::string text(length, 'x');
+    eng::logWrite(eng::LogPriority::Info, "tag", "%s", text.c_str());
+    ASSERT_EQ(host.events().size(), 1u) << length;
+    EXPECT_EQ(host.events()[0].name, text) << length;
+  }
+}
+
 TEST(HeadlessEvents, NumbersAreShortestAndWholeValuesBare) {
   struct Case {
     float value;

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -140,21 +141,34 @@ TEST_F(MixerAudioTest, MissingSoundIsReportedOnceAndStillGetsAnId) {
   EXPECT_NE(problems[1].find("no_such_music.mp3"), std::string::npos);
 }
 
+// No audio system at all (a driver that does not exist), and one that starts but whose device
+// cannot be opened (SDL's disk device writing into a folder that is not there): both leave the
+// game silent after one line, and every call after is harmless.
 TEST_F(MixerAudioTest, NoDeviceMeansSilenceAndOneLine) {
-  open("no_such_driver");
-  EXPECT_FALSE(audio->isOpen());
-  ASSERT_EQ(problems.size(), 1u);
-  EXPECT_NE(problems[0].find("silent"), std::string::npos) << problems[0];
-  audio->playMusic("BG.mp3", true);
-  unsigned a = audio->playSound("Shower.mp3", true, 1, 0, 1);
-  unsigned b = audio->playSound("Shower.mp3", true, 1, 0, 1);
-  audio->stopSound(a);
-  audio->pauseSounds();
-  audio->resumeSounds();
-  audio->setSoundVolume(0.5f);
-  EXPECT_NE(a, 0u);
-  EXPECT_NE(a, b);
-  EXPECT_EQ(problems.size(), 1u);
+  const std::filesystem::path missing = std::filesystem::temp_directory_path() /
+                                        ("mixer-test-" + std::to_string(getpid())) / "absent";
+  setenv("SDL_DISKAUDIOFILE", (missing / "out.raw").c_str(), 1);
+  for (const char* driver : {"no_such_driver", "disk"}) {
+    SCOPED_TRACE(driver);
+    problems.clear();
+    open(driver);
+    EXPECT_FALSE(audio->isOpen());
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("silent"), std::string::npos) << problems[0];
+    audio->playMusic("BG.mp3", true);
+    unsigned a = audio->playSound("Shower.mp3", true, 1, 0, 1);
+    unsigned b = audio->playSound("Shower.mp3", true, 1, 0, 1);
+    audio->stopSound(a);
+    audio->pauseSounds();
+    audio->resumeSounds();
+    audio->setSoundVolume(0.5f);
+    EXPECT_NE(a, 0u);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(problems.size(), 1u);
+    audio.reset();
+  }
+  unsetenv("SDL_DISKAUDIOFILE");
+  EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "tests/support/shell.h"
 
@@ -85,6 +87,54 @@ TEST(Monkey, TheSameSeedGivesTheSameRunAndAnotherSeedAnother) {
   EXPECT_NE(a.out.find("\"violations\":0"), std::string::npos) << a.out;
   EXPECT_EQ(repeatable(a.out), repeatable(b.out));
   EXPECT_NE(repeatable(a.out), repeatable(c.out));
+}
+
+// The stream of a seed is the same with every compiler and library: no two draws share one
+// call's arguments, whose order of evaluation C++ leaves open. The first events of one seed are
+// written down here, so that a build that orders them otherwise fails.
+TEST(Monkey, TheFirstEventsOfASeedAreTheSameEverywhere) {
+  const fs::path script =
+      fs::temp_directory_path() / ("monkey-pinned-" + std::to_string(getpid()) + ".script");
+  Outcome r = makeover("--headless --monkey 30 --seed 20261223 --record '" + script.string() + "'");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::ifstream in(script);
+  // The events follow the recording's two lines of set-up (its comment and "overlay off").
+  std::vector<std::string> events;
+  int number = 0;
+  for (std::string line; std::getline(in, line);)
+    if (++number > 2 && !line.empty() && line[0] != '#') events.push_back(line);
+  fs::remove(script);
+  const std::vector<std::string> expected = {
+      "down 18 115 0",  "move 94 152 0",  "frames 1",       "move 178 185 0", "frames 1",
+      "move 258 221 0", "move 337 257 0", "frames 1",       "move 418 292 0", "frames 1",
+      "move 499 325 0", "frames 1",       "move 577 359 0", "frames 1",       "move 511 330 0",
+      "move 661 325 0", "move 395 337 0", "move 699 86 0",  "frames 1",       "move 525 177 0",
+      "move 417 327 0", "move 651 622 0", "move 687 92 0",  "move 598 533 0", "move 382 408 0",
+      "move 380 362 0", "move 588 241 0", "move 648 597 0", "frames 1",       "move 349 220 0",
+  };
+  EXPECT_EQ(events, expected);
+}
+
+// Errands carry visits to every timed show of the spa and to the tools of its last tray pages,
+// which random play alone hardly ever reached; the summary lists every tool, show and tray page,
+// with a nought for what was missed.
+TEST(Monkey, ErrandsReachEveryTimedShowAndTheLastTrayPages) {
+  Outcome r = makeover("--headless --monkey 60000 --seed 3");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::map<std::string, int> shows = counts(r.out, "shows");
+  EXPECT_EQ(shows.size(), 4u) << r.out;
+  for (const auto& [show, n] : shows)
+    EXPECT_GT(n, 0) << show;
+  std::map<std::string, int> tools = counts(r.out, "tools");
+  EXPECT_EQ(tools.size(), 26u) << r.out;  // twenty in the spa, six at the make-up table
+  for (const char* tool : {"twizzer", "pimpleRemoverOnDesk", "cuke1", "cuke2", "steamer",
+                           "darkspotDesk1", "darkspotDesk2", "powderBrush"})
+    EXPECT_GT(tools[std::string("SpaScene ") + tool], 0) << tool;
+  const std::map<std::string, int> pages = counts(r.out, "trayPages");
+  EXPECT_EQ(pages.size(), 11u) << r.out;  // seven spa pages, four make-up pages
+  for (const auto& [page, n] : pages)
+    EXPECT_GT(n, 0) << page;
+  EXPECT_GT(counts(r.out, "nodesTouched")["SpaScene"], 0);
 }
 
 // The recording is a scenario script: run through the runner it shows the screens the monkey

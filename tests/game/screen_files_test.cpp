@@ -20,6 +20,7 @@
 #include "src/base/screen_files.h"
 #include "src/dressup/dress_up_scene.h"
 #include "src/makeup/make_up_scene.h"
+#include "src/spa/spa_scene.h"
 #include "tests/support/harness.h"
 
 namespace {

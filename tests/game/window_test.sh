@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# The desktop player in a virtual X server: the title shows; a press held while the window is
-# resized, and presses in windows of other shapes, land on the same point of the game, and a
-# press on the black bars beside it is no touch; a click on the play button opens the activity
-# select, Escape goes back to the title, and closing the window ends the player. Debug lines
-# reach the terminal only with --log debug. Then Back on the title asks whether to leave while
-# the game goes on moving behind the question: Escape and Return both stay, "Leave" ends it.
-# Last, a signal that asks it to end (SIGTERM, SIGINT, SIGHUP) ends it at once through its own
-# shutdown, while it plays and while the question is open, leaving no process of the box behind.
+# The desktop player in a virtual X server: the title shows, and debug lines reach the terminal
+# only with --log debug; a drag cut short by hiding the window (as minimising does) ends its touch
+# where the mouse had moved, the game goes to the background and comes back when the window shows
+# again; a press held while the window is resized, and presses in windows of other shapes, land on
+# the same point of the game, and a press on the black bars beside it is no touch; a click on the
+# play button opens the activity select, and the spa's camera button keeps a photo in the
+# pictures folder; Escape goes back to the title, and closing the window ends the player. Then Back on the title asks whether to leave while the game goes on moving
+# behind the question: Escape and Return both stay, "Leave" ends it. Without --surface the window
+# fits the display. Last, a signal that asks it to end (SIGTERM, SIGINT, SIGHUP) ends
+# it at once through its own shutdown, while it plays and while the question is open, leaving no
+# process of the box behind.
 # Usage: window_test.sh MAKEOVER WINDOW_CLOSE. Exits 77 (skipped) only where Xvfb is missing.
 set -u
 
@@ -73,13 +76,19 @@ by=$(sed -E 's/.*"y":([-0-9.e]+).*/\1/' <<<"$dump")
 read -r px py < <(awk -v x="$bx" -v y="$by" -v h="$surface_h" \
   'BEGIN { s = h / 1024; printf "%d %d\n", x * s, (1024 - y) * s }')
 
-# Starts the player (extra arguments go to it), waits for the title and sets $game and $wid. No
-# sound card is needed: the dummy driver opens and plays into nothing. A shell starts background
-# jobs with SIGINT ignored, which the player keeps; here it gets the signal as a terminal's
-# foreground job would. Photos, should any be taken, go to the test's own folder.
+# Starts the player (at the test's surface size, or fitted to the display with "fit"; further
+# arguments go to it), waits for the title and sets $game and $wid. No sound card is needed: the
+# dummy driver opens and plays into nothing. A shell starts background jobs with SIGINT ignored,
+# which the player keeps; here it gets the signal as a terminal's foreground job would. Photos,
+# should any be taken, go to the test's own folder.
 start_player() {
+  local options=(--surface "${surface_w}x${surface_h}")
+  if [ "${1:-}" = fit ]; then
+    options=()
+    shift
+  fi
   SDL_AUDIODRIVER=dummy XDG_PICTURES_DIR="$work/pictures" env --default-signal=INT \
-    "$makeover" --surface "${surface_w}x${surface_h}" "$@" 2>"$work/player.log" &
+    "$makeover" "${options[@]}" "$@" 2>"$work/player.log" &
   game=$!
   wait_for_log 'screen HelloWorld$' 1
   wid=""
@@ -105,6 +114,24 @@ wait_for_exit() {
   [ "$status" -eq "$want" ] || fail "the player exited with status $status after $1, not $want"
 }
 
+press_in() {
+  xdotool windowfocus --sync "$1"
+  xdotool key "$2"
+}
+
+# The message box the player opens: the other top-level window named like the player's.
+message_box() {
+  local main box
+  main=$(printf '0x%x' "$wid")
+  for _ in $(seq 100); do
+    box=$(xwininfo -root -children |
+      awk -v main="$main" '$1 ~ /^0x/ && $1 != main && /"makeover"/ { print $1; exit }')
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] && echo "$box"
+}
+
 # Resizes the window and waits until it has the size asked for.
 resize_to() {
   xdotool windowsize "$wid" "$1" "$2"
@@ -126,47 +153,58 @@ window_moves() {
   awk -v c="${changed:-0}" 'BEGIN { exit !(c > 0) }'
 }
 
-press_in() {
-  xdotool windowfocus --sync "$1"
-  xdotool key "$2"
-}
-
-# The message box the player opens: the other top-level window named like the player's.
-message_box() {
-  local main box
-  main=$(printf '0x%x' "$wid")
-  for _ in $(seq 100); do
-    box=$(xwininfo -root -children |
-      awk -v main="$main" '$1 ~ /^0x/ && $1 != main && /"makeover"/ { print $1; exit }')
-    [ -n "$box" ] && break
-    sleep 0.1
-  done
-  [ -n "$box" ] && echo "$box"
+window_size() {
+  xdotool getwindowgeometry "$wid" | awk '/Geometry/ { split($2, a, "x"); print a[1], a[2] }'
 }
 
 start_player --log debug
 grep -q '^D/main: app_init$' "$work/player.log" || fail "--log debug shows no debug line"
-read -r ww wh < <(xdotool getwindowgeometry "$wid" | awk '/Geometry/ { split($2, a, "x"); print a[1], a[2] }')
+read -r ww wh < <(window_size)
 if [ "$ww" != "$surface_w" ] || [ "$wh" != "$surface_h" ]; then
   fail "window is ${ww}x${wh}, not ${surface_w}x${surface_h}"
 fi
 
-# The title writes where each touch ended, in its own space. Window (300, 200) of 600 x 800 is
-# the design point (384, 768), clear of every button. Held down while the window grows wider
-# and let go at the same point of the game, now 150 pixels further right, the touch ends there.
+# A drag on the title, away from the play button, cut short by hiding the window: the touch ends
+# at the last point the mouse moved to (the title logs where a touch ends, in design units).
+xdotool mousemove --window "$wid" 60 700 mousedown 1
+xdotool mousemove --window "$wid" 90 650
+sleep 0.3
+xdotool mousemove --window "$wid" 120 600
+sleep 0.3
+xdotool windowunmap --sync "$wid"
+wait_for_log 'desktop: background$' 1
+ended=$(grep -o 'x==>[-0-9.]*,y==>[-0-9.]*' "$work/player.log" | tail -1)
+[ -n "$ended" ] || fail "the drag's touch did not end when the window was hidden"
+awk -v line="$ended" -v h="$surface_h" 'BEGIN {
+  split(line, v, /[=>,y]+/); s = 1024 / h
+  exit !(v[2] > 120 * s - 2 && v[2] < 120 * s + 2 && v[3] > (h - 600) * s - 2 && v[3] < (h - 600) * s + 2)
+}' || fail "the drag's touch ended at $ended, not where the mouse had moved"
+xdotool windowmap --sync "$wid"
+wait_for_log 'desktop: foreground$' 1
+# The button goes up over the window again, so that SDL does not take the next press for a
+# button already down.
+xdotool mousemove --window "$wid" 120 600 mouseup 1
+[ "$(grep -c 'desktop: background$' "$work/player.log")" -eq 1 ] ||
+  fail "the game went to the background other than once: $(grep -c 'desktop: background$' "$work/player.log")"
+
+# Window (300, 200) of 600 x 800 is the design point (384, 768), clear of every button. Held
+# down while the window grows wider and let go at the same point of the game, now 150 pixels
+# further right, the touch ends there.
 xdotool mousemove --window "$wid" 300 200 mousedown 1
 resize_to 900 800
 xdotool mousemove --window "$wid" 450 200 mouseup 1
 wait_for_log 'x==>384.000000,y==>768.000000' 1
 # The bar left of the game takes no touch.
+touches=$(grep -c -- 'x==>' "$work/player.log")
 xdotool mousemove --window "$wid" 50 400 click 1
 sleep 0.3
-[ "$(grep -c -- 'x==>' "$work/player.log")" -eq 1 ] || fail "a press on the bar reached the game"
+[ "$(grep -c -- 'x==>' "$work/player.log")" -eq "$touches" ] || fail "a press on the bar reached the game"
 # Half as tall: the game at half size, 150 pixels in from either side.
 resize_to 600 400
 xdotool mousemove --window "$wid" 300 100 click 1
 wait_for_log 'x==>384.000000,y==>768.000000' 2
-[ "$(grep -c -- 'x==>' "$work/player.log")" -eq 2 ] || fail "a touch after a resize landed elsewhere"
+[ "$(grep -c -- 'x==>' "$work/player.log")" -eq $((touches + 1)) ] ||
+  fail "a touch after a resize landed elsewhere"
 press_in "$wid" F11
 wait_for_log 'full screen on$' 1
 press_in "$wid" F11
@@ -181,6 +219,21 @@ if command -v import >/dev/null; then
   mean=$(import -window "$wid" -format '%[fx:mean]' info: 2>/dev/null)
   awk -v m="${mean:-0}" 'BEGIN { exit !(m > 0.01) }' || fail "the window looks black (mean $mean)"
 fi
+
+# The spa, and a photo of it with its camera button: a PNG in the pictures folder.
+xdotool mousemove --window "$wid" 300 318 click 1
+wait_for_log 'screen SpaScene$' 1
+sleep 0.3
+xdotool mousemove --window "$wid" 556 45 click 1
+for _ in $(seq 50); do
+  compgen -G "$work/pictures/makeover/photo-*.png" >/dev/null && break
+  sleep 0.1
+done
+photo=$(compgen -G "$work/pictures/makeover/photo-*.png" | head -1)
+[ -n "$photo" ] || fail "the camera button kept no photo in the pictures folder"
+[ "$(head -c 4 "$photo" | od -An -tx1 | tr -d ' ')" = 89504e47 ] || fail "the photo is no PNG"
+press_in "$wid" Escape
+wait_for_log 'screen Level_Screen$' 2
 
 press_in "$wid" Escape
 wait_for_log 'screen HelloWorld$' 2
@@ -210,6 +263,20 @@ read -r bx by bw bh < <(xwininfo -id "$box" |
 xdotool mousemove $((bx + bw * 69 / 100)) $((by + bh * 72 / 100)) click 1
 wait_for_log 'leave the game? yes$' 1
 wait_for_exit "the player chose to leave"
+
+# Without --surface the window is the largest 3:4 one that leaves a tenth of the display free,
+# and no taller than the design's 1024.
+read -r sw sh < <(xdpyinfo | awk '/dimensions:/ { split($2, a, "x"); print a[1], a[2] }')
+read -r fw fh < <(awk -v w="$sw" -v h="$sh" 'BEGIN {
+  fh = int(h * 9 / 10); if (fh > 1024) fh = 1024; fw = int(fh * 3 / 4)
+  if (fw > int(w * 9 / 10)) { fw = int(w * 9 / 10); fh = int(fw * 4 / 3) }
+  print fw, fh }')
+start_player fit
+read -r ww wh < <(window_size)
+[ "$ww" = "$fw" ] && [ "$wh" = "$fh" ] ||
+  fail "without --surface the window is ${ww}x${wh}, not ${fw}x${fh} on a ${sw}x${sh} display"
+"$close_window" "$wid" || fail "could not ask the window to close"
+wait_for_exit "its window closed"
 
 # The processes the player has forked (the box's), one a line.
 children_of() {
@@ -242,6 +309,8 @@ for signal in TERM INT HUP; do
     gone "$pid" || fail "the box's process $pid is left behind after SIG$signal"
   done
 done
-echo "PASS: title, touches through resizes and bars, activity select, back to the title," \
-  "window closed; the game moves behind the question, Escape and Return stay, Leave leaves;" \
+echo "PASS: title, a drag cut short by hiding the window, background and foreground, touches" \
+  "through resizes and bars, activity select, a photo of the spa, back to the title, window" \
+  "closed; the game moves" \
+  "behind the question, Escape and Return stay, Leave leaves; fitted to the display;" \
   "SIGTERM, SIGINT and SIGHUP end it, the box's process too"

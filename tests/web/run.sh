@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser tests: builds the browser version (scripts/web --no-serve), installs playwright-core
 # from npm into the build tree (no browser download: Debian's Chromium drives the tests), and runs
-# every tests/web/*.test.mjs with node's test runner.
+# every tests/web/*.test.mjs with node's test runner (--figures: tests/web/figures.mjs instead).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 web="${MAKEOVER_WEB_BUILD:-build-web}"
@@ -14,4 +14,9 @@ if ! cmp -s tests/web/package.json "$web/tests/package.json" || [ ! -d "$web/tes
 fi
 export MAKEOVER_NODE_MODULES="$(cd "$web/tests/node_modules" && pwd)"
 export MAKEOVER_WEB_SITE="$(cd "$web/site" && pwd)"
+export MAKEOVER_WEB_SCENARIO="$(cd "$web/scenario" && pwd)"
+# The native runner, whose output the browser's must equal (scripts/web built it).
+export MAKEOVER_BINARY="$(cd "${MAKEOVER_BUILD:-build}" && pwd)/makeover"
+# --figures: the figures of docs/performance.md instead of the tests.
+[ "${1:-}" = --figures ] && exec node tests/web/figures.mjs
 exec node --test --test-concurrency=1 tests/web/*.test.mjs

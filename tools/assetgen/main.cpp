@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/file_write.h"
 #include "manifest.h"
 #include "particle_list.h"
 #include "picture.h"
@@ -41,13 +42,8 @@ bool readFile(const fs::path& path, std::string& out) {
 bool writeIfChanged(const fs::path& path, const std::string& bytes, std::string& error) {
   std::string old;
   if (readFile(path, old) && old == bytes) return true;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-  if (!out) {
-    error = "cannot write " + path.string();
-    return false;
-  }
-  return true;
+  // Whole or not at all: a build stopped midway leaves no truncated asset behind.
+  return eng::writeFile(path.string(), bytes, error);
 }
 
 std::string asString(const std::vector<std::uint8_t>& v) {

@@ -1,6 +1,8 @@
 // Monkey mode: a seeded stream of taps, drags, second fingers, keys, lifecycle changes and waits,
-// aimed mostly at the named nodes of the running screen. Every event is a scenario-script line,
-// run through the same parser and runner a script uses, so the recording replays exactly.
+// aimed mostly at the named nodes of the running screen and mixed with errands that carry a
+// visit to its timed shows. Every event is a scenario-script line, run through the same parser
+// and runner a script uses, so the recording replays exactly; every frame is drawn as a host
+// would draw it.
 #include "monkey.h"
 
 #include <malloc.h>
@@ -22,6 +24,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/draw_list.h"
 #include "engine/core/file_write.h"
 #include "engine/core/menu.h"
 #include "engine/core/node.h"
@@ -32,6 +35,7 @@
 #include "engine/host/headless/headless_host.h"
 #include "engine/host/headless/inspect.h"
 #include "engine/host/headless/json_text.h"
+#include "monkey_guide.h"
 #include "runner.h"
 #include "src/base/screen.h"
 #include "src/photo/photo_overlay.h"
@@ -61,6 +65,8 @@ struct Target {
   std::string name;
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   const eng::Node* node = nullptr;
+  int weight = 0;
+  const guide::Tool* tool = nullptr;  // the tool this node is the handle of, if any
 };
 
 struct Spot {
@@ -81,8 +87,13 @@ long residentKiB() {
 // are mapped on their own and counted apart): unlike the resident size it falls again when
 // memory is freed, so growth here is memory the game still holds.
 long heapInUseKiB() {
+#ifdef __GLIBC__
   struct mallinfo2 info = mallinfo2();
   return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+#else
+  // Other C libraries (the browser build's) have no such count; the figure reads 0 there.
+  return 0;
+#endif
 }
 
 bool finite(eng::Vec2 v) {
@@ -113,6 +124,20 @@ std::string lineFor(const char* op, Spot p, int id) {
          std::to_string(id);
 }
 
+Spot rounded(float x, float y) {
+  return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
+}
+
+bool inside(Spot p, const eng::Rect& box) {
+  const float x = static_cast<float>(p.x), y = static_cast<float>(p.y);
+  return x >= box.minX() && x <= box.maxX() && y >= box.minY() && y <= box.maxY();
+}
+
+// Every count of the summary under "screen what", so that one flat object holds all screens.
+std::string keyOf(const char* screen, const std::string& what) {
+  return std::string(screen) + ' ' + what;
+}
+
 class Monkey {
  public:
   Monkey(const Options& options, eng::headless::HeadlessHost& host, eng::FileWriter& recording)
@@ -126,7 +151,9 @@ class Monkey {
   int run();
 
  private:
-  // --- draws, built by hand from the raw 32-bit output so runs repeat on every library ----------
+  // --- draws, built by hand from the raw 32-bit output so runs repeat on every library. Each
+  // draw is a statement of its own or the only draw of an expression: the order in which a
+  // call's arguments are evaluated is left open, and compilers differ in it.
   std::uint32_t below(std::uint32_t n) {
     if (n <= 1) return 0;
     const std::uint32_t limit = UINT32_MAX - UINT32_MAX % n;
@@ -136,16 +163,29 @@ class Monkey {
     } while (r >= limit);
     return r % n;
   }
+  std::uint32_t below(std::size_t n) { return below(static_cast<std::uint32_t>(n)); }
   int between(int lo, int hi) {
     return hi <= lo ? lo : lo + static_cast<int>(below(static_cast<std::uint32_t>(hi - lo + 1)));
   }
-  bool chance(int perMille) { return static_cast<int>(below(1000)) < perMille; }
+  bool chance(int perMille) { return static_cast<int>(below(1000u)) < perMille; }
+  Spot pointIn(int x0, int y0, int x1, int y1) {
+    const int x = between(x0, x1);
+    const int y = between(y0, y1);
+    return {x, y};
+  }
 
   // --- what the screen offers ----------------------------------------------------------------
-  std::vector<Target> targets() const;
-  Spot pointIn(const Target& t) { return {between(t.x0, t.x1), between(t.y0, t.y1)}; }
+  // Targets keep pointers into `tray`, which must outlive them.
+  std::vector<Target> targets(const guide::Tray& tray = guide::Tray{}) const;
+  Spot pointIn(const Target& t) { return pointIn(t.x0, t.y0, t.x1, t.y1); }
   Spot anywhere();
-  Spot aim(const std::vector<Target>& ts);
+  // A point on a named node, chosen by weight; `aimed` is the target, or null for anywhere.
+  Spot aim(const std::vector<Target>& ts, const Target** aimed = nullptr);
+  // A point in the middle of a node's box, in layer units.
+  Spot pointNear(const eng::Node& node, const eng::Layer& layer, float share);
+  // A point on `handle` that lies on none of `others`, so that the touch takes this tool.
+  Spot pointOnHandle(const eng::Node& handle, const eng::Layer& layer,
+                     const std::vector<const eng::Node*>& others);
 
   // --- planning ------------------------------------------------------------------------------
   struct Step {
@@ -158,18 +198,27 @@ class Monkey {
     if (n > 0) push("frames " + std::to_string(n));
   }
   void planGesture();
+  void planRandom(const std::vector<Target>& ts);
   void planTap(Spot p, int id, int holdFrames);
   void planDrag(const std::vector<Target>& ts, bool scrub);
   void planSecondFinger(std::vector<Step>& into);
-  void planSettings();
+  void planSettings(const std::vector<Target>& ts);
   void planColumnItem();
   void planLifecycle();
   void planWait();
   std::string nextLine();
 
+  // --- errands: chains of steps toward a show, kept across a visit -----------------------------
+  bool planErrand(eng::Layer& layer);
+  void planErrandStep(const guide::Step& step, eng::Layer& layer, const guide::Tray& tray,
+                      int page);
+  void endErrand(bool finished);
+
   // --- running and checking ------------------------------------------------------------------
   void send(const std::string& line);
   void observe(const eng::headless::Event& e);
+  void glanceAtScreen();
+  void drawFrame();
   std::string check();
   std::string checkScene(const eng::Scene* scene, const char* role);
   std::string checkLoops();
@@ -204,6 +253,26 @@ class Monkey {
   std::string violation_;
   std::string lost_;  // why the recording or the output could not be written
 
+  // The visit: the screen on show and what the monkey is after in it.
+  const eng::Layer* visit_ = nullptr;
+  bool visitPlanned_ = false;
+  bool minded_ = false;  // this visit mixes errands into the play
+  int errand_ = -1;
+  int choice_ = 0;
+  int stalls_ = 0;
+  std::string lastStep_;
+  std::set<int> givenUp_;
+  // What was last seen of the screen on show, for counting what changed.
+  const eng::Layer* seenLayer_ = nullptr;
+  guide::Glance seen_;
+  std::set<std::string> known_;
+
+  // Drawing.
+  eng::DrawList quads_;
+  long framesDrawn_ = 0;
+  std::size_t peakQuads_ = 0;
+  std::string frameProblem_;
+
   std::map<std::string, long> screens_;
   std::map<std::string, long> touches_;
   std::map<std::string, std::set<std::string>> aimed_;
@@ -211,9 +280,24 @@ class Monkey {
   std::map<std::string, long> sounds_;
   std::map<std::string, long> java_;
   std::map<std::string, long> logs_;
+  std::map<std::string, long> pages_;
+  std::map<std::string, long> tools_;
+  std::map<std::string, long> shows_;
+  std::map<std::string, long> errandsFinished_;
+  std::map<std::string, long> errandsGivenUp_;
 };
 
-std::vector<Target> Monkey::targets() const {
+// Weights of what a random gesture aims at: a child reaches for the tools far more often than
+// for the small tray arrows, which would otherwise page the tray away from every tool in turn.
+constexpr int kToolWeight = 6;
+constexpr int kNodeWeight = 2;
+constexpr int kArrowWeight = 1;
+// A drag of an errand sends at most this many moves; what is left is the next step's.
+constexpr int kMaxErrandMoves = 160;
+// An errand whose steps bring no change this many times in a row is given up for the visit.
+constexpr int kMaxStalls = 12;
+
+std::vector<Target> Monkey::targets(const guide::Tray& tray) const {
   std::vector<Target> out;
   const eng::Layer* layer = eng::headless::shownLayer();
   if (!layer) return out;
@@ -235,6 +319,13 @@ std::vector<Target> Monkey::targets() const {
     if (t.x0 > t.x1 || t.y0 > t.y1) return eng::Walk::Into;
     t.name = n.name();
     t.node = &n;
+    t.weight = kNodeWeight;
+    if (&n == tray.next || &n == tray.previous) t.weight = kArrowWeight;
+    for (const guide::Tool& tool : tray.tools) {
+      if (tool.handle != &n) continue;
+      t.weight = kToolWeight;
+      t.tool = &tool;
+    }
     out.push_back(std::move(t));
     return eng::Walk::Into;
   });
@@ -244,31 +335,62 @@ std::vector<Target> Monkey::targets() const {
 Spot Monkey::anywhere() {
   // A little beyond the edges too: platforms report touches there.
   const eng::Size visible = eng::Stage::instance().visibleSize();
-  return {between(-20, static_cast<int>(visible.width) + 20),
-          between(-20, static_cast<int>(visible.height) + 20)};
+  return pointIn(-20, -20, static_cast<int>(visible.width) + 20,
+                 static_cast<int>(visible.height) + 20);
 }
 
-Spot Monkey::aim(const std::vector<Target>& ts) {
+Spot Monkey::aim(const std::vector<Target>& ts, const Target** aimed) {
+  if (aimed) *aimed = nullptr;
   if (ts.empty() || chance(100)) return anywhere();
-  const Target* t = &ts[below(static_cast<std::uint32_t>(ts.size()))];
-  // Half the time the smaller of two: buttons, tools and arrows are small beside the pictures
-  // behind them, and most of what a screen does hangs on them.
-  if (chance(500)) {
-    const Target* other = &ts[below(static_cast<std::uint32_t>(ts.size()))];
-    auto area = [](const Target* a) {
-      return static_cast<long>(a->x1 - a->x0 + 1) * static_cast<long>(a->y1 - a->y0 + 1);
-    };
-    if (area(other) < area(t)) t = other;
-  }
   // Now and then the node aimed at last, if it is still there: a child goes back to what it
-  // just touched, and that is how the deeper states (the last tray pages, a tool held again and
-  // again) are reached.
+  // just touched, and that is how long series on one tool come about.
+  const Target* t = nullptr;
   if (!lastAimed_.empty() && chance(250)) {
     for (const Target& same : ts)
       if (same.name == lastAimed_) t = &same;
   }
+  if (!t) {
+    long total = 0;
+    for (const Target& c : ts)
+      total += c.weight;
+    long pick = static_cast<long>(below(static_cast<std::uint32_t>(total)));
+    for (const Target& c : ts) {
+      pick -= c.weight;
+      if (pick < 0) {
+        t = &c;
+        break;
+      }
+    }
+  }
   lastAimed_ = t->name;
+  if (aimed) *aimed = t;
   return pointIn(*t);
+}
+
+Spot Monkey::pointNear(const eng::Node& node, const eng::Layer& layer, float share) {
+  const eng::Rect box = eng::headless::boxIn(node, &layer);
+  const float cx = (box.minX() + box.maxX()) / 2, cy = (box.minY() + box.maxY()) / 2;
+  const float rx = (box.maxX() - box.minX()) * share / 2,
+              ry = (box.maxY() - box.minY()) * share / 2;
+  Spot c = rounded(cx, cy);
+  const int dx = static_cast<int>(rx), dy = static_cast<int>(ry);
+  return pointIn(c.x - dx, c.y - dy, c.x + dx, c.y + dy);
+}
+
+Spot Monkey::pointOnHandle(const eng::Node& handle, const eng::Layer& layer,
+                           const std::vector<const eng::Node*>& others) {
+  std::vector<eng::Rect> boxes;
+  for (const eng::Node* other : others)
+    if (other && other != &handle && other->isVisible())
+      boxes.push_back(eng::headless::boxIn(*other, &layer));
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const Spot p = pointNear(handle, layer, 0.8f);
+    bool clear = true;
+    for (const eng::Rect& box : boxes)
+      clear = clear && !inside(p, box);
+    if (clear) return p;
+  }
+  return pointNear(handle, layer, 0);
 }
 
 // --- planning --------------------------------------------------------------------------------
@@ -280,26 +402,46 @@ void Monkey::planTap(Spot p, int id, int holdFrames) {
 }
 
 void Monkey::planGesture() {
-  const std::vector<Target> ts = targets();
-  const int roll = static_cast<int>(below(1000));
+  eng::Layer* layer = eng::headless::shownLayer();
+  if (layer != visit_) {
+    // A new screen: whether this visit goes after shows is drawn once, when its first gesture is.
+    visit_ = layer;
+    visitPlanned_ = false;
+    errand_ = -1;
+    givenUp_.clear();
+  }
+  if (layer && !visitPlanned_) {
+    visitPlanned_ = true;
+    minded_ = chance(850);
+  }
+  if (layer && minded_ && guide::errandCount(*layer) > 0 && chance(600) && planErrand(*layer))
+    return;
+  const guide::Tray tray = layer ? guide::tray(*layer) : guide::Tray{};
+  planRandom(targets(tray));
+}
+
+void Monkey::planRandom(const std::vector<Target>& ts) {
+  const int roll = static_cast<int>(below(1000u));
   // Ways out (Back, the home, refresh and next items) are kept rare, so that a visit lasts long
   // enough to reach the later tray pages and the timed shows.
   if (roll < 200) {
-    planTap(aim(ts), 0, chance(700) ? 0 : between(1, 20));
+    const Spot p = aim(ts);
+    const int hold = chance(700) ? 0 : between(1, 20);
+    planTap(p, 0, hold);
   } else if (roll < 320) {
-    // The same spot again and again, as a child does with an arrow or a wardrobe button; long
-    // series are what carry a visit to the last tray pages.
-    Spot p = aim(ts);
+    // The same spot again and again, as a child does with an arrow or a wardrobe button.
+    const Spot p = aim(ts);
     const int taps = between(2, 12);
     for (int i = 0; i < taps; ++i) {
       planTap(p, 0, 0);
       pushFrames(between(1, 30));
     }
   } else if (roll < 370) {
-    planTap(anywhere(), 0, between(0, 3));
+    const Spot p = anywhere();
+    planTap(p, 0, between(0, 3));
   } else if (roll < 430) {
     // Rapid double taps: the second lands before anything the first started has finished.
-    Spot p = aim(ts);
+    const Spot p = aim(ts);
     planTap(p, 0, 0);
     pushFrames(between(0, 3));
     planTap(p, 0, 0);
@@ -308,7 +450,7 @@ void Monkey::planGesture() {
   } else if (roll < 660) {
     planDrag(ts, true);
   } else if (roll < 690) {
-    planSettings();
+    planSettings(ts);
   } else if (roll < 695) {
     push("key back");
   } else if (roll < 699) {
@@ -320,42 +462,51 @@ void Monkey::planGesture() {
   } else {
     // Stray events a platform may still send: a move or an end of a touch that never began.
     const char* op = chance(500) ? "move" : "up";
-    push(lineFor(op, anywhere(), between(0, 3)));
+    const Spot p = anywhere();
+    push(lineFor(op, p, between(0, 3)));
   }
 }
 
 void Monkey::planDrag(const std::vector<Target>& ts, bool scrub) {
-  Spot from = aim(ts);
+  const Target* taken = nullptr;
+  const Spot from = aim(ts, &taken);
   Spot to = aim(ts);
   const Target* area = nullptr;
-  if (scrub && !ts.empty()) area = &ts[below(static_cast<std::uint32_t>(ts.size()))];
+  if (scrub && !ts.empty()) area = &ts[below(ts.size())];
   if (area) to = pointIn(*area);
+  // A tool taken by its handle is steered by its working point: that point, not the finger,
+  // goes where the drag aims.
+  const eng::Vec2 offset = taken && taken->tool ? taken->tool->workingPoint : eng::Vec2{};
+  const Spot shift = rounded(offset.x, offset.y);
+  to = {to.x - shift.x, to.y - shift.y};
 
   std::vector<Step> moves;
   const int steps = scrub ? between(3, 8) : between(2, 30);
   for (int i = 1; i <= steps; ++i) {
-    Spot p{from.x + (to.x - from.x) * i / steps + between(-3, 3),
-           from.y + (to.y - from.y) * i / steps + between(-3, 3)};
+    const int jx = between(-3, 3);
+    const int jy = between(-3, 3);
+    Spot p{from.x + (to.x - from.x) * i / steps + jx, from.y + (to.y - from.y) * i / steps + jy};
     if (i == steps) p = to;
     moves.push_back({lineFor("move", p, 0), {}});
     if (chance(500)) moves.push_back({"frames 1", {}});
   }
   // Rubbing back and forth over one spot, as the soap, lotions, showers and brush need; or, now
-  // and then, a sweep over the whole of it in rows, so that a tool whose working point is off
-  // the finger (tweezers, pimple tool, brush) passes over every small mark within it.
+  // and then, a sweep over the whole of it in rows, so that a tool's working point passes over
+  // every small mark within it.
   if (area && chance(300)) {
     const int step = 20;
     bool leftToRight = true;
     for (int y = area->y0; y <= area->y1; y += step) {
       for (int x = leftToRight ? area->x0 : area->x1; leftToRight ? x <= area->x1 : x >= area->x0;
            x += leftToRight ? step : -step)
-        moves.push_back({lineFor("move", {x, y}, 0), {}});
+        moves.push_back({lineFor("move", {x - shift.x, y - shift.y}, 0), {}});
       leftToRight = !leftToRight;
     }
   } else {
     const int rubs = area ? between(10, 100) : 0;
     for (int i = 0; i < rubs; ++i) {
-      moves.push_back({lineFor("move", pointIn(*area), 0), {}});
+      const Spot p = pointIn(*area);
+      moves.push_back({lineFor("move", {p.x - shift.x, p.y - shift.y}, 0), {}});
       if (chance(300)) moves.push_back({"frames 1", {}});
     }
   }
@@ -363,7 +514,7 @@ void Monkey::planDrag(const std::vector<Target>& ts, bool scrub) {
   // Somewhere in the middle, now and then: a second finger, the Back key, the settings menu or a
   // trip to the background, all while the first finger still holds its tool.
   std::vector<Step> extra;
-  const int roll = static_cast<int>(below(1000));
+  const int roll = static_cast<int>(below(1000u));
   if (roll < 200) {
     planSecondFinger(extra);
   } else if (roll < 215) {
@@ -373,10 +524,10 @@ void Monkey::planDrag(const std::vector<Target>& ts, bool scrub) {
     extra.push_back({"foreground", {}});
   } else if (roll < 265) {
     extra.push_back({{}, [this] {
-                       std::vector<Target> now = targets();
-                       for (const Target& t : now) {
+                       const guide::Tray none;
+                       for (const Target& t : targets(none)) {
                          if (t.name != "settingsButton") continue;
-                         Spot p = pointIn(t);
+                         const Spot p = pointIn(t);
                          inserted_.push_back({lineFor("down", p, 1), {}});
                          inserted_.push_back({lineFor("up", p, 1), {}});
                          inserted_.push_back({"frames " + std::to_string(between(1, 40)), {}});
@@ -385,8 +536,7 @@ void Monkey::planDrag(const std::vector<Target>& ts, bool scrub) {
                      }});
   }
   if (!extra.empty()) {
-    auto at = moves.begin() +
-              static_cast<std::ptrdiff_t>(below(static_cast<std::uint32_t>(moves.size() + 1)));
+    auto at = moves.begin() + static_cast<std::ptrdiff_t>(below(moves.size() + 1));
     moves.insert(at, extra.begin(), extra.end());
   }
 
@@ -394,31 +544,38 @@ void Monkey::planDrag(const std::vector<Target>& ts, bool scrub) {
   pushFrames(chance(500) ? 0 : between(1, 3));
   for (Step& s : moves)
     plan_.push_back(std::move(s));
-  push(lineFor("up", chance(900) ? to : anywhere(), 0));
+  const Spot end = chance(900) ? to : anywhere();
+  push(lineFor("up", end, 0));
 }
 
 void Monkey::planSecondFinger(std::vector<Step>& into) {
   into.push_back({{}, [this] {
-                    std::vector<Target> ts = targets();
-                    Spot p = aim(ts);
+                    const eng::Layer* layer = eng::headless::shownLayer();
+                    const guide::Tray tray = layer ? guide::tray(*layer) : guide::Tray{};
+                    const std::vector<Target> ts = targets(tray);
+                    const Spot p = aim(ts);
                     const int id = chance(800) ? 1 : 2;
                     inserted_.push_back({lineFor("down", p, id), {}});
                     const int moves = between(0, 6);
-                    for (int i = 0; i < moves; ++i)
-                      inserted_.push_back({lineFor("move", aim(ts), id), {}});
-                    inserted_.push_back({lineFor("up", aim(ts), id), {}});
+                    for (int i = 0; i < moves; ++i) {
+                      const Spot q = aim(ts);
+                      inserted_.push_back({lineFor("move", q, id), {}});
+                    }
+                    const Spot up = aim(ts);
+                    inserted_.push_back({lineFor("up", up, id), {}});
                   }});
 }
 
-void Monkey::planSettings() {
-  std::vector<Target> ts = targets();
+void Monkey::planSettings(const std::vector<Target>& ts) {
   auto gear = std::find_if(ts.begin(), ts.end(),
                            [](const Target& t) { return t.name == "settingsButton"; });
   if (gear == ts.end()) {
-    planTap(aim(ts), 0, 0);
+    const Spot p = aim(ts);
+    planTap(p, 0, 0);
     return;
   }
-  planTap(pointIn(*gear), 0, 0);
+  const Spot p = pointIn(*gear);
+  planTap(p, 0, 0);
   pushFrames(between(0, 40));
   if (chance(700)) pushLater([this] { planColumnItem(); });
 }
@@ -426,12 +583,12 @@ void Monkey::planSettings() {
 void Monkey::planColumnItem() {
   // Looked for once the column has had time to open: its items slide out from under the gear.
   std::vector<Target> items;
-  for (Target& t : targets()) {
+  const guide::Tray none;
+  for (Target& t : targets(none)) {
     auto* item = dynamic_cast<const eng::MenuButton*>(t.node);
     if (item && item->isEnabled() && t.name != "settingsButton") items.push_back(std::move(t));
   }
-  Spot p =
-      items.empty() ? anywhere() : pointIn(items[below(static_cast<std::uint32_t>(items.size()))]);
+  const Spot p = items.empty() ? anywhere() : pointIn(items[below(items.size())]);
   inserted_.push_back({lineFor("down", p, 0), {}});
   inserted_.push_back({lineFor("up", p, 0), {}});
 }
@@ -440,16 +597,18 @@ void Monkey::planLifecycle() {
   push("background");
   const int meanwhile = between(0, 2);
   for (int i = 0; i < meanwhile; ++i) {
-    if (chance(500))
+    if (chance(500)) {
       pushFrames(between(1, 30));
-    else
-      planTap(anywhere(), 0, 0);
+    } else {
+      const Spot p = anywhere();
+      planTap(p, 0, 0);
+    }
   }
   push("foreground");
 }
 
 void Monkey::planWait() {
-  const int roll = static_cast<int>(below(100));
+  const int roll = static_cast<int>(below(100u));
   if (roll < 70)
     pushFrames(between(1, 10));
   else if (roll < 95)
@@ -470,6 +629,123 @@ std::string Monkey::nextLine() {
                  std::make_move_iterator(inserted_.end()));
     inserted_.clear();
   }
+}
+
+// --- errands ---------------------------------------------------------------------------------
+
+void Monkey::endErrand(bool finished) {
+  if (errand_ < 0 || !visit_) return;
+  const guide::Glance g = guide::glance(*visit_);
+  const std::string key = keyOf(g.screen, guide::errandName(*visit_, errand_));
+  if (finished) {
+    ++errandsFinished_[key];
+  } else {
+    ++errandsGivenUp_[key];
+    givenUp_.insert(errand_);
+  }
+  errand_ = -1;
+}
+
+bool Monkey::planErrand(eng::Layer& layer) {
+  const eng::Stage& stage = eng::Stage::instance();
+  // A show holds the screen's input: its errand waits for it, as a child watches the watch.
+  if (errand_ >= 0 && (layer.listenersPaused() || stage.isFading() || stage.pendingScene())) {
+    pushFrames(between(10, 40));
+    return true;
+  }
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (errand_ < 0) {
+      std::vector<int> open;
+      for (int i = 0; i < guide::errandCount(layer); ++i)
+        if (!givenUp_.count(i) && guide::nextStep(layer, i, 0)) open.push_back(i);
+      if (open.empty()) return false;
+      errand_ = open[below(open.size())];
+      choice_ = static_cast<int>(
+          below(static_cast<std::uint32_t>(std::max(1, guide::errandChoices(layer, errand_)))));
+      stalls_ = 0;
+      lastStep_.clear();
+    }
+    const std::optional<guide::Step> step = guide::nextStep(layer, errand_, choice_);
+    if (!step) {
+      endErrand(true);
+      continue;
+    }
+    const guide::Glance g = guide::glance(layer);
+    // What the step would do, as a whole: the same again and again means no progress.
+    std::string signature = step->handle->name() + ' ' + std::to_string(g.page) + ' ' +
+                            std::to_string(step->targets.size()) + ' ' +
+                            std::to_string(step->strokes);
+    stalls_ = signature == lastStep_ ? stalls_ + 1 : 0;
+    lastStep_ = std::move(signature);
+    if (stalls_ > kMaxStalls) {
+      endErrand(false);
+      continue;
+    }
+    planErrandStep(*step, layer, guide::tray(layer), g.page);
+    return true;
+  }
+  return false;
+}
+
+void Monkey::planErrandStep(const guide::Step& step, eng::Layer& layer, const guide::Tray& tray,
+                            int page) {
+  std::vector<const eng::Node*> others = tray.alsoTaking;
+  for (const guide::Tool& tool : tray.tools)
+    others.push_back(tool.handle);
+  others.push_back(tray.next);
+  others.push_back(tray.previous);
+
+  // Paging first, so that a tool parked on another tray page slides onto the panel.
+  if (step.page != guide::kAnyPage && step.page != page) {
+    const eng::Node* arrow = step.page > page ? tray.next : tray.previous;
+    if (!arrow) return pushFrames(10);
+    const Spot p = pointOnHandle(*arrow, layer, others);
+    planTap(p, 0, 0);
+    return pushFrames(between(4, 12));
+  }
+  const eng::Rect box = eng::headless::boxIn(*step.handle, &layer);
+  const eng::Size visible = eng::Stage::instance().visibleSize();
+  const bool shown = step.handle->isVisible() && box.minX() >= 0 && box.maxX() <= visible.width &&
+                     box.minY() >= 0 && box.maxY() <= visible.height;
+  // Still sliding in, or bouncing: the finger waits for it to stand.
+  if (!shown || step.handle->actionCount() > 0) return pushFrames(between(5, 15));
+
+  const Spot down = pointOnHandle(*step.handle, layer, others);
+  if (!step.drag) {
+    planTap(down, 0, between(0, 3));
+    pushFrames(between(2, 12));
+    if (step.last) endErrand(true);
+    return;
+  }
+  push(lineFor("down", down, 0));
+  pushFrames(chance(500) ? 0 : between(1, 3));
+  const Spot shift = rounded(step.workingPoint.x, step.workingPoint.y);
+  Spot at = down;
+  int budget = kMaxErrandMoves;
+  for (const eng::Node* target : step.targets) {
+    if (budget <= 0) break;
+    // The working point goes to the middle part of the target, so that its box meets the
+    // target's whatever their sizes.
+    Spot aimed = pointNear(*target, layer, 0.5f);
+    aimed = {aimed.x - shift.x, aimed.y - shift.y};
+    const int approach = between(2, 5);
+    for (int i = 1; i <= approach; ++i) {
+      Spot p{at.x + (aimed.x - at.x) * i / approach, at.y + (aimed.y - at.y) * i / approach};
+      push(lineFor("move", p, 0));
+    }
+    budget -= approach;
+    at = aimed;
+    for (int i = 1; i < step.strokes && budget > 0; ++i, --budget) {
+      const Spot p = pointNear(*target, layer, 0.5f);
+      at = {p.x - shift.x, p.y - shift.y};
+      push(lineFor("move", at, 0));
+      if (chance(150)) pushFrames(1);
+    }
+    if (step.firstTargetOnly) break;
+  }
+  pushFrames(between(1, 3));
+  push(lineFor("up", at, 0));
+  pushFrames(between(2, 10));
 }
 
 // --- running and checking --------------------------------------------------------------------
@@ -516,6 +792,60 @@ void Monkey::send(const std::string& line) {
   if (!recording_.write(line + '\n', lost_)) return;
   runner_.run(parsed);
   ++events_;
+  glanceAtScreen();
+}
+
+void Monkey::glanceAtScreen() {
+  const eng::Layer* layer = eng::headless::shownLayer();
+  if (!layer) return;
+  const guide::Glance g = guide::glance(*layer);
+  const bool fresh = layer != seenLayer_;
+  if (fresh) {
+    seenLayer_ = layer;
+    seen_ = guide::Glance{};
+  }
+  if (!*g.screen) return;
+  if (fresh && !known_.count(g.screen)) {
+    // Listed from the first visit on, so that what is never reached shows as a nought.
+    known_.insert(g.screen);
+    const guide::Tray tray = guide::tray(*layer);
+    for (int page = tray.firstPage; page <= tray.lastPage && page != guide::kAnyPage; ++page)
+      pages_[keyOf(g.screen, std::to_string(page))] += 0;
+    for (const guide::Tool& tool : tray.tools)
+      tools_[keyOf(g.screen, tool.name)] += 0;
+    if (g.hasShows)
+      for (const char* show : guide::kShows)
+        shows_[keyOf(g.screen, show)] += 0;
+  }
+  if (fresh || g.page != seen_.page) ++pages_[keyOf(g.screen, std::to_string(g.page))];
+  if (*g.heldTool && std::string_view(g.heldTool) != seen_.heldTool)
+    ++tools_[keyOf(g.screen, g.heldTool)];
+  // A scene's counts only grow: what they grew by since the last event is what ran meanwhile.
+  for (std::size_t i = 0; i < guide::kShows.size(); ++i)
+    if (g.showsRun[i] > seen_.showsRun[i])
+      shows_[keyOf(g.screen, guide::kShows[i])] += g.showsRun[i] - seen_.showsRun[i];
+  seen_ = g;
+}
+
+void Monkey::drawFrame() {
+  eng::Stage::instance().collectDrawList(quads_);
+  ++framesDrawn_;
+  peakQuads_ = std::max(peakQuads_, quads_.size());
+  if (!frameProblem_.empty()) return;
+  // One sum is cheap on every frame; only a sum that is not finite is looked into.
+  float sum = 0;
+  for (const eng::DrawQuad& q : quads_)
+    for (const eng::Vec2& corner : q.corners)
+      sum += corner.x + corner.y;
+  if (std::isfinite(sum)) return;
+  for (const eng::DrawQuad& q : quads_) {
+    for (const eng::Vec2& corner : q.corners) {
+      if (finite(corner)) continue;
+      frameProblem_ = "frame " + std::to_string(eng::Stage::instance().frameCount()) +
+                      " draws a quad whose corners are not finite numbers";
+      return;
+    }
+  }
 }
 
 std::string Monkey::checkScene(const eng::Scene* scene, const char* role) {
@@ -570,6 +900,7 @@ std::string Monkey::checkLoops() {
 std::string Monkey::check() {
   const eng::Stage& stage = eng::Stage::instance();
   if (!stage.currentScene()) return "no running scene";
+  if (!frameProblem_.empty()) return frameProblem_;
   nodes_ = 0;
   for (auto [scene, role] :
        {std::pair{static_cast<const eng::Scene*>(stage.currentScene()), "running"},
@@ -635,10 +966,17 @@ std::string Monkey::summary(double seconds) const {
     aimed[screen] = static_cast<long>(names.size());
   counts(out, "nodesTouched", aimed);
   counts(out, "menu", menu_);
+  counts(out, "trayPages", pages_);
+  counts(out, "tools", tools_);
+  counts(out, "shows", shows_);
+  counts(out, "errandsFinished", errandsFinished_);
+  counts(out, "errandsGivenUp", errandsGivenUp_);
   counts(out, "sounds", sounds_);
   counts(out, "java", java_);
   counts(out, "logs", logs_);
   out += ",\"peakNodes\":" + std::to_string(peakNodes_);
+  out += ",\"framesDrawn\":" + std::to_string(framesDrawn_);
+  out += ",\"peakQuads\":" + std::to_string(peakQuads_);
   out += ",\"residentKiB\":{\"start\":" + std::to_string(rssStart_) +
          ",\"peak\":" + std::to_string(rssPeak_) + ",\"end\":" + std::to_string(rssEnd_) +
          ",\"growth\":" + std::to_string(rssEnd_ - rssStart_) + "}";
@@ -665,6 +1003,7 @@ std::string Monkey::summary(double seconds) const {
 
 int Monkey::run() {
   host_.setEventObserver([this](const eng::headless::Event& e) { observe(e); });
+  host_.setFrameObserver([this] { drawFrame(); });
   host_.boot(&app_init_with_photos);
   runner_.run(parseLine(kOverlayOff, 0));
   const auto started = std::chrono::steady_clock::now();
@@ -698,6 +1037,7 @@ int Monkey::run() {
   heapPeak_ = std::max(heapPeak_, heapEnd_);
   if (heapStart_ == 0) heapStart_ = heapEnd_;
   host_.setEventObserver({});
+  host_.setFrameObserver({});
 
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

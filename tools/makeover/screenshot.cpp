@@ -1,9 +1,12 @@
 // Screenshots: the desktop host's software renderer draws the frame, so the file shows what the
-// window would; without that host there is nothing to draw with.
+// window would; in the browser the page's WebGL does, through the ES 2.0 renderer; without
+// either there is nothing to draw with.
 #include "screenshot.h"
 
 #ifdef MAKEOVER_HAS_SDL
 #include "engine/host/sdl/frame_picture.h"
+#elif defined(MAKEOVER_HAS_WEBGL)
+#include "engine/host/web/web_frame.h"
 #endif
 
 namespace makeover {
@@ -11,6 +14,8 @@ namespace makeover {
 bool writeScreenshot(const std::string& path, std::string& error) {
 #ifdef MAKEOVER_HAS_SDL
   return eng::sdl::writeFramePng(path, error);
+#elif defined(MAKEOVER_HAS_WEBGL)
+  return eng::web::writeFramePng(path, error);
 #else
   (void)path;
   error = "rendering is not available";

@@ -218,8 +218,11 @@ void HeadlessHost::boot(AppInitHook appInit) {
 }
 
 void HeadlessHost::frames(int n) {
-  for (int i = 0; i < n; ++i)
-    Stage::instance().step(kFrameStep);
+  Stage& stage = Stage::instance();
+  for (int i = 0; i < n; ++i) {
+    stage.step(kFrameStep);
+    if (frameObserver_ && stage.framesRunning()) frameObserver_();
+  }
 }
 
 void HeadlessHost::touchDown(int id, Vec2 pixels) {

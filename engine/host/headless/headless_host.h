@@ -60,6 +60,9 @@ class HeadlessHost {
   void clearEvents() { events_.clear(); }
   // Called for every event as it happens (the runner prints from here).
   void setEventObserver(std::function<void(const Event&)> observer);
+  // Called after every frame that frames() steps while the game is in the foreground, where a
+  // host with a screen would draw it.
+  void setFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
   // Ids of looping effects started and not stopped.
   std::vector<unsigned> loopingEffects() const;
   bool musicPlaying() const;
@@ -75,6 +78,7 @@ class HeadlessHost {
   Size surface_;
   std::vector<Event> events_;
   std::function<void(const Event&)> observer_;
+  std::function<void()> frameObserver_;
   std::unique_ptr<Impl> impl_;
 };
 

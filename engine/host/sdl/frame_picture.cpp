@@ -10,7 +10,7 @@
 #include <SDL.h>
 
 #include "engine/core/draw_list.h"
-#include "engine/core/file_write.h"
+#include "engine/core/png_write.h"
 #include "engine/core/stage.h"
 #include "engine/core/view.h"
 #include "renderer.h"
@@ -23,18 +23,25 @@ class Offscreen {
  public:
   ~Offscreen() { close(); }
 
-  // A renderer drawing into a surface of exactly w x h, made anew only when the size changes.
+  // A renderer drawing exactly w x h pixels, made anew only when the size changes: SDL's OpenGL
+  // renderer in a hidden window of its offscreen video driver (Mesa through EGL), which draws as
+  // the desktop window does, or where that cannot be had, its software renderer on a plain
+  // surface, which misplaces parts of some large scaled quads.
   Renderer* open(int width, int height, std::string& error) {
-    if (renderer_ && surface_->w == width && surface_->h == height) return renderer_.get();
+    if (renderer_ && width_ == width && height_ == height) return renderer_.get();
     close();
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (surface_) sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (!surface_ || !sdlRenderer_) {
+    if (!openWindow(width, height)) {
+      surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+      if (surface_) sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+    }
+    if (!sdlRenderer_) {
       error = std::string("cannot make a ") + std::to_string(width) + "x" + std::to_string(height) +
               " picture: " + SDL_GetError();
       close();
       return nullptr;
     }
+    width_ = width;
+    height_ = height;
     renderer_ = std::make_unique<Renderer>(sdlRenderer_);
     return renderer_.get();
   }
@@ -42,16 +49,42 @@ class Offscreen {
   DrawList& quads() { return quads_; }
 
  private:
+  // Only where video is not in use already (a player's window has its own driver).
+  bool openWindow(int width, int height) {
+    if (!videoStarted_) {
+      if (SDL_WasInit(SDL_INIT_VIDEO)) return false;
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+      videoStarted_ = true;
+    }
+    window_ = SDL_CreateWindow("frame", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (window_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    int w = 0, h = 0;
+    if (sdlRenderer_) SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    if (sdlRenderer_ && w == width && h == height) return true;
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    sdlRenderer_ = nullptr;
+    window_ = nullptr;
+    return false;
+  }
   void close() {
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
     if (surface_) SDL_FreeSurface(surface_);
     sdlRenderer_ = nullptr;
+    window_ = nullptr;
     surface_ = nullptr;
+    width_ = height_ = 0;
   }
 
+  SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
+  bool videoStarted_ = false;
+  int width_ = 0;
+  int height_ = 0;
   std::unique_ptr<Renderer> renderer_;
   DrawList quads_;
 };
@@ -94,10 +127,11 @@ bool renderFrame(Picture& out, std::string& error, bool withOverlay) {
 }
 
 bool savePng(const Picture& picture, const std::string& path, std::string& error) {
-  std::vector<std::uint8_t> png;
-  if (!encodePng(picture, png, error)) return false;
-  return writeFile(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
-                   error, true);
+  if (picture.rgba.size() < static_cast<std::size_t>(picture.width) * picture.height * 4) {
+    error = "empty picture";
+    return false;
+  }
+  return writePng(path, picture.width, picture.height, picture.rgba.data(), error);
 }
 
 bool writeFramePng(const std::string& path, std::string& error) {

@@ -256,6 +256,11 @@ bool SdlHost::openWindow() {
   }
   surface_ = {static_cast<float>(outputWidth), static_cast<float>(outputHeight)};
   renderer_ = std::make_unique<Renderer>(sdlRenderer_);
+  // A renderer of another kind than the window was made for has SDL build the window again,
+  // which reports it shown, hidden and shown; none of that may send the game to the background
+  // on its first frame.
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_WINDOWEVENT);
   return true;
 }
 
@@ -432,6 +437,7 @@ void SdlHost::enterBackground() {
   if (background_) return;
   background_ = true;
   endTouch();
+  logWrite(LogPriority::Info, kHostTag, "background");
   if (Application* app = Application::instance()) app->onBackground();
 }
 
@@ -439,6 +445,7 @@ void SdlHost::enterForeground() {
   if (!background_) return;
   background_ = false;
   nextFrame_ = SDL_GetPerformanceCounter();
+  logWrite(LogPriority::Info, kHostTag, "foreground");
   if (Application* app = Application::instance()) app->onForeground();
 }
 
