@@ -21,29 +21,12 @@
 
 #include "engine/core/picture.h"
 #include "engine/core/texture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class Folder {
- public:
-  Folder() {
-    path_ = fs::temp_directory_path() /
-            ("makeover-album-" + std::to_string(getpid()) + "-" + std::to_string(++count_));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-  static inline int count_ = 0;
-};
+using testkit::TempFolder;
 
 void writeText(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -72,7 +55,7 @@ constexpr std::int64_t kMoment = 1798126212345;
 
 TEST(FolderAlbum, NamesSortByTimeAndNoPhotoReplacesAnother) {
   EXPECT_EQ(eng::FolderAlbum::nameFor(kMoment), "photo-20261224-153012-345.png");
-  Folder folder;
+  TempFolder folder{"album"};
   std::int64_t now = kMoment;
   eng::FolderAlbum album((folder.path() / "makeover").string(), [&] { return now; });
   const std::vector<std::uint8_t> png = noisePng(4, 4, 1);
@@ -96,7 +79,7 @@ TEST(FolderAlbum, NamesSortByTimeAndNoPhotoReplacesAnother) {
 }
 
 TEST(FolderAlbum, OnlyItsOwnFilesAreListedReadAndRemoved) {
-  Folder folder;
+  TempFolder folder{"album"};
   eng::FolderAlbum album(folder.path().string(), [] { return kMoment; });
   ASSERT_TRUE(album.keep(noisePng(2, 2, 2)).ok);
   const fs::path& f = folder.path();
@@ -126,7 +109,7 @@ TEST(FolderAlbum, OnlyItsOwnFilesAreListedReadAndRemoved) {
 }
 
 TEST(FolderAlbum, AFolderThatCannotBeMadeIsSaidNotThrown) {
-  Folder folder;
+  TempFolder folder{"album"};
   writeText(folder.path() / "a-file", "not a folder");
   for (const std::string& where :
        {(folder.path() / "a-file" / "makeover").string(), std::string()}) {
@@ -143,7 +126,7 @@ TEST(FolderAlbum, AFolderThatCannotBeMadeIsSaidNotThrown) {
 // every photo the album lists afterwards is whole. A kill in the middle of a write leaves only
 // a temporary file, which the album does not list.
 TEST(FolderAlbum, APhotoIsWholeEvenWhenTheProcessIsKilledWhileSavingIt) {
-  Folder folder;
+  TempFolder folder{"album"};
   const std::string where = (folder.path() / "makeover").string();
   const std::vector<std::uint8_t> big = noisePng(512, 512, 4);  // about a megabyte
   std::mt19937 rng(20261224);
@@ -202,7 +185,7 @@ class PicturesFolder : public ::testing::Test {
   std::string home() const { return home_.path().string(); }
 
  private:
-  Folder home_;
+  TempFolder home_{"album"};
   std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
@@ -220,7 +203,7 @@ TEST_F(PicturesFolder, TheXdgRulesInTheirOrder) {
   userDirs("XDG_PICTURES_DIR=\"pictures\"\n");
   EXPECT_EQ(eng::userPicturesFolder(), home() + "/Pictures");
   // $XDG_CONFIG_HOME is where the file is looked for when set.
-  Folder config;
+  TempFolder config{"album"};
   writeText(config.path() / "user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Elsewhere\"\n");
   setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
   EXPECT_EQ(eng::userPicturesFolder(), home() + "/Elsewhere");

@@ -37,31 +37,14 @@
 #include "src/photo/photo_overlay.h"
 #include "src/spa/spa_scene.h"
 #include "tests/support/harness.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using game::photo::Gallery;
 using game::photo::PhotoOverlay;
-
-class TempFolder {
- public:
-  TempFolder() {
-    path_ = fs::temp_directory_path() /
-            ("makeover-photos-" + std::to_string(getpid()) + "-" + std::to_string(++count_));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-  static inline int count_ = 0;
-};
+using testkit::TempFolder;
 
 // A screen's nodes as they stand: everything a touch could change, one line a node.
 std::string snapshot(const eng::Node& root) {
@@ -128,7 +111,7 @@ class PhotoTest : public ::testing::Test {
     return png;
   }
 
-  TempFolder pictures_;
+  TempFolder pictures_{"photos"};
   std::unique_ptr<eng::FolderAlbum> album_;
   std::int64_t clock_ = 1798126212345;
 };

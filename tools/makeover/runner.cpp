@@ -25,10 +25,6 @@
 #include "src/base/globals.h"
 #include "src/photo/photo_overlay.h"
 
-#ifdef MAKEOVER_HAS_SDL
-#include "engine/host/sdl/frame_picture.h"
-#endif
-
 #ifndef MAKEOVER_PLACEHOLDER_DIR
 #define MAKEOVER_PLACEHOLDER_DIR ""
 #endif
@@ -54,9 +50,7 @@ class PhotoPlace {
  public:
   PhotoPlace() : album_(photoFolder()) {
     eng::setPhotoAlbum(&album_);
-#ifdef MAKEOVER_HAS_SDL
-    eng::setFrameCapture(&eng::sdl::renderFrame);
-#endif
+    eng::setFrameCapture(frameCapture());
   }
   ~PhotoPlace() {
     eng::setFrameCapture({});
