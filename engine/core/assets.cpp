@@ -150,13 +150,15 @@ bool isSafeName(std::string_view name) {
   return true;
 }
 
-std::optional<std::string> resolve(std::string_view name) {
+std::optional<std::string> resolve(std::string_view name, std::vector<std::string>* passedOver) {
   if (!isSafeName(name)) return std::nullopt;
   std::vector<fs::path> roots = realFolders();
   for (const std::string& folder : folders()) {
     std::string path = pathIn(folder, name);
     std::string why;
-    if (check(path, roots, why) == Lookup::Usable) return path;
+    Lookup found = check(path, roots, why);
+    if (found == Lookup::Usable) return path;
+    if (found == Lookup::Refused && passedOver) passedOver->push_back(path + ": " + why);
   }
   return std::nullopt;
 }

@@ -27,8 +27,10 @@ void setAskObserver(std::function<void(std::string_view name)> observer);
 bool isSafeName(std::string_view name);
 
 // Full path of the first folder's regular file for `name` that stays inside the folders, or
-// nothing (also for unsafe names).
-std::optional<std::string> resolve(std::string_view name);
+// nothing (also for unsafe names). Files refused on the way are described in `passedOver` when
+// it is given.
+std::optional<std::string> resolve(std::string_view name,
+                                   std::vector<std::string>* passedOver = nullptr);
 
 // Offers the bytes of each folder's file for `name` to `take`, first folder first, until it
 // takes one (returns true). A file that exists but is refused (it leads outside the folders,

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include "base64.h"
@@ -252,10 +253,8 @@ bool applyEntry(std::string_view key, const pugi::xml_node& value, ParticleConfi
   return true;  // editors write many keys the engine has no use for
 }
 
-}  // namespace
-
-bool parseParticleList(const std::uint8_t* data, std::size_t size, ParticleConfig& out,
-                       std::string& error) {
+bool parseList(const std::uint8_t* data, std::size_t size, ParticleConfig& out,
+               std::string& error) {
   error.clear();
   if (data == nullptr || size == 0) {
     error = "the file is empty";
@@ -320,6 +319,20 @@ bool parseParticleList(const std::uint8_t* data, std::size_t size, ParticleConfi
   if (!rateGiven) c.emissionRate = c.lifespan > 0 ? c.maxParticles / c.lifespan : 0;
   out = std::move(c);
   return true;
+}
+
+}  // namespace
+
+bool parseParticleList(const std::uint8_t* data, std::size_t size, ParticleConfig& out,
+                       std::string& error) {
+  // A list of up to the file cap unpacks its texture text and its picture; without the memory
+  // for them it is a list that cannot be read, not the end of the game.
+  try {
+    return parseList(data, size, out, error);
+  } catch (const std::bad_alloc&) {
+    error = "not enough memory to read it";
+    return false;
+  }
 }
 
 }  // namespace eng

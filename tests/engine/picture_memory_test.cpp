@@ -14,6 +14,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
+#include "engine/core/particles.h"
 #include "engine/core/texture.h"
 #include "png_fixture.h"
 
@@ -135,6 +136,18 @@ TEST_F(PictureMemory, NoMemoryForTheFileIsSaidAsSuch) {
   EXPECT_FALSE(eng::assets::readFile("padded.png", bytes, &passedOver));
   ASSERT_EQ(passedOver.size(), 1u);
   EXPECT_NE(passedOver[0].find("not enough memory to read it"), std::string::npos);
+}
+
+TEST_F(PictureMemory, AParticleListThereIsNoMemoryForCannotBeRead) {
+  std::string list =
+      "<plist><dict><key>maxParticles</key><real>10</real><key>textureImageData</key><string>" +
+      std::string(2u << 20, 'A') + "</string></dict></plist>";
+  failFrom = 1u << 20;
+  eng::ParticleConfig config;
+  std::string error;
+  EXPECT_FALSE(eng::parseParticleList(reinterpret_cast<const std::uint8_t*>(list.data()),
+                                      list.size(), config, error));
+  EXPECT_EQ(error, "not enough memory to read it");
 }
 
 }  // namespace

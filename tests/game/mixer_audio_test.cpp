@@ -3,6 +3,8 @@
 // device that cannot be opened leaves the game silent with one log line.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <unistd.h>
@@ -139,6 +141,25 @@ TEST_F(MixerAudioTest, MissingSoundIsReportedOnceAndStillGetsAnId) {
   ASSERT_EQ(problems.size(), 3u);
   EXPECT_NE(problems[0].find("no_such_sound.mp3"), std::string::npos);
   EXPECT_NE(problems[1].find("no_such_music.mp3"), std::string::npos);
+}
+
+// A link in a sound folder that leads out of the folders is refused, and the line says so.
+TEST_F(MixerAudioTest, ALinkLeadingOutOfTheFoldersIsRefusedAndSaidSo) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::path(testing::TempDir()) / ("mixer_links_" + std::to_string(::getpid()));
+  fs::create_directories(root / "sounds");
+  fs::copy_file(fs::path(testkit::placeholderFolder()) / "Button.mp3", root / "Button.mp3",
+                fs::copy_options::overwrite_existing);
+  fs::create_symlink(root / "Button.mp3", root / "sounds" / "Outside.mp3");
+  eng::assets::setFolders({(root / "sounds").string()});
+  open("dummy");
+  ASSERT_TRUE(audio->isOpen());
+  audio->playSound("Outside.mp3", false, 1, 0, 1);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("refused sound"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[0].find("leads outside the asset folders"), std::string::npos) << problems[0];
+  fs::remove_all(root);
 }
 
 // No audio system at all (a driver that does not exist), and one that starts but whose device

@@ -9,10 +9,13 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,7 @@
 #include "engine/host/sdl/frame_picture.h"
 #include "engine/host/sdl/letterbox.h"
 #include "engine/host/sdl/renderer.h"
+#include "place_picture.h"
 #include "tests/support/shell.h"
 
 namespace {
@@ -371,6 +375,40 @@ TEST(RendererTextures, OneCopyPerPictureFreedWhenTheCacheLetsItGo) {
   SDL_FreeSurface(surface);
 }
 
+// The renderer on a software surface of its own, one design unit a pixel, y up.
+class SoftwareTarget {
+ public:
+  SoftwareTarget(int width, int height) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+    if (sdl) target_ = std::make_unique<placetest::Target>(sdl, width, height);
+  }
+  ~SoftwareTarget() {
+    target_.reset();
+    if (surface_) SDL_FreeSurface(surface_);
+  }
+  bool ready() const { return target_ != nullptr; }
+  Picture draw(const eng::DrawList& quads) { return target_->draw(quads); }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  std::unique_ptr<placetest::Target> target_;
+};
+
+TEST(RendererCopies, UprightPicturesAtScaleOneAreCopiedTexelForPixel) {
+  SoftwareTarget target(placetest::kSide, placetest::kSide);
+  ASSERT_TRUE(target.ready()) << SDL_GetError();
+  placetest::expectUprightCopies([&](const eng::DrawList& quads) { return target.draw(quads); });
+}
+
+// In the software renderer a turned picture's corners fall on whole pixels, so a pixel may show
+// a neighbour of the texel under its centre.
+TEST(RendererCopies, TurnedAndHugePicturesShowTheTexelUnderEachPixel) {
+  SoftwareTarget target(placetest::kSide, placetest::kSide);
+  ASSERT_TRUE(target.ready()) << SDL_GetError();
+  placetest::expectTurnedCopies([&](const eng::DrawList& quads) { return target.draw(quads); }, 2);
+}
+
 #ifdef MAKEOVER_BINARY
 // Runs the built program through the shell and returns its exit status, with standard output
 // and standard error in `out`.
@@ -416,6 +454,25 @@ TEST(ProgramPictures, RunnerScreenshotWritesTheFrameAndSaysSo) {
   std::error_code ec;
   fs::remove_all(folder, ec);
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The sanitizers reserve more address space than this limit allows, so only the plain build. On
+// the software renderer (no video driver): Mesa's OpenGL crashes inside when it cannot have the
+// memory for a surface.
+TEST(ProgramPictures, AScreenshotThereIsNoMemoryForIsAnErrorNotTheEnd) {
+  std::string out;
+  // 512 MiB of surface fit under the limit; the picture read back from it does not.
+  int status = runProgram(
+      "ulimit -v 1400000 && printf 'screenshot /proc/none.png\\necho alive\\n' | "
+      "SDL_VIDEODRIVER=no_such_driver '" MAKEOVER_BINARY "' --headless --surface 16384x8192",
+      out);
+  EXPECT_EQ(status, 2) << out;
+  EXPECT_NE(out.find("{\"error\":\"line 1: screenshot: not enough memory for the picture\"}"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("alive"), std::string::npos) << out;
+}
+#endif
 
 using ProgramScreenshots = testkit::ShellTest;
 

@@ -4,8 +4,7 @@
 
 #include <cmath>
 #include <memory>
-#include <string_view>
-#include <vector>
+#include <new>
 
 #include <SDL.h>
 
@@ -135,8 +134,14 @@ bool savePng(const Picture& picture, const std::string& path, std::string& error
 }
 
 bool writeFramePng(const std::string& path, std::string& error) {
-  Picture picture;
-  return renderFrame(picture, error) && savePng(picture, path, error);
+  // A picture of the largest surface takes gigabytes; without them it is an error, not the end.
+  try {
+    Picture picture;
+    return renderFrame(picture, error) && savePng(picture, path, error);
+  } catch (const std::bad_alloc&) {
+    error = "not enough memory for the picture";
+    return false;
+  }
 }
 
 }  // namespace eng::sdl

@@ -65,16 +65,25 @@ void MixerAudio::reportOnce(const std::string& file, const char* problem) {
   logWrite(LogPriority::Error, kEngineLogTag, "%s \"%s\", playing nothing", problem, file.c_str());
 }
 
+std::optional<std::string> MixerAudio::find(const std::string& file) {
+  std::vector<std::string> passedOver;
+  std::optional<std::string> path = assets::resolve(file, &passedOver);
+  if (!path) {
+    reportOnce(file,
+               passedOver.empty()
+                   ? "missing sound"
+                   : ("refused sound (" + assets::describeProblems(passedOver) + ")").c_str());
+  }
+  return path;
+}
+
 void MixerAudio::playMusic(const std::string& file, bool loop) {
   if (!open_) return;
   Mix_HaltMusic();
   if (music_) Mix_FreeMusic(music_);
   music_ = nullptr;
-  std::optional<std::string> path = assets::resolve(file);
-  if (!path) {
-    reportOnce(file, "missing sound");
-    return;
-  }
+  std::optional<std::string> path = find(file);
+  if (!path) return;
   // From a stream rather than by name, so the mixer goes by the bytes and not by ".mp3".
   SDL_RWops* stream = SDL_RWFromFile(path->c_str(), "rb");
   music_ = stream ? Mix_LoadMUS_RW(stream, 1) : nullptr;
@@ -96,10 +105,8 @@ void MixerAudio::resumeMusic() {
 Mix_Chunk* MixerAudio::chunkFor(const std::string& file) {
   if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
   Mix_Chunk* chunk = nullptr;
-  std::optional<std::string> path = assets::resolve(file);
-  if (!path) {
-    reportOnce(file, "missing sound");
-  } else {
+  std::optional<std::string> path = find(file);
+  if (path) {
     SDL_RWops* stream = SDL_RWFromFile(path->c_str(), "rb");
     chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
     if (!chunk) reportOnce(file, "unplayable sound");

@@ -2,6 +2,7 @@
 // through the asset folders and read by their content, whatever their names end in.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +39,8 @@ class MixerAudio : public Audio {
   int freeChannel();
   void applyVolume(int channel);
   void reportOnce(const std::string& file, const char* problem);
+  // The path of a sound file, or nothing after reporting why (missing, or refused).
+  std::optional<std::string> find(const std::string& file);
 
   bool open_ = false;
   Mix_Music* music_ = nullptr;

@@ -2,6 +2,9 @@
 // stay the same, one GPU copy per picture, freed when the texture cache lets the picture go.
 #include "renderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/texture.h"
 #include "engine/core/view.h"
 
@@ -15,6 +18,35 @@ SDL_FPoint toPixels(Vec2 p, float scale, float designHeight, const Letterbox& pl
           (designHeight - p.y) * scale * place.zoom + place.top};
 }
 
+// What SDL 2's software renderer can draw (SDL_render.c, SDL_triangle.c), found by drawing
+// pictures whose texels encode their own place:
+// - Two triangles of one colour that make an axis-aligned rectangle are drawn as a scaled blit,
+//   texel for pixel at scale 1, but only when the rectangle's corners come top-left first: listed
+//   from the bottom-left the pair is not recognised. A blit wider or taller than 32767 pixels
+//   reads outside the picture.
+// - Everything else is rasterised as triangles in 32-bit fixed point, half a pixel a step.
+//   Twice a triangle's area in those steps times its largest texel coordinate must stay below
+//   2^31, or the texture coordinates wrap and read outside the picture (a full-screen picture
+//   turned a little on a 6144 x 8192 surface crashes). Each triangle also pulls the texel
+//   coordinate of its corners at the picture's far edge in by one, so the last row and column
+//   never show and the one in the middle shows twice.
+constexpr float kMostBlitSide = 16384;
+constexpr double kMostTriangleProduct = 1 << 30;  // half of 2^31, for rounding
+
+// The largest texel coordinate a triangle of `texture` reaches, one beyond the picture's side
+// after the pull-in is made good.
+double mostTexel(const Texture* texture) {
+  return texture ? std::max(texture->width(), texture->height()) + 1.0 : 1.0;
+}
+
+// Parts a side of a quad is cut into so that each part's triangles stay within the fixed point.
+int piecesFor(float width, float height, const Texture* texture) {
+  double product = 4.0 * width * height * mostTexel(texture);
+  int byArea = static_cast<int>(std::ceil(std::sqrt(product / kMostTriangleProduct)));
+  int bySide = static_cast<int>(std::ceil(std::max(width, height) / kMostBlitSide));
+  return std::max({1, byArea, bySide});
+}
+
 }  // namespace
 
 SDL_BlendMode blendModeFor(BlendFunc blend) {
@@ -22,6 +54,8 @@ SDL_BlendMode blendModeFor(BlendFunc blend) {
 }
 
 Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   // A full screen of sprites and a few particle systems fit without growing.
   vertices_.reserve(4096);
   indices_.reserve(6144);
@@ -81,6 +115,8 @@ void Renderer::draw(const DrawList& quads, const View* view, int outputHeight, L
   float scale = view ? view->scale() : 1.0f;
   float designHeight = view ? view->designSize().height : static_cast<float>(outputHeight);
 
+  if (SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_) != 0)
+    outputWidth_ = outputHeight_ = 0;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -101,13 +137,151 @@ void Renderer::draw(const DrawList& quads, const View* view, int outputHeight, L
     }
     SDL_Color color{q.color.r, q.color.g, q.color.b, q.color.a};
     const SDL_FPoint uv[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
-    int first = static_cast<int>(vertices_.size());
+    SDL_FPoint corners[4];
     for (int k = 0; k < 4; ++k)
-      vertices_.push_back({toPixels(q.corners[k], scale, designHeight, place), color, uv[k]});
-    for (int k : {0, 1, 2, 0, 2, 3})
-      indices_.push_back(first + k);
+      corners[k] = toPixels(q.corners[k], scale, designHeight, place);
+    addQuad(corners, uv, color, q.texture && texture ? q.texture : nullptr);
   }
   flush();
+}
+
+void Renderer::addQuad(const SDL_FPoint (&corners)[4], const SDL_FPoint (&uv)[4], SDL_Color color,
+                       const Texture* texture) {
+  float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+  for (const SDL_FPoint& c : corners) {
+    if (!std::isfinite(c.x) || !std::isfinite(c.y)) return;
+    left = std::min(left, c.x);
+    right = std::max(right, c.x);
+    top = std::min(top, c.y);
+    bottom = std::max(bottom, c.y);
+  }
+  // Nothing of it shows: nothing to draw, and nothing for the rasteriser to overflow on.
+  if (right <= 0 || bottom <= 0 || left >= static_cast<float>(outputWidth_) ||
+      top >= static_cast<float>(outputHeight_))
+    return;
+
+  const SDL_FPoint* c = corners;
+  // The same edges pairwise: an upright rectangle, or one turned a quarter (its picture's rows
+  // then run down the screen, which the blit cannot do).
+  bool upright = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x;
+  if (software_ && !(upright && right - left <= kMostBlitSide && bottom - top <= kMostBlitSide)) {
+    addPieces(corners, uv, color, texture, piecesFor(right - left, bottom - top, texture));
+    return;
+  }
+  // Top-left corner first, in the quad's own winding.
+  int start = 0;
+  for (int k = 1; k < 4; ++k)
+    if (c[k].y < c[start].y || (c[k].y == c[start].y && c[k].x < c[start].x)) start = k;
+  SDL_Vertex ordered[4];
+  for (int k = 0; k < 4; ++k) {
+    int at = (start + k) % 4;
+    ordered[k] = {c[at], color, uv[at]};
+  }
+  // The software renderer fills a plain rectangle with alpha blending whatever the mode asked
+  // for; six vertices of their own keep it from seeing one.
+  if (software_ && !texture && batchBlend_ != SDL_BLENDMODE_BLEND) {
+    for (int k : {0, 1, 2, 0, 2, 3}) {
+      indices_.push_back(static_cast<int>(vertices_.size()));
+      vertices_.push_back(ordered[k]);
+    }
+    return;
+  }
+  int first = static_cast<int>(vertices_.size());
+  vertices_.insert(vertices_.end(), ordered, ordered + 4);
+  for (int k : {0, 1, 2, 0, 2, 3})
+    indices_.push_back(first + k);
+}
+
+namespace {
+
+// Where a quad is cut along one of its sides, as fractions of the side, with the texel
+// coordinate each cut's corners hand to the rasteriser. Cuts fall on whole texels where the
+// picture has as many texels as parts (the rasteriser truncates texel coordinates). A part's
+// far texel is handed over one further out, which the rasteriser pulls back in; at the
+// picture's own edge that would leave the picture, so the last texel there is a part of its
+// own, whose pulled-in coordinate is then the right one throughout.
+struct Cuts {
+  std::vector<double> at;      // fractions, increasing, from 0 to 1
+  std::vector<double> texels;  // texel coordinate at each cut
+};
+
+Cuts cutSide(int pieces, double from, double to, double texels) {
+  Cuts cuts;
+  double span = std::abs(to - from);
+  bool whole = span >= pieces;
+  for (int k = 0; k <= pieces; ++k) {
+    double f = static_cast<double>(k) / pieces;
+    cuts.at.push_back(whole ? std::round(f * span) / span : f);
+  }
+  // One texel short of the picture's edge, on whichever end of the side it is.
+  double high = std::max(from, to);
+  if (whole && span >= 2 && high == texels) {
+    double f = (high - 1 - from) / (to - from);
+    cuts.at.insert(std::upper_bound(cuts.at.begin(), cuts.at.end(), f), f);
+    cuts.at.erase(std::unique(cuts.at.begin(), cuts.at.end()), cuts.at.end());
+  }
+  for (double f : cuts.at)
+    cuts.texels.push_back(std::round(from + (to - from) * f));
+  return cuts;
+}
+
+// The texture coordinate for texel coordinate `texel` at a part's corner, `far` when it is the
+// part's larger end on that side.
+float handedOver(double texel, bool far, double texels) {
+  double t = far && texel + 1 <= texels ? texel + 1 : texel;
+  // A quarter texel more, so that truncating lands on the whole texel whatever the rounding;
+  // never beyond the picture, which the renderer refuses.
+  return static_cast<float>(std::min(1.0, (t + 0.25) / texels));
+}
+
+}  // namespace
+
+void Renderer::addPieces(const SDL_FPoint (&corners)[4], const SDL_FPoint (&uv)[4], SDL_Color color,
+                         const Texture* texture, int pieces) {
+  // Corners as origin + s * along + t * down, s and t from 0 to 1.
+  const SDL_FPoint o = corners[0];
+  const double ax = corners[1].x - o.x, ay = corners[1].y - o.y;
+  const double dx = corners[3].x - o.x, dy = corners[3].y - o.y;
+  const double det = ax * dy - ay * dx;
+  if (det == 0) return;
+  // The parts that can show: the output's corners in (s, t).
+  double sLow = 1, sHigh = 0, tLow = 1, tHigh = 0;
+  const float w = static_cast<float>(outputWidth_), h = static_cast<float>(outputHeight_);
+  for (SDL_FPoint p : {SDL_FPoint{0, 0}, SDL_FPoint{w, 0}, SDL_FPoint{0, h}, SDL_FPoint{w, h}}) {
+    double px = p.x - o.x, py = p.y - o.y;
+    double s = (px * dy - py * dx) / det, t = (ax * py - ay * px) / det;
+    sLow = std::min(sLow, s);
+    sHigh = std::max(sHigh, s);
+    tLow = std::min(tLow, t);
+    tHigh = std::max(tHigh, t);
+  }
+  const double texW = texture ? texture->width() : 1, texH = texture ? texture->height() : 1;
+  const Cuts along = cutSide(pieces, uv[0].x * texW, uv[1].x * texW, texW);
+  const Cuts down = cutSide(pieces, uv[0].y * texH, uv[3].y * texH, texH);
+  for (std::size_t j = 0; j + 1 < down.at.size(); ++j) {
+    if (down.at[j + 1] < tLow || down.at[j] > tHigh) continue;
+    for (std::size_t i = 0; i + 1 < along.at.size(); ++i) {
+      if (along.at[i + 1] < sLow || along.at[i] > sHigh) continue;
+      // Part corners in the quad's order: (s0, t0), (s1, t0), (s1, t1), (s0, t1).
+      const std::size_t si[4] = {i, i + 1, i + 1, i}, ti[4] = {j, j, j + 1, j + 1};
+      SDL_Vertex part[4];
+      for (int k = 0; k < 4; ++k) {
+        double ps = along.at[si[k]], pt = down.at[ti[k]];
+        part[k].position = {static_cast<float>(o.x + ps * ax + pt * dx),
+                            static_cast<float>(o.y + ps * ay + pt * dy)};
+        part[k].color = color;
+        double tu = along.texels[si[k]], tv = down.texels[ti[k]];
+        double otherU = along.texels[si[k] == i ? i + 1 : i];
+        double otherV = down.texels[ti[k] == j ? j + 1 : j];
+        part[k].tex_coord = {handedOver(tu, tu > otherU, texW), handedOver(tv, tv > otherV, texH)};
+      }
+      // Six vertices of their own, so the pair is never taken for an upright rectangle.
+      for (int k : {0, 1, 2, 0, 2, 3}) {
+        indices_.push_back(static_cast<int>(vertices_.size()));
+        vertices_.push_back(part[k]);
+      }
+    }
+  }
 }
 
 }  // namespace eng::sdl

@@ -39,8 +39,18 @@ class Renderer {
   SDL_Texture* textureFor(const Texture& texture);
   void release(std::uint64_t id);
   void flush();
+  // Adds one quad in pixels (corners in the draw list's order) to the batch, in the form the
+  // renderer draws exactly and safely.
+  void addQuad(const SDL_FPoint (&corners)[4], const SDL_FPoint (&uv)[4], SDL_Color color,
+               const Texture* texture);
+  // Adds it as `pieces` x `pieces` parts cut along whole texels, as triangles (software only).
+  void addPieces(const SDL_FPoint (&corners)[4], const SDL_FPoint (&uv)[4], SDL_Color color,
+                 const Texture* texture, int pieces);
 
   SDL_Renderer* renderer_ = nullptr;
+  // SDL's software renderer (screenshots, or a window without a GPU) has limits of its own.
+  bool software_ = false;
+  int outputWidth_ = 0, outputHeight_ = 0;
   std::unordered_map<std::uint64_t, SDL_Texture*> textures_;
   // The batch being gathered: consecutive quads with one picture and one blend mode.
   std::vector<SDL_Vertex> vertices_;
