@@ -6,6 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 web="${MAKEOVER_WEB_BUILD:-build-web}"
 scripts/web --no-serve >/dev/null
+# The native runner, whose output the browser's must equal.
+cmake --build "${MAKEOVER_BUILD:-build}" -j"${MAKEOVER_JOBS:-$(nproc)}" --target makeover >/dev/null
 mkdir -p "$web/tests"
 if ! cmp -s tests/web/package.json "$web/tests/package.json" || [ ! -d "$web/tests/node_modules/playwright-core" ]; then
   cp tests/web/package.json "$web/tests/package.json"
@@ -15,7 +17,6 @@ fi
 export MAKEOVER_NODE_MODULES="$(cd "$web/tests/node_modules" && pwd)"
 export MAKEOVER_WEB_SITE="$(cd "$web/site" && pwd)"
 export MAKEOVER_WEB_SCENARIO="$(cd "$web/scenario" && pwd)"
-# The native runner, whose output the browser's must equal (scripts/web built it).
 export MAKEOVER_BINARY="$(cd "${MAKEOVER_BUILD:-build}" && pwd)/makeover"
 # --figures: the figures of docs/performance.md instead of the tests.
 [ "${1:-}" = --figures ] && exec node tests/web/figures.mjs

@@ -50,6 +50,13 @@ class Offscreen {
  private:
   // Only where video is not in use already (a player's window has its own driver).
   bool openWindow(int width, int height) {
+#ifdef __SANITIZE_ADDRESS__
+    // Mesa's driver keeps allocations until exit and is unloaded before LeakSanitizer looks,
+    // so its leaks could not be told from ours: the sanitizer builds draw in software.
+    (void)width;
+    (void)height;
+    return false;
+#endif
     if (!videoStarted_) {
       if (SDL_WasInit(SDL_INIT_VIDEO)) return false;
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
