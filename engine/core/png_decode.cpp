@@ -1,6 +1,6 @@
 // PNG decoding into straight-alpha RGBA rows, top to bottom, through libpng: the file's chunk
 // layout and header are checked against the picture caps before libpng or any pixel memory is
-// involved.
+// involved, and that check alone gives a picture's size without decoding it.
 #include <png.h>
 
 #include <csetjmp>
@@ -184,6 +184,19 @@ bool decodeRows(Reader& reader, const Header& header, png_bytep* rows) {
 }
 
 }  // namespace
+
+bool checkPng(const std::uint8_t* data, std::size_t size, int& width, int& height,
+              std::string* problem) {
+  std::string why;
+  Header header;
+  if (!checkLayout(data, size, header, why)) {
+    if (problem) *problem = why;
+    return false;
+  }
+  width = static_cast<int>(header.width);
+  height = static_cast<int>(header.height);
+  return true;
+}
 
 bool decodePng(const std::uint8_t* data, std::size_t size, int& width, int& height,
                std::vector<std::uint8_t>& rgba, std::string* problem) {

@@ -250,6 +250,7 @@ void Stage::step(double dt) {
   s.freeing.clear();
 
   advanceFade(dt);
+  TextureCache::instance().advanceFrame();
   if (s.purgeTextures && !s.outgoing) {
     s.purgeTextures = false;
     TextureCache::instance().trimToBudget();
@@ -272,17 +273,8 @@ void Stage::collectDrawList(DrawList& out, bool withOverlay) const {
   float progress = fadeProgress();
   // Through black: the old scene while the black darkens, then the new one as it clears.
   const Scene* shown = s.outgoing && progress < 0.5f ? s.outgoing.get() : s.running.get();
-  // One walk a tree: the transforms of the nodes being walked are kept one a level in storage
-  // that lasts from frame to frame.
-  auto draw = [this, &out](const Node& root) {
-    std::vector<Affine>& worlds = impl_->drawWorlds;
-    if (worlds.size() < 16) worlds.resize(16);
-    worlds[0] = Affine{};
-    DrawVisitor visitor{worlds, out};
-    walkTree(root, visitor);
-  };
-  if (shown) draw(*shown);
-  if (const Overlay* overlay = activeOverlay(); overlay && withOverlay) draw(*overlay);
+  if (shown) drawRoot(*shown, out);
+  if (const Overlay* overlay = activeOverlay(); overlay && withOverlay) drawRoot(*overlay, out);
   if (!s.outgoing) return;
   float darkness = progress < 0.5f ? progress * 2 : (1 - progress) * 2;
   DrawQuad fade;
@@ -295,6 +287,20 @@ void Stage::collectDrawList(DrawList& out, bool withOverlay) const {
   fade.color = {0, 0, 0,
                 static_cast<std::uint8_t>(std::lround(std::clamp(darkness, 0.0f, 1.0f) * 255))};
   out.push_back(fade);
+}
+
+void Stage::collectIncomingDrawList(DrawList& out) const {
+  out.clear();
+  const Impl& s = *impl_;
+  if (s.outgoing && s.running && fadeProgress() < 0.5f) drawRoot(*s.running, out);
+}
+
+void Stage::drawRoot(const Node& root, DrawList& out) const {
+  std::vector<Affine>& worlds = impl_->drawWorlds;
+  if (worlds.size() < 16) worlds.resize(16);
+  worlds[0] = Affine{};
+  DrawVisitor visitor{worlds, out};
+  walkTree(root, visitor);
 }
 
 // --- engine internals ---------------------------------------------------------------------

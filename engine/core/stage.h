@@ -97,6 +97,9 @@ class Stage {
   // Everything the frame shows, in drawing order: the scene, the overlay, the fade's black
   // quad. Without the overlay it is the frame as the game's own screens make it (photos).
   void collectDrawList(DrawList& out, bool withOverlay = true) const;
+  // While a fade has yet to reach its middle, what the incoming scene would draw now (empty
+  // otherwise), so that a host can have its pictures ready for when it shows.
+  void collectIncomingDrawList(DrawList& out) const;
 
   // --- engine internals -------------------------------------------------------------------
   // Nodes detached during a frame wait here until it is safe to free them.
@@ -112,6 +115,8 @@ class Stage {
   Overlay* activeOverlay() const;
   void applyPending();
   void advanceFade(double dt);
+  // One tree (a scene, the overlay) into the draw list, with the frame's reused transforms.
+  void drawRoot(const Node& root, DrawList& out) const;
   void notifyShown();
   void deliverClaimed(int id, Vec2 viewPixels, bool ending);
   void deliverKey(int keyCode, bool pressed);

@@ -90,6 +90,8 @@ bool parseArgs(int argc, const char* const* argv, Options& out, std::string& err
         error = "bad log level '" + out.log + "' (verbose, debug, info or warn)";
         return false;
       }
+    } else if (arg == "--frame-log") {
+      if (!value(out.frameLog)) return false;
     } else {
       error = "unknown option '" + std::string(arg) + "'";
       return false;
@@ -101,6 +103,10 @@ bool parseArgs(int argc, const char* const* argv, Options& out, std::string& err
   }
   if (!out.record.empty() && out.monkeyEvents == 0) {
     error = "--record needs --monkey";
+    return false;
+  }
+  if (!out.frameLog.empty() && out.headless) {
+    error = "--frame-log is for the desktop player, not --headless";
     return false;
   }
   if (out.monkeyEvents > 0 && !out.headless) {
@@ -115,7 +121,7 @@ bool parseArgs(int argc, const char* const* argv, Options& out, std::string& err
 }
 
 std::string usage() {
-  return "usage: makeover [--surface WxH] [--assets DIR] [--log LEVEL]\n"
+  return "usage: makeover [--surface WxH] [--assets DIR] [--log LEVEL] [--frame-log FILE]\n"
          "       makeover --headless [--surface WxH] [--assets DIR] [--script FILE]\n"
          "       makeover --headless --monkey N [--seed S] [--record FILE] [--surface WxH]\n"
          "                [--assets DIR]\n"
@@ -131,6 +137,8 @@ std::string usage() {
          "  --record FILE   keep the monkey's events as a script in FILE even when all is well\n"
          "  --log LEVEL     the window player's terminal: verbose, debug, info (default) or warn;\n"
          "                  warnings and errors always show\n"
+         "  --frame-log FILE the desktop player writes a JSON line a frame to FILE: when it\n"
+         "                  was shown and what update, decoding, uploads and drawing cost\n"
          "\n"
          "script commands, one a line (# starts a comment):\n" +
          commandUsage();

@@ -19,6 +19,7 @@ struct Options {
   std::uint32_t seed = 1;         // --seed S: the monkey's run, repeatable
   std::string record;             // --record FILE: keep the monkey's events there, whatever happens
   std::string log;                // --log LEVEL: the window player's terminal; empty: info
+  std::string frameLog;           // --frame-log FILE: the desktop player's own measurements
 };
 
 // False with a message in `error` for an unknown option, a missing value or a bad size.

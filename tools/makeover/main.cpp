@@ -41,6 +41,7 @@ int playOnDesktop(const makeover::Options& options) {
                                                              {"warn", eng::LogPriority::Warn}};
   for (const auto& [name, priority] : levels)
     if (options.log == name) player.terminalLog = priority;
+  player.frameLog = options.frameLog;
   return eng::sdl::play(player);
 #else
   std::cerr << "makeover: built without SDL2, so there is no desktop player; run with --headless\n";

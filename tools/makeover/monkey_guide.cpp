@@ -47,6 +47,11 @@ struct SpaTool {
   int row = 0;  // the eye item, for an eye item
 };
 
+const game::ActivityMap& spaMap() {
+  static const game::ActivityMap map = SpaScene::activityMap();
+  return map;
+}
+
 const std::vector<SpaTool>& spaTools() {
   static const std::vector<SpaTool> tools = [] {
     std::vector<SpaTool> out;
@@ -270,8 +275,9 @@ Glance makeUpGlance(const MakeUpScene& scene) {
   return g;
 }
 
-Tray makeUpTray(const MakeUpScene& scene) {
-  const game::ActivityMap& map = makeUpMap();
+// A screen's tray as its map tells it: the tools and every item on the tray's pages, found by
+// name among the layer's nodes, the arrows and the range of pages.
+Tray mapTray(const eng::Layer& layer, const game::ActivityMap& map) {
   std::vector<const std::string*> names;
   for (const game::ToolMap& tool : map.tools)
     names.push_back(&tool.node);
@@ -280,7 +286,7 @@ Tray makeUpTray(const MakeUpScene& scene) {
       names.push_back(&item);
   names.push_back(&map.nextPage);
   names.push_back(&map.previousPage);
-  const std::vector<const eng::Node*> nodes = nodesNamed(scene, names);
+  const std::vector<const eng::Node*> nodes = nodesNamed(layer, names);
 
   Tray t;
   std::size_t i = 0;
@@ -288,7 +294,7 @@ Tray makeUpTray(const MakeUpScene& scene) {
     const eng::Node* node = nodes[i++];
     if (node) t.tools.push_back({node->name().c_str(), node, tool.page, {}});
   }
-  // Every desk item answers a touch on its page.
+  // Every item answers a touch on its page.
   for (; i < nodes.size() - 2; ++i)
     if (nodes[i]) t.alsoTaking.push_back(nodes[i]);
   t.next = nodes[i];
@@ -311,17 +317,15 @@ Glance glance(const eng::Layer& layer) {
 Tray tray(const eng::Layer& layer) {
   Tray t;
   if (auto* spa = dynamic_cast<const SpaScene*>(&layer)) {
-    const std::vector<SpaTool>& tools = spaTools();
-    for (std::size_t i = 0; i < tools.size(); ++i) {
-      t.tools.push_back(spaTool(*spa, static_cast<int>(i)));
-      if (tools[i].handleToo) t.alsoTaking.push_back(spa->*tools[i].handleToo);
-    }
-    t.next = spa->pageNextBtn;
-    t.previous = spa->pagePrevBtn;
-    t.firstPage = 1;
-    t.lastPage = static_cast<int>(game::spa::kTrayPages.size());
+    t = mapTray(*spa, spaMap());
+    // The map says where each tool rests and works; how far its probe stands from the finger
+    // is a column of the spa's own tool rows.
+    for (Tool& tool : t.tools)
+      for (std::size_t i = 0; i < spaTools().size(); ++i)
+        if (spa->*spaTools()[i].handle == tool.handle)
+          tool.workingPoint = spaTool(*spa, static_cast<int>(i)).workingPoint;
   } else if (auto* makeUp = dynamic_cast<const MakeUpScene*>(&layer)) {
-    t = makeUpTray(*makeUp);
+    t = mapTray(*makeUp, makeUpMap());
   }
   return t;
 }

@@ -1,6 +1,7 @@
 // The desktop player's loop: SDL events become the stage's touches, keys and life-cycle calls,
 // window points mapped through the letterbox; each frame steps the stage by exactly 1/60 s and
-// draws it; the Java side is the recording one, which logs advert requests and turns the title's
+// draws it when it differs from the last one shown, then sleeps until the next frame or the next
+// event; the Java side is the recording one, which logs advert requests and turns the title's
 // Back into a question asked beside the running game.
 #include "sdl_host.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +32,8 @@
 #include "engine/core/texture.h"
 #include "engine/java/jni_bridge.h"
 #include "engine/java/recording_vm.h"
+#include "frame_log.h"
+#include "frame_pacing.h"
 #include "frame_picture.h"
 #include "letterbox.h"
 #include "mixer_audio.h"
@@ -41,6 +45,9 @@ namespace {
 
 constexpr double kFrameStep = 1.0 / 60.0;
 constexpr const char* kHostTag = "desktop";
+// The game's own work a frame may take before it copies no pictures ahead (a quarter of the
+// 4 ms the game allows itself a frame, so that the copying fits beside it).
+constexpr double kBusyFrameMs = 1.0;
 // A window taller than the design only blurs the art; the rest of the display stays free.
 constexpr int kTallestWindow = 1024;
 // Smaller than this, nothing of the game can be told apart.
@@ -144,11 +151,13 @@ class SdlHost {
   void boot();
   void loop();
   void handle(const SDL_Event& e);
+  void handleTimed(const SDL_Event& e);
   void handleWindow(const SDL_WindowEvent& e);
   void handleMouseButton(const SDL_MouseButtonEvent& e, bool down);
   void endTouch();
-  void drawFrame();
+  void frame();
   void pace();
+  void logFrame(FrameRecord& record);
   void enterBackground();
   void enterForeground();
   void onJavaCall(const std::string& name, const std::string& descriptor);
@@ -171,6 +180,15 @@ class SdlHost {
   std::unique_ptr<MixerAudio> audio_;
   std::unique_ptr<FolderAlbum> album_;
   DrawList quads_;
+  // What the window shows now; a frame that would draw the same is neither drawn nor presented.
+  FrameMemory shown_;
+  DrawList incoming_;
+  FrameLog frameLog_;
+  std::chrono::steady_clock::time_point started_;
+  int touches_ = 0;          // touch events since the last frame, for the frame log
+  double inputMs_ = 0;       // time in event handling since the last frame (decoding excluded)
+  std::string shownScreen_;  // the screen that became the running one since the last frame
+  std::uint64_t decodedBefore_ = 0;
   // The game's surface, fixed at launch; the window shows it letterboxed at whatever size.
   Size surface_;
   bool sdlStarted_ = false;
@@ -178,7 +196,7 @@ class SdlHost {
   bool background_ = false;
   bool touching_ = false;
   Vec2 lastTouch_;
-  Uint64 nextFrame_ = 0;
+  FramePacing pacing_;
   // The question box runs on a thread of its own, so that the game goes on moving behind it.
   std::thread asker_;
   std::atomic<int> answer_{kNoAnswerYet};
@@ -212,10 +230,11 @@ void SdlHost::installEngineHooks() {
   });
   Stage& stage = Stage::instance();
   stage.reset();
-  stage.setSceneShownObserver([](Scene& scene) {
+  stage.setSceneShownObserver([this](Scene& scene) {
     // A screen's layer carries its class name.
     const char* name = scene.childCount() > 0 ? scene.childAt(0)->name().c_str() : "";
     logWrite(LogPriority::Info, kHostTag, "screen %s", name);
+    shownScreen_ = name;
   });
   TextureCache::instance().clear();
   ParticleSystem::clearFileCache();
@@ -256,6 +275,14 @@ bool SdlHost::openWindow() {
   }
   surface_ = {static_cast<float>(outputWidth), static_cast<float>(outputHeight)};
   renderer_ = std::make_unique<Renderer>(sdlRenderer_);
+  renderer_->copyPicturesAhead(options_.uploadBytesPerFrame);
+  if (!options_.frameLog.empty()) {
+    std::string error;
+    if (!frameLog_.open(options_.frameLog, error)) {
+      std::fprintf(stderr, "makeover: frame log: %s\n", error.c_str());
+      return false;
+    }
+  }
   // A renderer of another kind than the window was made for has SDL build the window again,
   // which reports it shown, hidden and shown; none of that may send the game to the background
   // on its first frame.
@@ -272,60 +299,129 @@ void SdlHost::boot() {
   app->surfaceFormat();
   Stage::instance().setSurfaceSize(surface_);
   app->onLaunch();
+  // The first screen's pictures are ready before the first frame, as a switch has its own
+  // ready by the middle of its fade.
+  renderer_->copyAll();
 }
 
 void SdlHost::loop() {
-  nextFrame_ = SDL_GetPerformanceCounter();
+  pacing_.restart();
+  started_ = std::chrono::steady_clock::now();
   while (!quit_) {
     SDL_Event e;
     while (!quit_ && SDL_PollEvent(&e))
-      handle(e);
+      handleTimed(e);
     if (EndSignals::received()) quit_ = true;
     takeAnswer();
     if (quit_) break;
-    if (!background_) {
-      Stage::instance().step(kFrameStep);
-      drawFrame();
-    }
+    if (!background_) frame();
     pace();
+  }
+  // What the pictures came to, for the benchmark to set the cache's budget by.
+  const TextureCache& cache = TextureCache::instance();
+  logWrite(LogPriority::Info, kHostTag, "pictures: %zu held, %.1f MiB decoded, %llu decodes",
+           cache.size(), static_cast<double>(cache.pixelBytes()) / (1024.0 * 1024.0),
+           static_cast<unsigned long long>(cache.decodeCounters().decoded));
+  if (frameLog_.isOpen()) {
+    std::string error;
+    if (!frameLog_.close(error)) std::fprintf(stderr, "makeover: frame log: %s\n", error.c_str());
   }
 }
 
-void SdlHost::drawFrame() {
+void SdlHost::frame() {
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+  };
+  auto waited = [] { return TextureCache::instance().decodeCounters().waitSeconds * 1000; };
   Stage& stage = Stage::instance();
+  FrameRecord r;
+  const bool wasFading = stage.isFading();
+  const double wait0 = waited();
+  const Clock::time_point t0 = Clock::now();
+  stage.step(kFrameStep);
+  const Clock::time_point t1 = Clock::now();
+  const double wait1 = waited();
+  r.frame = stage.frameCount();
+  r.switchBegan = !wasFading && stage.isFading();
+
   stage.collectDrawList(quads_);
-  const Letterbox place = letterbox();
-  // What reaches past the surface's edges (particles, pictures sliding in) stays off the bars;
-  // the clear before it still blackens the whole window.
-  const SDL_Rect clip{static_cast<int>(std::lround(place.left)),
-                      static_cast<int>(std::lround(place.top)),
-                      static_cast<int>(std::lround(surface_.width * place.zoom)),
-                      static_cast<int>(std::lround(surface_.height * place.zoom))};
-  SDL_RenderSetClipRect(sdlRenderer_, &clip);
-  renderer_->draw(quads_, stage.view(), static_cast<int>(surface_.height), place);
-  SDL_RenderSetClipRect(sdlRenderer_, nullptr);
-  SDL_RenderPresent(sdlRenderer_);
+  const Rect visible{stage.visibleOrigin(), stage.visibleSize()};
+  r.presented = !shown_.matches(quads_, visible);
+  if (r.presented) {
+    // What reaches past the surface's edges (particles, pictures sliding in) stays off the bars;
+    // the clear before it still blackens the whole window.
+    const Letterbox place = letterbox();
+    const SDL_Rect clip{static_cast<int>(std::lround(place.left)),
+                        static_cast<int>(std::lround(place.top)),
+                        static_cast<int>(std::lround(surface_.width * place.zoom)),
+                        static_cast<int>(std::lround(surface_.height * place.zoom))};
+    SDL_RenderSetClipRect(sdlRenderer_, &clip);
+    renderer_->draw(quads_, stage.view(), static_cast<int>(surface_.height), place);
+    SDL_RenderSetClipRect(sdlRenderer_, nullptr);
+  }
+  r.quads = quads_.size();
+  r.batches = r.presented ? renderer_->batches() : 0;
+  const Clock::time_point t2 = Clock::now();
+  const double wait2 = waited();
+  const Renderer::Uploads drawUploads = renderer_->takeUploads();
+
+  // Pictures of the screen coming in reach the GPU a share a frame, those it shows first.
+  if (r.switchBegan) {
+    stage.collectIncomingDrawList(incoming_);
+    renderer_->copyFirst(incoming_);
+  }
+  // A frame busy already (the tap that built a screen) leaves the copying to the next ones.
+  if (inputMs_ + ms(t0, Clock::now()) < kBusyFrameMs) renderer_->copyAhead();
+  const Clock::time_point t3 = Clock::now();
+  const Renderer::Uploads aheadUploads = renderer_->takeUploads();
+  if (r.presented) {
+    SDL_RenderPresent(sdlRenderer_);
+    shown_.remember(quads_, visible);
+  }
+  const Clock::time_point t4 = Clock::now();
+  if (!frameLog_.isOpen()) return;
+
+  r.update = ms(t0, t1) - (wait1 - wait0);
+  r.decode = waited() - wait0;
+  r.draw = ms(t1, t2) - (wait2 - wait1) - drawUploads.seconds * 1000;
+  r.upload = (drawUploads.seconds + aheadUploads.seconds) * 1000;
+  r.present = ms(t3, t4);
+  r.at = ms(started_, t4);
+  r.uploadedBytes = drawUploads.bytes + aheadUploads.bytes;
+  logFrame(r);
 }
 
-Letterbox SdlHost::letterbox() const {
-  // Asked every time: the window may have been resized, maximised or made full screen since.
-  int width = 0, height = 0;
-  if (SDL_GetRendererOutputSize(sdlRenderer_, &width, &height) != 0) return {};
-  return fitSurface(surface_, {static_cast<float>(width), static_cast<float>(height)});
+void SdlHost::logFrame(FrameRecord& r) {
+  std::uint64_t decoded = TextureCache::instance().decodeCounters().decoded;
+  r.decoded = decoded - decodedBefore_;
+  decodedBefore_ = decoded;
+  r.touches = touches_;
+  touches_ = 0;
+  r.input = inputMs_;
+  inputMs_ = 0;
+  r.screen = std::move(shownScreen_);
+  shownScreen_.clear();
+  frameLog_.add(r);
 }
 
 void SdlHost::pace() {
-  // Vsync usually holds the loop to the display; this keeps it at 60 where the display is
-  // faster or vsync is missing, and lets a stall go rather than racing to catch up.
-  const Uint64 frequency = SDL_GetPerformanceFrequency();
-  const Uint64 step = frequency / 60;
-  nextFrame_ += step;
-  Uint64 now = SDL_GetPerformanceCounter();
-  if (now < nextFrame_) {
-    SDL_Delay(static_cast<Uint32>((nextFrame_ - now) * 1000 / frequency));
-  } else if (now - nextFrame_ > step * 4) {
-    nextFrame_ = now;
+  pacing_.waitForNextFrame([this](const SDL_Event& e) { handleTimed(e); },
+                           [this] { return quit_ || EndSignals::received(); });
+}
+
+void SdlHost::handleTimed(const SDL_Event& e) {
+  if (!frameLog_.isOpen()) {
+    handle(e);
+    return;
   }
+  auto waited = [] { return TextureCache::instance().decodeCounters().waitSeconds * 1000; };
+  const double wait0 = waited();
+  const auto t0 = std::chrono::steady_clock::now();
+  handle(e);
+  inputMs_ +=
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() -
+      (waited() - wait0);
 }
 
 void SdlHost::handle(const SDL_Event& e) {
@@ -351,6 +447,7 @@ void SdlHost::handle(const SDL_Event& e) {
       if (touching_) {
         lastTouch_ = clampToSurface(toSurface(e.motion.x, e.motion.y), surface_);
         stage.touchMove(0, lastTouch_);
+        ++touches_;
       }
       break;
     case SDL_KEYDOWN:
@@ -374,7 +471,13 @@ void SdlHost::handleWindow(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_MAXIMIZED:
+      shown_.forget();
       enterForeground();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // What the window showed may be gone: the next frame is drawn whatever it shows.
+      shown_.forget();
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // A finger cannot stay down on a window that no longer hears the mouse.
@@ -397,6 +500,7 @@ void SdlHost::handleMouseButton(const SDL_MouseButtonEvent& e, bool down) {
     touching_ = true;
     lastTouch_ = at;
     Stage::instance().touchDown(0, lastTouch_);
+    ++touches_;
   } else if (!down && touching_) {
     lastTouch_ = clampToSurface(toSurface(e.x, e.y), surface_);
     endTouch();
@@ -407,6 +511,14 @@ void SdlHost::endTouch() {
   if (!touching_) return;
   touching_ = false;
   Stage::instance().touchUp(0, lastTouch_);
+  ++touches_;
+}
+
+Letterbox SdlHost::letterbox() const {
+  // Asked every time: the window may have been resized, maximised or made full screen since.
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(sdlRenderer_, &width, &height) != 0) return {};
+  return fitSurface(surface_, {static_cast<float>(width), static_cast<float>(height)});
 }
 
 Vec2 SdlHost::toSurface(int x, int y) const {
@@ -430,6 +542,7 @@ void SdlHost::toggleFullScreen() {
              SDL_GetError());
     return;
   }
+  shown_.forget();
   logWrite(LogPriority::Info, kHostTag, "full screen %s", full ? "off" : "on");
 }
 
@@ -444,7 +557,7 @@ void SdlHost::enterBackground() {
 void SdlHost::enterForeground() {
   if (!background_) return;
   background_ = false;
-  nextFrame_ = SDL_GetPerformanceCounter();
+  pacing_.restart();
   logWrite(LogPriority::Info, kHostTag, "foreground");
   if (Application* app = Application::instance()) app->onForeground();
 }

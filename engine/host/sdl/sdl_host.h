@@ -4,6 +4,7 @@
 // the game stepped 1/60 s a frame.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ struct PlayerOptions {
   // The static Java method whose call asks the player whether to leave the game, as a phone's
   // activity would; every other call is logged as an advert request.
   std::string leaveQuestionMethod;
+  // Where to write the frame log (one JSON line a frame); empty: none.
+  std::string frameLog;
+  // Bytes of pictures copied to the GPU ahead of their first draw in one frame: a screen's
+  // copies spread over its fade. Measured on Mesa's software GL, 1 MiB takes about ... ms.
+  std::size_t uploadBytesPerFrame = 3u << 20;
   // The folder the game's photos go to; empty: there is none, and the game says so.
   std::string photoFolder;
   // Log lines below this priority stay off the terminal; warnings and errors always show.
