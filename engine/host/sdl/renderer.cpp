@@ -15,9 +15,10 @@ namespace eng::sdl {
 
 namespace {
 
-SDL_FPoint toPixels(Vec2 p, float scale, float designHeight) {
-  // The same mapping as View::toSurface, kept inline because it runs for every vertex.
-  return {p.x * scale, (designHeight - p.y) * scale};
+SDL_FPoint toPixels(Vec2 p, float scale, float designHeight, const Letterbox& place) {
+  // View::toSurface, then the letterbox, kept inline because it runs for every vertex.
+  return {p.x * scale * place.zoom + place.left,
+          (designHeight - p.y) * scale * place.zoom + place.top};
 }
 
 // What SDL 2's software renderer can draw (SDL_render.c, SDL_triangle.c), found by drawing
@@ -164,7 +165,7 @@ void Renderer::flush() {
   indices_.clear();
 }
 
-void Renderer::draw(const DrawList& quads, const View* view, int outputHeight) {
+void Renderer::draw(const DrawList& quads, const View* view, int outputHeight, Letterbox place) {
   float scale = view ? view->scale() : 1.0f;
   float designHeight = view ? view->designSize().height : static_cast<float>(outputHeight);
 
@@ -193,7 +194,7 @@ void Renderer::draw(const DrawList& quads, const View* view, int outputHeight) {
     const SDL_FPoint uv[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
     SDL_FPoint corners[4];
     for (int k = 0; k < 4; ++k)
-      corners[k] = toPixels(q.corners[k], scale, designHeight);
+      corners[k] = toPixels(q.corners[k], scale, designHeight, place);
     addQuad(corners, uv, color, q.texture && texture ? q.texture : nullptr);
   }
   flush();

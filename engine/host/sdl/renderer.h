@@ -11,6 +11,7 @@
 
 #include "engine/core/draw_list.h"
 #include "engine/core/geometry.h"
+#include "letterbox.h"
 
 namespace eng {
 class UploadPacer;
@@ -27,10 +28,11 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Clears to black and draws `quads` in order. Design units become pixels through the view's
-  // scale, with y flipped (the engine's y points up). Without a view one unit is one pixel
-  // and `outputHeight` is the flip line.
-  void draw(const DrawList& quads, const View* view, int outputHeight);
+  // Clears to black and draws `quads` in order. Design units become surface pixels through the
+  // view's scale, with y flipped (the engine's y points up), then output pixels through `place`
+  // (a window of another size than the surface). Without a view one unit is one pixel and
+  // `outputHeight` is the flip line.
+  void draw(const DrawList& quads, const View* view, int outputHeight, Letterbox place = {});
 
   // Copies every picture the game asks for from now on to the GPU ahead of its first draw, at
   // most `bytesPerFrame` a frame (see UploadPacer); the window does, pictures of a frame do not.
