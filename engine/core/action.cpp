@@ -88,6 +88,12 @@ class FadeOut : public TimedAction {
   float from_ = 255;
 };
 
+class Wait : public TimedAction {
+ public:
+  explicit Wait(float d) : TimedAction(d) {}
+  void apply(float) override {}
+};
+
 class Eased : public TimedAction {
  public:
   using Curve = float (*)(float);
@@ -297,6 +303,9 @@ TimedPtr rotateBy(float duration, float degrees) {
 }
 TimedPtr fadeOut(float duration) {
   return std::make_unique<FadeOut>(sanitisedDuration(duration));
+}
+TimedPtr wait(float duration) {
+  return std::make_unique<Wait>(sanitisedDuration(duration));
 }
 TimedPtr slowIn(TimedPtr inner) {
   return std::make_unique<Eased>(std::move(inner), easing::slowIn);

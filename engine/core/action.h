@@ -1,4 +1,4 @@
-// Timed actions that change a node over frames: moves, scales, rotations, fades, easing,
+// Timed actions that change a node over frames: moves, scales, rotations, fades, pauses, easing,
 // sequences, endless repeats, call-backs and frame animations. A finished action leaves its
 // target exactly on the end value.
 #pragma once
@@ -69,6 +69,8 @@ TimedPtr scaleTo(float duration, float sx, float sy);
 TimedPtr rotateTo(float duration, float degrees);
 TimedPtr rotateBy(float duration, float degrees);
 TimedPtr fadeOut(float duration);
+// Changes nothing for `duration` seconds: a pause between the steps of a sequence.
+TimedPtr wait(float duration);
 TimedPtr slowIn(TimedPtr inner);
 TimedPtr backAndOvershoot(TimedPtr inner);
 // Runs at once when the sequence reaches it (zero duration).

@@ -2,6 +2,7 @@
 // builds the list; hosts turn it into pixels.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "geometry.h"
@@ -40,6 +41,29 @@ struct DrawQuad {
 };
 
 using DrawList = std::vector<DrawQuad>;
+
+// What the last frame shown drew, to tell whether the next one would look any different: a
+// still screen then costs its host no drawing and no present. Only quads that reach the visible
+// area count (particles emitted off-screen change nothing one can see). Pictures are compared
+// by their ids, which stay unique however memory is reused.
+class FrameMemory {
+ public:
+  // True when the quads of `quads` that reach `visible` (design units) are exactly those last
+  // remembered.
+  bool matches(const DrawList& quads, const Rect& visible) const;
+  void remember(const DrawList& quads, const Rect& visible);
+  // Nothing remembered: the next frame is drawn whatever it shows (a window exposed again).
+  void forget() { known_ = false; }
+
+ private:
+  struct Quad {
+    std::uint64_t texture = 0;
+    DrawQuad quad;  // its texture pointer cleared
+  };
+  std::vector<Quad> quads_;
+  Rect visible_;
+  bool known_ = false;
+};
 
 // Appends the quad of a picture drawn over the rectangle (0, 0, size) of a node's content space.
 void appendQuad(DrawList& out, const Texture* texture, Size size, const Affine& world,

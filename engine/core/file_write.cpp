@@ -41,6 +41,11 @@ std::string unfitDestination(const std::string& path) {
 // Read once. Linux tells it in /proc without touching it; elsewhere the only way to read the
 // mask is to set it and put it back, which must not race with another thread making a file.
 mode_t processUmask() {
+#ifdef __EMSCRIPTEN__
+  // The browser's runtime answers 0777 whatever was set, which would leave every new file
+  // unreadable even to this program; its files are the page's own, so the usual mask stands.
+  return 022;
+#else
   static const mode_t mask = [] {
     if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
       char line[256];
@@ -56,6 +61,7 @@ mode_t processUmask() {
     return m;
   }();
   return mask;
+#endif
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ class NoJavaSide : public JavaSide {
   }
   void callVoid(Method) override {}
   bool callBool(Method) override { return false; }
+  bool callBoolWithBytes(Method, const std::vector<std::uint8_t>&) override { return false; }
 };
 
 NoJavaSide noJava;

@@ -1,7 +1,11 @@
 // The app's Java side as the game sees it: static methods of the activity, found by class, name
-// and descriptor, and called with no arguments. Hosts install one (real JNI on a device, a
-// recorder elsewhere); without one every lookup fails, which callers treat as a missing method.
+// and descriptor, and called with no arguments or with one byte array. Hosts install one (real
+// JNI on a device, a recorder elsewhere); without one every lookup fails, which callers treat as
+// a missing method.
 #pragma once
+
+#include <cstdint>
+#include <vector>
 
 namespace eng {
 
@@ -23,6 +27,9 @@ class JavaSide {
   // so nothing leaks into the next call; callBool then answers false.
   virtual void callVoid(Method method) = 0;
   virtual bool callBool(Method method) = 0;
+  // The same for a method of descriptor ([B)Z, handed a new Java byte array holding `bytes`
+  // (false without calling when the array cannot be made, e.g. past 2 GiB).
+  virtual bool callBoolWithBytes(Method method, const std::vector<std::uint8_t>& bytes) = 0;
 };
 
 // The host's Java side, or one on which every lookup fails when no host has installed one.

@@ -105,7 +105,7 @@ class Node {
   bool listenersPaused() const { return listenersPaused_; }
 
   // --- inspection and drawing -------------------------------------------------------------
-  // "node", "layer", "sprite", "menu", "item" or "particles".
+  // "node", "layer", "overlay", "sprite", "menu", "item" or "particles".
   virtual const char* kind() const { return "node"; }
   // Appends this node's own quads (not its children's), given its node-to-world transform.
   virtual void draw(DrawList& out, const Affine& world) const;

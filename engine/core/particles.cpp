@@ -167,10 +167,9 @@ void ParticleSystem::loadTexture() {
         if (!missingTextures().insert(name).second) return;
         problem = "cannot find texture \"" + name + "\"";
       } else {
+        // A broken picture's placeholder would paint every particle as a checkerboard, so
+        // plain quads stand in for it (texture()); the cache reports it.
         texture_ = TextureCache::instance().load(found);
-        // The cache has reported a broken picture already; its placeholder would paint every
-        // particle as a checkerboard, so plain quads stand in for it.
-        if (texture_ && texture_->isPlaceholder()) texture_.reset();
         return;
       }
     }
@@ -327,6 +326,10 @@ void ParticleSystem::shrinkPool() {
   particles_.swap(kept);
 }
 
+const Texture* ParticleSystem::texture() const {
+  return texture_ && !texture_->isPlaceholder() ? texture_.get() : nullptr;
+}
+
 void ParticleSystem::draw(DrawList& out, const Affine& world) const {
   if (empty_) return;
   // Room for every particle the pool may still hold, and as much again for what is drawn after
@@ -340,6 +343,7 @@ void ParticleSystem::draw(DrawList& out, const Affine& world) const {
   // Free particles were placed in the parent's space; seen from the system as it stands now.
   const Affine parentToNode = free ? parentTransform().inverted() : Affine{};
   const float opacityScale = static_cast<float>(opacity()) / 255.0f;
+  const Texture* shown = texture();
   for (int i = 0; i < count_; ++i) {
     const Particle& p = particles_[static_cast<std::size_t>(i)];
     if (!(p.size > 0)) continue;
@@ -350,7 +354,7 @@ void ParticleSystem::draw(DrawList& out, const Affine& world) const {
     Vec2 ux{cs * h, -sn * h};
     Vec2 uy{sn * h, cs * h};
     DrawQuad& q = out.emplace_back();
-    q.texture = texture_.get();
+    q.texture = shown;
     q.corners[0] = world.apply(centre - ux - uy);
     q.corners[1] = world.apply(centre + ux - uy);
     q.corners[2] = world.apply(centre + ux + uy);

@@ -81,8 +81,9 @@ class ParticleSystem : public Node {
   // frame updates and has given its particle storage back.
   bool isFinished() const { return finished_; }
   const ParticleConfig& config() const { return config_; }
-  // The picture each particle shows; null when the system draws plain quads.
-  const Texture* texture() const { return texture_.get(); }
+  // The picture each particle shows; null when the system draws plain quads: it has none, or
+  // a broken one (which only its decode can tell, so this may wait for it).
+  const Texture* texture() const;
   // Restarts the random sequence (tools and tests that want a run they can repeat by hand).
   void setRandomSeed(std::uint32_t seed);
   // Forgets the parsed files and which of their problems were already reported, so a file

@@ -1,6 +1,6 @@
 // PNG decoding into straight-alpha RGBA rows, top to bottom, through libpng: the file's chunk
 // layout and header are checked against the picture caps before libpng or any pixel memory is
-// involved.
+// involved, and that check alone gives a picture's size without decoding it.
 #include <png.h>
 #include <zlib.h>
 
@@ -154,11 +154,10 @@ class PackedRows {
   std::array<std::uint8_t, 32768> scratch_;
 };
 
-// Walks the chunks: every chunk must fit in the bytes that remain (libpng would otherwise ask
-// for a claimed length before finding the file short), the header must come first and name a
-// picture within the caps, the image data must be long enough to hold that many pixels at the
-// best ratio deflate can reach, and then it must unpack to every row and stop soon after them.
-// Nothing but a small scratch buffer is asked for.
+// Walks the chunks without unpacking anything: every chunk must fit in the bytes that remain
+// (libpng would otherwise ask for a claimed length before finding the file short), the header
+// must come first and name a valid picture within the caps, and the image data must be long
+// enough to hold that many pixels at the best ratio deflate can reach.
 bool checkLayout(const std::uint8_t* data, std::size_t size, Header& header, std::string& why) {
   if (!data || size < 8 || std::memcmp(data, kSignature, 8) != 0) {
     why = "not a PNG file";
@@ -229,8 +228,15 @@ bool checkLayout(const std::uint8_t* data, std::size_t size, Header& header, std
           std::to_string(header.width) + " x " + std::to_string(header.height) + " pixels";
     return false;
   }
+  return true;
+}
+
+// Unpacks the image data of a file whose layout holds, counting only: it must yield every row
+// and stop soon after them. This costs most of a decode, so it runs where the decode does, not
+// when a picture is first asked for.
+bool checkRows(const std::uint8_t* data, const Header& header, std::string& why) {
   PackedRows rows(filteredBytes(header));
-  for (at = 8; std::memcmp(data + at + 4, "IEND", 4) != 0;) {
+  for (std::size_t at = 8; std::memcmp(data + at + 4, "IEND", 4) != 0;) {
     std::uint32_t length = bigEndian32(data + at);
     if (std::memcmp(data + at + 4, "IDAT", 4) == 0 && !rows.feed(data + at + 8, length, why))
       return false;
@@ -316,16 +322,16 @@ bool decodeRows(Reader& reader, const Header& header, png_bytep* rows) {
 
 }  // namespace
 
-bool pngSize(const std::uint8_t* data, std::size_t size, int& width, int& height) {
-  if (!data || size < 24 || std::memcmp(data, kSignature, 8) != 0 ||
-      std::memcmp(data + 12, "IHDR", 4) != 0)
+bool checkPng(const std::uint8_t* data, std::size_t size, int& width, int& height,
+              std::string* problem) {
+  std::string why;
+  Header header;
+  if (!checkLayout(data, size, header, why)) {
+    if (problem) *problem = why;
     return false;
-  const std::uint32_t w = bigEndian32(data + 16), h = bigEndian32(data + 20);
-  if (w == 0 || h == 0 || w > static_cast<std::uint32_t>(kMaxPictureSide) ||
-      h > static_cast<std::uint32_t>(kMaxPictureSide))
-    return false;
-  width = static_cast<int>(w);
-  height = static_cast<int>(h);
+  }
+  width = static_cast<int>(header.width);
+  height = static_cast<int>(header.height);
   return true;
 }
 
@@ -333,7 +339,7 @@ bool decodePng(const std::uint8_t* data, std::size_t size, int& width, int& heig
                std::vector<std::uint8_t>& rgba, std::string* problem) {
   std::string why;
   Header header;
-  if (!checkLayout(data, size, header, why)) {
+  if (!checkLayout(data, size, header, why) || !checkRows(data, header, why)) {
     if (problem) *problem = why;
     return false;
   }

@@ -11,10 +11,13 @@
 
 namespace eng {
 
-bool writePng(const std::string& path, int width, int height, const std::uint8_t* rgba,
-              std::string& error) {
+namespace {
+
+// Encodes into `png`; false with libpng's message (or "empty picture") in `why`.
+bool encodeRgb(int width, int height, const std::uint8_t* rgba, std::vector<std::uint8_t>& png,
+               std::string& why) {
   if (width <= 0 || height <= 0 || !rgba) {
-    error = "empty picture";
+    why = "empty picture";
     return false;
   }
   // The frame is opaque; an alpha channel would only make the files bigger.
@@ -31,20 +34,42 @@ bool writePng(const std::string& path, int width, int height, const std::uint8_t
   image.format = PNG_FORMAT_RGB;
   // Asked once for the size, then into a buffer of that size.
   png_alloc_size_t size = 0;
-  std::vector<std::uint8_t> encoded;
   bool ok =
       png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), width * 3, nullptr) != 0;
   if (ok) {
-    encoded.resize(size);
-    ok = png_image_write_to_memory(&image, encoded.data(), &size, 0, rgb.data(), width * 3,
-                                   nullptr) != 0;
+    png.resize(size);
+    ok = png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), width * 3, nullptr) !=
+         0;
   }
   if (!ok) {
-    error = "cannot encode '" + path + "': " + image.message;
+    why = image.message;
     png_image_free(&image);
+    png.clear();
     return false;
   }
-  return writeFile(path, std::string_view(reinterpret_cast<const char*>(encoded.data()), size),
+  png.resize(size);
+  return true;
+}
+
+}  // namespace
+
+bool encodePng(int width, int height, const std::uint8_t* rgba, std::vector<std::uint8_t>& png,
+               std::string& error) {
+  std::string why;
+  if (encodeRgb(width, height, rgba, png, why)) return true;
+  error = why == "empty picture" ? why : "cannot encode the picture: " + why;
+  return false;
+}
+
+bool writePng(const std::string& path, int width, int height, const std::uint8_t* rgba,
+              std::string& error) {
+  std::vector<std::uint8_t> png;
+  std::string why;
+  if (!encodeRgb(width, height, rgba, png, why)) {
+    error = why == "empty picture" ? why : "cannot encode '" + path + "': " + why;
+    return false;
+  }
+  return writeFile(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
                    error, true);
 }
 

@@ -1,5 +1,5 @@
-// The stage: scenes and fades, the frame step (callbacks, actions, updates, release of removed
-// nodes) and the frame's draw list.
+// The stage: scenes, fades and the overlay, the frame step (callbacks, actions, updates, release
+// of removed nodes) and the frame's draw list.
 #include "stage.h"
 
 #include <algorithm>
@@ -65,6 +65,7 @@ void Stage::reset() {
   std::unique_ptr<Scene> running = std::move(s.running);
   std::unique_ptr<Scene> outgoing = std::move(s.outgoing);
   std::unique_ptr<Scene> pending = std::move(s.pending);
+  std::unique_ptr<Overlay> overlay = std::move(s.overlay);
   std::vector<std::unique_ptr<Node>> buried = std::move(s.buried);
   s.buried.clear();
   s.frameNodes.clear();
@@ -184,9 +185,29 @@ void Stage::advanceFade(double dt) {
   notifyShown();
 }
 
+void Stage::setOverlay(std::unique_ptr<Overlay> overlay) {
+  Impl& s = *impl_;
+  // Buried rather than freed: this may be called from a handler of the overlay it replaces.
+  if (s.overlay) bury(std::move(s.overlay));
+  s.overlay = std::move(overlay);
+  if (s.overlay && s.running && !s.outgoing) s.overlay->sceneShown(*s.running);
+}
+
+Overlay* Stage::overlay() const {
+  return impl_->overlay.get();
+}
+
+Overlay* Stage::activeOverlay() const {
+  const Impl& s = *impl_;
+  if (!s.overlay || !s.overlay->isVisible() || s.outgoing) return nullptr;
+  return s.overlay.get();
+}
+
 void Stage::notifyShown() {
   Scene* scene = impl_->running.get();
-  if (!scene || !shown_) return;
+  if (!scene) return;
+  if (Overlay* overlay = impl_->overlay.get()) overlay->sceneShown(*scene);
+  if (!shown_) return;
   // A copy: the observer may replace itself.
   auto observer = shown_;
   observer(*scene);
@@ -204,6 +225,7 @@ void Stage::step(double dt) {
   s.frameNodes.clear();
   if (s.running) collectInDrawingOrder(*s.running, s.frameNodes, false);
   if (s.outgoing) collectInDrawingOrder(*s.outgoing, s.frameNodes, false);
+  if (s.overlay) collectInDrawingOrder(*s.overlay, s.frameNodes, false);
   // Callbacks asked for from here on wait for the next frame.
   for (Node* n : s.frameNodes)
     n->armCalls();
@@ -228,6 +250,7 @@ void Stage::step(double dt) {
   s.freeing.clear();
 
   advanceFade(dt);
+  TextureCache::instance().advanceFrame();
   if (s.purgeTextures && !s.outgoing) {
     s.purgeTextures = false;
     TextureCache::instance().trimToBudget();
@@ -244,19 +267,14 @@ std::uint32_t Stage::nextSeed() {
 
 // --- drawing ------------------------------------------------------------------------------
 
-void Stage::collectDrawList(DrawList& out) const {
+void Stage::collectDrawList(DrawList& out, bool withOverlay) const {
   out.clear();
   const Impl& s = *impl_;
   float progress = fadeProgress();
-  // Through black: the old scene while the overlay darkens, then the new one as it clears.
+  // Through black: the old scene while the black darkens, then the new one as it clears.
   const Scene* shown = s.outgoing && progress < 0.5f ? s.outgoing.get() : s.running.get();
-  if (shown) {
-    std::vector<Affine>& worlds = impl_->drawWorlds;
-    if (worlds.size() < 16) worlds.resize(16);
-    worlds[0] = Affine{};
-    DrawVisitor visitor{worlds, out};
-    walkTree(*shown, visitor);
-  }
+  if (shown) drawRoot(*shown, out);
+  if (const Overlay* overlay = activeOverlay(); overlay && withOverlay) drawRoot(*overlay, out);
   if (!s.outgoing) return;
   float darkness = progress < 0.5f ? progress * 2 : (1 - progress) * 2;
   DrawQuad fade;
@@ -269,6 +287,20 @@ void Stage::collectDrawList(DrawList& out) const {
   fade.color = {0, 0, 0,
                 static_cast<std::uint8_t>(std::lround(std::clamp(darkness, 0.0f, 1.0f) * 255))};
   out.push_back(fade);
+}
+
+void Stage::collectIncomingDrawList(DrawList& out) const {
+  out.clear();
+  const Impl& s = *impl_;
+  if (s.outgoing && s.running && fadeProgress() < 0.5f) drawRoot(*s.running, out);
+}
+
+void Stage::drawRoot(const Node& root, DrawList& out) const {
+  std::vector<Affine>& worlds = impl_->drawWorlds;
+  if (worlds.size() < 16) worlds.resize(16);
+  worlds[0] = Affine{};
+  DrawVisitor visitor{worlds, out};
+  walkTree(root, visitor);
 }
 
 // --- engine internals ---------------------------------------------------------------------

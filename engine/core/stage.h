@@ -1,6 +1,6 @@
-// The stage runs the game: it owns the running scene, swaps scenes through fades, steps time,
-// routes input to listeners, and builds the list of what a frame draws. One per process; hosts
-// feed it frames and input.
+// The stage runs the game: it owns the running scene and the overlay above it, swaps scenes
+// through fades, steps time, routes input to listeners, and builds the list of what a frame
+// draws. One per process; hosts feed it frames and input.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 namespace eng {
 
 class Node;
+class Overlay;
 class Scene;
 
 class Stage {
@@ -59,6 +60,15 @@ class Stage {
   // Called with a scene when it becomes the running one: at show and when a fade ends.
   void setSceneShownObserver(std::function<void(Scene&)> observer) { shown_ = std::move(observer); }
 
+  // --- the overlay ------------------------------------------------------------------------
+  // One tree kept beside the scenes: stepped with them, drawn over the running scene, offered
+  // every touch and key before it (a touch it claims with a swallowing listener never reaches
+  // the scene), and told when a scene becomes the running one (at once, when one runs now).
+  // It rests while a fade runs, and a hidden overlay takes nothing. Replacing it frees the old
+  // one between frames.
+  void setOverlay(std::unique_ptr<Overlay> overlay);
+  Overlay* overlay() const;
+
   // --- time -------------------------------------------------------------------------------
   void stopFrames() { framesRunning_ = false; }
   void startFrames() { framesRunning_ = true; }
@@ -84,8 +94,12 @@ class Stage {
   void keyReleased(int keyCode);
 
   // --- drawing ----------------------------------------------------------------------------
-  // Everything the frame shows, in drawing order, ending with the fade's black quad.
-  void collectDrawList(DrawList& out) const;
+  // Everything the frame shows, in drawing order: the scene, the overlay, the fade's black
+  // quad. Without the overlay it is the frame as the game's own screens make it (photos).
+  void collectDrawList(DrawList& out, bool withOverlay = true) const;
+  // While a fade has yet to reach its middle, what the incoming scene would draw now (empty
+  // otherwise), so that a host can have its pictures ready for when it shows.
+  void collectIncomingDrawList(DrawList& out) const;
 
   // --- engine internals -------------------------------------------------------------------
   // Nodes detached during a frame wait here until it is safe to free them.
@@ -97,8 +111,12 @@ class Stage {
   Stage() = default;
   struct Impl;
   bool takesInput() const;
+  // The overlay when it may be drawn and touched now, else null.
+  Overlay* activeOverlay() const;
   void applyPending();
   void advanceFade(double dt);
+  // One tree (a scene, the overlay) into the draw list, with the frame's reused transforms.
+  void drawRoot(const Node& root, DrawList& out) const;
   void notifyShown();
   void deliverClaimed(int id, Vec2 viewPixels, bool ending);
   void deliverKey(int keyCode, bool pressed);

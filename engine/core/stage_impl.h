@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "node.h"
+#include "overlay.h"
 #include "scene.h"
 #include "stage.h"
 
@@ -14,6 +15,7 @@ struct Stage::Impl {
   std::unique_ptr<Scene> running;
   std::unique_ptr<Scene> outgoing;  // set exactly while a fade runs
   std::unique_ptr<Scene> pending;
+  std::unique_ptr<Overlay> overlay;
   float pendingSeconds = 0;
   double fadeElapsed = 0;
   double fadeDuration = 0;
@@ -39,7 +41,7 @@ struct Stage::Impl {
     int touch = 0;
     std::uint64_t listener = 0;
   };
-  std::vector<Node*> inputNodes;
+  std::vector<Node*> inputNodes;  // the overlay's nodes first, then the scene's
   std::vector<Offer> offers;
   std::vector<Claim> claims;
   std::vector<std::uint64_t> claimed;

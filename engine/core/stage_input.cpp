@@ -1,5 +1,6 @@
-// Input routing: touches to listeners topmost first with claims and swallowing, keys to every
-// key listener of the running scene. Nothing reaches a scene during a fade or a pending switch.
+// Input routing: touches to listeners topmost first with claims and swallowing, the overlay's
+// before the running scene's; keys to the overlay, then to every key listener of the running
+// scene. Nothing reaches a scene during a fade or a pending switch.
 #include <algorithm>
 
 #include "stage.h"
@@ -33,15 +34,19 @@ void Stage::touchDown(int id, Vec2 viewPixels) {
   // A touch id beginning again ends whatever claimed it before (its end was lost).
   std::erase_if(s.claims, [id](const Impl::Claim& c) { return c.touch == id; });
 
-  s.inputNodes.clear();
-  collectInDrawingOrder(*s.running, s.inputNodes, true);
   s.offers.clear();
-  for (auto it = s.inputNodes.rbegin(); it != s.inputNodes.rend(); ++it) {
-    Node* n = *it;
-    if (n->listenersPaused()) continue;
-    for (const Node::TouchEntry& e : n->touchListeners())
-      s.offers.push_back({n, e.id, 0});
-  }
+  auto offerTopmostFirst = [&s](Node& root) {
+    s.inputNodes.clear();
+    collectInDrawingOrder(root, s.inputNodes, true);
+    for (auto it = s.inputNodes.rbegin(); it != s.inputNodes.rend(); ++it) {
+      Node* n = *it;
+      if (n->listenersPaused()) continue;
+      for (const Node::TouchEntry& e : n->touchListeners())
+        s.offers.push_back({n, e.id, 0});
+    }
+  };
+  if (Overlay* overlay = activeOverlay()) offerTopmostFirst(*overlay);
+  offerTopmostFirst(*s.running);
 
   for (std::size_t i = 0; i < s.offers.size(); ++i) {
     Impl::Offer offer = s.offers[i];
@@ -82,6 +87,7 @@ void Stage::deliverClaimed(int id, Vec2 viewPixels, bool ending) {
   touch.designPoint = surfaceToDesign(viewPixels);
   // Hidden nodes too: a claimed touch stays with its listener until it ends.
   s.inputNodes.clear();
+  if (s.overlay) collectInDrawingOrder(*s.overlay, s.inputNodes, false);
   collectInDrawingOrder(*s.running, s.inputNodes, false);
   for (std::size_t c = 0; c < s.claimed.size(); ++c) {
     std::uint64_t listenerId = s.claimed[c];
@@ -110,6 +116,7 @@ void Stage::keyReleased(int keyCode) {
 void Stage::deliverKey(int keyCode, bool pressed) {
   if (!takesInput()) return;
   Impl& s = *impl_;
+  if (Overlay* overlay = activeOverlay(); overlay && overlay->takeKey(keyCode, pressed)) return;
   s.inputNodes.clear();
   collectInDrawingOrder(*s.running, s.inputNodes, false);
   s.offers.clear();

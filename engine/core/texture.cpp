@@ -1,5 +1,5 @@
-// Textures and the process-wide texture cache, with a visible placeholder for pictures that
-// cannot be loaded.
+// Textures and the process-wide texture cache: sizes from the PNG's header at once, pixels from
+// the decoder's workers, a visible placeholder for pictures that cannot be loaded.
 #include "texture.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 
 #include "assets.h"
 #include "log.h"
+#include "picture_decoder.h"
 
 namespace eng {
 
@@ -15,24 +16,20 @@ namespace {
 std::uint64_t nextTextureId = 0;
 
 constexpr int kPlaceholderSide = 64;
-constexpr int kPlaceholderCell = 8;
+
+std::shared_ptr<detail::PixelSlot> readySlot(std::vector<std::uint8_t> rgba, bool broken) {
+  auto slot = std::make_shared<detail::PixelSlot>();
+  slot->rgba = std::move(rgba);
+  slot->broken = broken;
+  slot->state = detail::PixelSlot::State::Done;
+  slot->ready.store(true);
+  return slot;
+}
 
 // A magenta and white checker: impossible to mistake for art.
 const std::vector<std::uint8_t>& placeholderPixels() {
-  static const std::vector<std::uint8_t> pixels = [] {
-    std::vector<std::uint8_t> p(kPlaceholderSide * kPlaceholderSide * 4);
-    for (int y = 0; y < kPlaceholderSide; ++y) {
-      for (int x = 0; x < kPlaceholderSide; ++x) {
-        bool magenta = ((x / kPlaceholderCell) + (y / kPlaceholderCell)) % 2 == 0;
-        std::uint8_t* px = &p[static_cast<std::size_t>((y * kPlaceholderSide + x) * 4)];
-        px[0] = 255;
-        px[1] = magenta ? 0 : 255;
-        px[2] = 255;
-        px[3] = 255;
-      }
-    }
-    return p;
-  }();
+  static const std::vector<std::uint8_t> pixels =
+      detail::checkerPixels(kPlaceholderSide, kPlaceholderSide);
   return pixels;
 }
 
@@ -43,9 +40,31 @@ Texture::Texture(std::string name, int width, int height, std::vector<std::uint8
     : name_(std::move(name)),
       width_(width),
       height_(height),
-      rgba_(std::move(rgba)),
-      placeholder_(placeholder),
+      slot_(readySlot(std::move(rgba), placeholder)),
       id_(++nextTextureId) {}
+
+Texture::Texture(std::string name, int width, int height, std::shared_ptr<detail::PixelSlot> slot)
+    : name_(std::move(name)),
+      width_(width),
+      height_(height),
+      slot_(std::move(slot)),
+      id_(++nextTextureId) {}
+
+Texture::~Texture() = default;
+
+bool Texture::isReady() const {
+  return slot_->ready.load(std::memory_order_acquire);
+}
+
+const std::vector<std::uint8_t>& Texture::rgba() const {
+  detail::PictureDecoder::instance().await(*slot_);
+  return slot_->rgba;
+}
+
+bool Texture::isPlaceholder() const {
+  detail::PictureDecoder::instance().await(*slot_);
+  return slot_->broken;
+}
 
 TextureCache& TextureCache::instance() {
   // Never destroyed, so that nodes released at exit may still let go of their pictures.
@@ -56,6 +75,8 @@ TextureCache& TextureCache::instance() {
 std::shared_ptr<const Texture> TextureCache::remember(const std::string& key,
                                                       std::shared_ptr<const Texture> texture) {
   entries_.emplace(key, Entry{texture, ++useClock_});
+  for (const auto& [observerKey, observer] : loadObservers_)
+    observer(texture);
   return texture;
 }
 
@@ -65,50 +86,63 @@ void TextureCache::release(std::unordered_map<std::string, Entry>::iterator it) 
   notifyRelease(id);
 }
 
+std::shared_ptr<const Texture> TextureCache::decodeLater(const std::string& key, int width,
+                                                         int height,
+                                                         std::vector<std::uint8_t> png) {
+  auto slot = std::make_shared<detail::PixelSlot>();
+  slot->png = std::move(png);
+  slot->width = width;
+  slot->height = height;
+  reports_.push_back({frame_, slot, key});
+  detail::PictureDecoder::instance().submit(slot);
+  return remember(key, std::make_shared<Texture>(key, width, height, std::move(slot)));
+}
+
 std::shared_ptr<const Texture> TextureCache::load(const std::string& file) {
   if (auto it = entries_.find(file); it != entries_.end()) {
     it->second.lastUse = ++useClock_;
     return it->second.texture;
   }
 
+  // The first file whose layout holds is taken; its pixels are decoded later from these bytes.
   int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;
+  std::vector<std::uint8_t> png;
   std::vector<std::string> passedOver;
-  bool decoded = assets::readEach(
+  bool found = assets::readEach(
       file,
       [&](std::vector<std::uint8_t>& bytes, std::string& why) {
-        return makeRoomFor(bytes, why) &&
-               decodePng(bytes.data(), bytes.size(), width, height, rgba, &why);
+        if (!checkPng(bytes.data(), bytes.size(), width, height, &why) ||
+            !makeRoomFor(width, height, why))
+          return false;
+        png = std::move(bytes);
+        return true;
       },
       passedOver);
   // Whatever was wrong is said once for each name, however often the picture is asked for.
-  bool report = !(decoded && passedOver.empty()) && !reported_[file];
+  bool report = !(found && passedOver.empty()) && !reported_[file];
   if (report) reported_[file] = true;
-  std::shared_ptr<const Texture> texture;
-  if (decoded) {
-    if (report && !passedOver.empty()) {
+  if (found) {
+    if (report) {
       logWrite(LogPriority::Warn, kEngineLogTag, "picture \"%s\" passed over (%s)", file.c_str(),
                assets::describeProblems(passedOver).c_str());
     }
-    texture = std::make_shared<Texture>(file, width, height, std::move(rgba), false);
-  } else {
-    if (report) {
-      if (!assets::isSafeName(file)) {
-        logWrite(LogPriority::Error, kEngineLogTag,
-                 "refused picture name \"%s\", showing a placeholder", file.c_str());
-      } else if (passedOver.empty()) {
-        logWrite(LogPriority::Error, kEngineLogTag, "missing picture \"%s\", showing a placeholder",
-                 file.c_str());
-      } else {
-        logWrite(LogPriority::Error, kEngineLogTag,
-                 "unreadable picture \"%s\" (%s), showing a placeholder", file.c_str(),
-                 assets::describeProblems(passedOver).c_str());
-      }
-    }
-    texture = std::make_shared<Texture>(file, kPlaceholderSide, kPlaceholderSide,
-                                        placeholderPixels(), true);
+    return decodeLater(file, width, height, std::move(png));
   }
-  return remember(file, std::move(texture));
+  if (report) {
+    if (!assets::isSafeName(file)) {
+      logWrite(LogPriority::Error, kEngineLogTag,
+               "refused picture name \"%s\", showing a placeholder", file.c_str());
+    } else if (passedOver.empty()) {
+      logWrite(LogPriority::Error, kEngineLogTag, "missing picture \"%s\", showing a placeholder",
+               file.c_str());
+    } else {
+      logWrite(LogPriority::Error, kEngineLogTag,
+               "unreadable picture \"%s\" (%s), showing a placeholder", file.c_str(),
+               assets::describeProblems(passedOver).c_str());
+    }
+  }
+  return remember(file, std::make_shared<Texture>(file, kPlaceholderSide, kPlaceholderSide,
+                                                  placeholderPixels(), true));
 }
 
 std::shared_ptr<const Texture> TextureCache::loadFromPng(const std::string& key,
@@ -119,13 +153,47 @@ std::shared_ptr<const Texture> TextureCache::loadFromPng(const std::string& key,
     return it->second.texture;
   }
   int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;
   std::string why;
-  if (!makeRoomFor(png, why) || !decodePng(png.data(), png.size(), width, height, rgba, &why)) {
+  if (!checkPng(png.data(), png.size(), width, height, &why) || !makeRoomFor(width, height, why)) {
     if (problem) *problem = why;
     return nullptr;
   }
-  return remember(key, std::make_shared<const Texture>(key, width, height, std::move(rgba), false));
+  return decodeLater(key, width, height, png);
+}
+
+std::vector<std::shared_ptr<const Texture>> TextureCache::loadAll(
+    const std::vector<std::string>& files) {
+  std::vector<std::shared_ptr<const Texture>> held;
+  held.reserve(files.size());
+  for (const std::string& f : files)
+    held.push_back(load(f));
+  return held;
+}
+
+void TextureCache::settle(const Report& report) {
+  detail::PictureDecoder::instance().await(*report.slot);
+  if (!report.slot->broken || reported_[report.name]) return;
+  reported_[report.name] = true;
+  logWrite(LogPriority::Error, kEngineLogTag,
+           "unreadable picture \"%s\" (%s), showing a placeholder", report.name.c_str(),
+           report.slot->problem.c_str());
+}
+
+void TextureCache::advanceFrame() {
+  ++frame_;
+  while (!reports_.empty() && reports_.front().frame + kReportFrames <= frame_) {
+    Report report = std::move(reports_.front());
+    reports_.pop_front();
+    settle(report);
+  }
+}
+
+void TextureCache::settleAll() {
+  while (!reports_.empty()) {
+    Report report = std::move(reports_.front());
+    reports_.pop_front();
+    settle(report);
+  }
 }
 
 void TextureCache::dropUnused() {
@@ -136,10 +204,7 @@ void TextureCache::dropUnused() {
   }
 }
 
-bool TextureCache::makeRoomFor(const std::vector<std::uint8_t>& png, std::string& why) {
-  int width = 0, height = 0;
-  // A header beyond the side caps is refused by the decoder with its own reason.
-  if (!pngSize(png.data(), png.size(), width, height)) return true;
+bool TextureCache::makeRoomFor(int width, int height, std::string& why) {
   const std::uint64_t need =
       static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
   if (need <= heldCap_ && trimTo(heldCap_ - static_cast<std::size_t>(need)) + need <= heldCap_)
@@ -165,17 +230,30 @@ std::size_t TextureCache::trimTo(std::size_t bytes) {
   for (const auto& [lastUse, name] : unused) {
     if (held <= bytes) break;
     auto it = entries_.find(name);
-    held -= it->second.texture->rgba().size();
+    held -= it->second.texture->pixelBytes();
     release(it);
   }
   return held;
 }
 
+void TextureCache::setDecodeThreads(int count) {
+  detail::PictureDecoder::instance().setThreads(count);
+}
+
+int TextureCache::decodeThreads() const {
+  return detail::PictureDecoder::instance().threads();
+}
+
 std::size_t TextureCache::pixelBytes() const {
   std::size_t total = 0;
   for (const auto& [name, entry] : entries_)
-    total += entry.texture->rgba().size();
+    total += entry.texture->pixelBytes();
   return total;
+}
+
+TextureCache::DecodeCounters TextureCache::decodeCounters() const {
+  const detail::PictureDecoder& d = detail::PictureDecoder::instance();
+  return {d.waitSeconds(), d.workerSeconds(), d.decoded()};
 }
 
 std::vector<std::string> TextureCache::names() const {
@@ -192,9 +270,20 @@ void TextureCache::clear() {
     notifyRelease(entry.texture->id());
   entries_.clear();
   reported_.clear();
+  reports_.clear();
 }
 
 void TextureCache::forget(const std::string& file) {
+  // A report still due for it is made first, so that what was wrong is said before it goes.
+  for (auto it = reports_.begin(); it != reports_.end();) {
+    if (it->name != file) {
+      ++it;
+      continue;
+    }
+    Report report = std::move(*it);
+    it = reports_.erase(it);
+    settle(report);
+  }
   if (auto it = entries_.find(file); it != entries_.end()) {
     std::uint64_t id = it->second.texture->id();
     // A sprite may still show it; then its host copy must stay until clear().
@@ -212,6 +301,15 @@ std::uint64_t TextureCache::addReleaseObserver(ReleaseObserver observer) {
 
 void TextureCache::removeReleaseObserver(std::uint64_t key) {
   std::erase_if(releaseObservers_, [key](const auto& entry) { return entry.first == key; });
+}
+
+std::uint64_t TextureCache::addLoadObserver(LoadObserver observer) {
+  loadObservers_.emplace_back(++lastObserverKey_, std::move(observer));
+  return lastObserverKey_;
+}
+
+void TextureCache::removeLoadObserver(std::uint64_t key) {
+  std::erase_if(loadObservers_, [key](const auto& entry) { return entry.first == key; });
 }
 
 void TextureCache::notifyRelease(std::uint64_t id) {

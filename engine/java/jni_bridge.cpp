@@ -2,6 +2,8 @@
 // and the lookup of static methods, with every failure logged and its Java exception cleared.
 #include "jni_bridge.h"
 
+#include <limits>
+
 #include "engine/core/log.h"
 
 namespace eng::java {
@@ -120,6 +122,30 @@ bool JniSide::callBool(Method method) {
   jboolean answer = e->CallStaticBooleanMethod(owner, static_cast<jmethodID>(method.id));
   // The answer of a call that threw means nothing.
   bool yes = !clearPendingException(e) && answer == JNI_TRUE;
+  e->DeleteLocalRef(owner);
+  return yes;
+}
+
+bool JniSide::callBoolWithBytes(Method method, const std::vector<std::uint8_t>& bytes) {
+  JNIEnv* e = env();
+  if (!method || !e) return false;
+  jclass owner = static_cast<jclass>(method.owner);
+  bool yes = false;
+  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<jsize>::max())) {
+    logWrite(LogPriority::Error, kEngineLogTag, "%zu bytes do not fit in one Java array",
+             bytes.size());
+  } else if (jbyteArray array = e->NewByteArray(static_cast<jsize>(bytes.size())); !array) {
+    // Out of Java memory: the VM has an OutOfMemoryError pending.
+    clearPendingException(e);
+  } else {
+    e->SetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()),
+                          reinterpret_cast<const jbyte*>(bytes.data()));
+    if (!clearPendingException(e)) {
+      jboolean answer = e->CallStaticBooleanMethod(owner, static_cast<jmethodID>(method.id), array);
+      yes = !clearPendingException(e) && answer == JNI_TRUE;
+    }
+    e->DeleteLocalRef(array);
+  }
   e->DeleteLocalRef(owner);
   return yes;
 }

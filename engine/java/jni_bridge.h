@@ -36,6 +36,7 @@ class JniSide : public JavaSide {
   Method findStatic(const char* className, const char* methodName, const char* descriptor) override;
   void callVoid(Method method) override;
   bool callBool(Method method) override;
+  bool callBoolWithBytes(Method method, const std::vector<std::uint8_t>& bytes) override;
 };
 
 }  // namespace eng::java

@@ -25,6 +25,9 @@ struct RecordingJava::Impl {
     envTable.ExceptionOccurred = &exceptionOccurred;
     envTable.ExceptionClear = &exceptionClear;
     envTable.ExceptionDescribe = &exceptionDescribe;
+    envTable.NewByteArray = &newByteArray;
+    envTable.SetByteArrayRegion = &setByteArrayRegion;
+    envTable.GetArrayLength = &getArrayLength;
     fillStaticCalls<jobject>(envTable.CallStaticObjectMethod, envTable.CallStaticObjectMethodV,
                              envTable.CallStaticObjectMethodA);
     fillStaticCalls<jboolean>(envTable.CallStaticBooleanMethod, envTable.CallStaticBooleanMethodV,
@@ -84,6 +87,23 @@ struct RecordingJava::Impl {
     return reinterpret_cast<jmethodID>(&found->second);
   }
   static void JNICALL deleteLocalRef(JNIEnv*, jobject) {}
+  // Byte arrays (a photo handed over) are taken in and their length kept; their bytes go
+  // nowhere.
+  static jbyteArray JNICALL newByteArray(JNIEnv* env, jsize length) {
+    Impl& self = of(env);
+    if (length < 0) {
+      self.exceptionPending = true;
+      return nullptr;
+    }
+    self.arrayLength = length;
+    return &self.byteArray;
+  }
+  static void JNICALL setByteArrayRegion(JNIEnv* env, jbyteArray, jsize start, jsize length,
+                                         const jbyte*) {
+    Impl& self = of(env);
+    if (start < 0 || length < 0 || start > self.arrayLength - length) self.exceptionPending = true;
+  }
+  static jsize JNICALL getArrayLength(JNIEnv* env, jarray) { return of(env).arrayLength; }
   static jboolean JNICALL exceptionCheck(JNIEnv* env) {
     return of(env).exceptionPending ? JNI_TRUE : JNI_FALSE;
   }
@@ -138,6 +158,8 @@ struct RecordingJava::Impl {
   JavaVM vm{};
   _jclass classObject;
   _jthrowable throwable;
+  _jbyteArray byteArray;
+  jsize arrayLength = 0;
   std::map<std::pair<std::string, std::string>, Method> methods;
   std::set<std::string, std::less<>> missing;
   bool exceptionPending = false;

@@ -244,4 +244,47 @@ void Renderer::draw(const DrawList& quads, Size design, int width, int height) {
   }
 }
 
+bool Renderer::drawToPicture(const DrawList& quads, Size design, int width, int height,
+                             Picture& out, std::string& error) {
+  if (width <= 0 || height <= 0 || width > kMaxFrameSide || height > kMaxFrameSide) {
+    error = "no picture of " + std::to_string(width) + "x" + std::to_string(height) + " pixels";
+    return false;
+  }
+  // Errors from before are no concern of this picture's (each flag reads once).
+  for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  GLuint colour = 0, framebuffer = 0;
+  glGenTextures(1, &colour);
+  glBindTexture(GL_TEXTURE_2D, colour);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (!ok) {
+    error = "the context cannot draw into a picture of " + std::to_string(width) + "x" +
+            std::to_string(height) + " pixels";
+  } else {
+    draw(quads, design, width, height);
+    out.width = width;
+    out.height = height;
+    out.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+    // The framebuffer's first row is the bottom one.
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
+      std::swap_ranges(out.rgba.begin() + y * row, out.rgba.begin() + (y + 1) * row,
+                       out.rgba.begin() + (height - 1 - y) * row);
+    ok = glGetError() == GL_NO_ERROR;
+    if (!ok) error = "the picture could not be read back";
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  glDeleteFramebuffers(1, &framebuffer);
+  glDeleteTextures(1, &colour);
+  return ok;
+}
+
 }  // namespace eng::gles2

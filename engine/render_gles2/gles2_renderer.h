@@ -10,6 +10,7 @@
 
 #include "engine/core/draw_list.h"
 #include "engine/core/geometry.h"
+#include "engine/core/picture.h"
 
 namespace eng::gles2 {
 
@@ -30,6 +31,11 @@ class Renderer {
   // the design area (0, 0)-(design) stretched over it with y pointing up. Consecutive quads of
   // one picture and one blend mode go out as one draw call.
   void draw(const DrawList& quads, Size design, int width, int height);
+  // The same into a framebuffer of its own of width x height pixels, read back as a picture
+  // (rows top to bottom); whatever framebuffer was bound is bound again after. False with the
+  // reason in `error` when the context cannot make or read one.
+  bool drawToPicture(const DrawList& quads, Size design, int width, int height, Picture& out,
+                     std::string& error);
 
   // Draw calls of the last frame, and GPU copies held now (one per picture drawn and not yet
   // released by the texture cache).

@@ -34,10 +34,14 @@ class Screen : public eng::Layer {
     return layer;
   }
   // Scene factory: a new scene holding a new layer of T as its only child (none when the
-  // layer could not be built).
+  // layer could not be built). A screen that lists the files of its build and first seconds
+  // (`static ScreenFiles firstFiles()`) has their pictures asked for first, so that they are
+  // decoded in that order while the switch fades and held while the screen lives.
   template <class T>
   static std::unique_ptr<eng::Scene> createScene() {
     auto scene = std::make_unique<eng::Scene>();
+    if constexpr (requires { T::firstFiles().pictures; })
+      scene->holdPictures(T::firstFiles().pictures);
     if (auto layer = createLayer<T>()) scene->add(std::move(layer));
     return scene;
   }
@@ -52,8 +56,8 @@ class Screen : public eng::Layer {
   // A particle system named `name` at `at`, a point already in this layer's space.
   eng::ParticleSystem* addParticles(const std::string& name, const std::string& file, eng::Vec2 at,
                                     int z);
-  // Decodes pictures that the screen swaps in later and holds them while it lives, so that no
-  // frame waits on a file and the cache cannot let them go in between.
+  // Asks for pictures that the screen swaps in later and holds them while it lives, so that they
+  // are decoded before they are needed and the cache cannot let them go in between.
   void keepPictures(const std::vector<std::string>& files);
 
   // Handlers the listeners registered below call; every screen has its own.

@@ -116,6 +116,8 @@ TEST_F(PictureMemory, NoMemoryForThePixelsGivesThePlaceholderAndTheGameGoesOn) {
   failFrom = 4u << 20;  // the 8 MiB of pixels cannot be had
   auto texture = eng::TextureCache::instance().load("wide.png");
   EXPECT_TRUE(texture->isPlaceholder());
+  // Found out in the decode, it is said when the request is settled.
+  eng::TextureCache::instance().settleAll();
   ASSERT_EQ(logs.size(), 1u);
   EXPECT_NE(logs[0].find("not enough memory for 2048 x 1024 pixels"), std::string::npos) << logs[0];
 

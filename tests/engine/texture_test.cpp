@@ -47,6 +47,23 @@ void writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 const std::vector<std::uint8_t> kRgba = {255, 0,   0,   255, 0,   255, 0,   255, 0, 0, 255, 255,
                                          255, 255, 255, 255, 128, 128, 128, 128, 0, 0, 0,   0};
 
+// The same PNG with one byte of its image data's compressed stream changed: its chunk layout
+// is sound, only decoding finds it broken.
+std::vector<std::uint8_t> withDamagedImageData(std::vector<std::uint8_t> png) {
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    std::uint32_t length = (std::uint32_t{png[at]} << 24) | (std::uint32_t{png[at + 1]} << 16) |
+                           (std::uint32_t{png[at + 2]} << 8) | png[at + 3];
+    if (std::equal(png.begin() + static_cast<long>(at) + 4, png.begin() + static_cast<long>(at) + 8,
+                   "IDAT")) {
+      png[at + 8 + length / 2] ^= 0x5a;
+      return png;
+    }
+    at += 12 + length;
+  }
+  ADD_FAILURE() << "no image data";
+  return png;
+}
+
 class Pictures : public enginetest::StageTest {
  protected:
   void SetUp() override {
@@ -525,6 +542,109 @@ TEST_F(Pictures, SymbolicLinksStayInsideTheFolders) {
   fs::create_symlink(root / "outside", root / "linked");
   eng::assets::setFolders({(root / "linked").string()});
   EXPECT_TRUE(eng::assets::resolve("secret.png").has_value());
+}
+
+// Pictures are decoded off the calling thread; whatever the number of workers, what the game
+// sees (sizes at once, pixels, placeholders and when a broken file is reported) is the same.
+class Decoding : public Pictures, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    Pictures::SetUp();
+    threads = eng::TextureCache::instance().decodeThreads();
+    eng::TextureCache::instance().setDecodeThreads(GetParam());
+  }
+  void TearDown() override {
+    eng::TextureCache::instance().setDecodeThreads(threads);
+    Pictures::TearDown();
+  }
+  int threads = 0;
+};
+
+TEST_P(Decoding, SizesComeFromTheHeaderAtOnceAndPixelsFromTheDecode) {
+  writeFile(root / "art" / "dots.png", encodePng(3, 2, kRgba, PNG_FORMAT_RGBA));
+  eng::TextureCache& cache = eng::TextureCache::instance();
+  const auto before = cache.decodeCounters().decoded;
+  auto texture = cache.load("dots.png");
+  EXPECT_EQ(texture->width(), 3);
+  EXPECT_EQ(texture->height(), 2);
+  EXPECT_EQ(texture->pixelBytes(), 24u);
+  EXPECT_EQ(cache.pixelBytes(), 24u);
+  EXPECT_EQ(texture->rgba(), kRgba);
+  EXPECT_TRUE(texture->isReady());
+  EXPECT_FALSE(texture->isPlaceholder());
+  EXPECT_EQ(cache.decodeCounters().decoded, before + 1);
+  // Asked for again, it is the same picture, decoded once.
+  EXPECT_EQ(cache.load("dots.png"), texture);
+  EXPECT_EQ(cache.decodeCounters().decoded, before + 1);
+  EXPECT_TRUE(logs.empty());
+}
+
+TEST_P(Decoding, BrokenDataIsReportedThirtyFramesAfterTheRequestWhateverTheThreads) {
+  std::vector<std::uint8_t> pixels(40 * 20 * 4);
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = static_cast<std::uint8_t>(i * 7);
+  writeFile(root / "art" / "cut.png",
+            withDamagedImageData(encodePng(40, 20, pixels, PNG_FORMAT_RGBA)));
+  runLayer();
+  auto cut = eng::TextureCache::instance().load("cut.png");
+  EXPECT_EQ(cut->width(), 40);
+  EXPECT_EQ(cut->height(), 20);
+  frames(eng::TextureCache::kReportFrames - 1);
+  EXPECT_TRUE(logs.empty());
+  frames(1);
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(logs[0].text.rfind("unreadable picture \"cut.png\" (", 0), 0u) << logs[0].text;
+  EXPECT_NE(logs[0].text.find("), showing a placeholder"), std::string::npos) << logs[0].text;
+  EXPECT_TRUE(cut->isPlaceholder());
+  // A magenta and white checker of the promised size.
+  ASSERT_EQ(cut->rgba().size(), cut->pixelBytes());
+  EXPECT_EQ(std::vector<std::uint8_t>(cut->rgba().begin(), cut->rgba().begin() + 4),
+            (std::vector<std::uint8_t>{255, 0, 255, 255}));
+  // Reported once only, however often it is asked for again.
+  cut.reset();
+  eng::TextureCache::instance().dropUnused();
+  eng::TextureCache::instance().load("cut.png");
+  frames(eng::TextureCache::kReportFrames);
+  EXPECT_EQ(logs.size(), 1u);
+}
+
+TEST_P(Decoding, TheBudgetCountsPicturesStillBeingDecoded) {
+  for (const char* name : {"old.png", "new.png", "kept.png"})
+    writeFile(root / "art" / name,
+              encodePng(8, 8, std::vector<std::uint8_t>(256, 1), PNG_FORMAT_RGBA));
+  eng::TextureCache& cache = eng::TextureCache::instance();
+  const std::size_t budget = cache.budget();
+  cache.load("old.png");
+  cache.load("new.png");
+  auto kept = cache.loadAll({"kept.png"});
+  EXPECT_EQ(cache.pixelBytes(), 3u * 256);
+  cache.setBudget(2 * 256);
+  cache.trimToBudget();
+  cache.setBudget(budget);
+  EXPECT_EQ(cache.names(), (std::vector<std::string>{"kept.png", "new.png"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, Decoding, ::testing::Values(0, 3),
+                         [](const auto& info) { return "threads" + std::to_string(info.param); });
+
+TEST(PictureChecks, TheSizeComesFromTheLayoutWhichOnlyDecodingCanFaultFurther) {
+  std::vector<std::uint8_t> good = encodePng(3, 2, kRgba, PNG_FORMAT_RGBA);
+  std::vector<std::uint8_t> damaged = withDamagedImageData(good);
+  for (const auto* bytes : {&good, &damaged}) {
+    int w = 0, h = 0;
+    EXPECT_TRUE(eng::checkPng(bytes->data(), bytes->size(), w, h));
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 2);
+  }
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> out;
+  std::string problem;
+  EXPECT_FALSE(eng::decodePng(damaged.data(), damaged.size(), w, h, out, &problem));
+  EXPECT_FALSE(problem.empty());
+  // What the layout refuses, checkPng refuses with decodePng's reason.
+  std::vector<std::uint8_t> cut(good.begin(), good.end() - 6);
+  EXPECT_FALSE(eng::checkPng(cut.data(), cut.size(), w, h, &problem));
+  EXPECT_NE(problem.find("cut short"), std::string::npos) << problem;
 }
 
 TEST(AssetNames, OnlyRelativeNamesThatStayInsideAreSafe) {

@@ -7,6 +7,11 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/java/java_album.h"
 #include "engine/java/jni_bridge.h"
 #include "java_vm_fixture.h"
 #include "src/app/ad_call_jni.h"
@@ -44,6 +49,26 @@ TEST_F(AdCallJniWithoutMethods, EachOperationLogsAndCallsNothing) {
     EXPECT_FALSE(spy().pending()) << op.name << ": Java exception left pending";
   }
   EXPECT_FALSE(AdCall_Jni::isFull_PageAdAvailable());
+}
+
+// An activity without savePhoto: the photo is kept in the app's folder, said not saved, and
+// nothing is called or left pending.
+TEST_F(AdCallJniWithoutMethods, TheDeviceAlbumWithoutSavePhotoSaysSo) {
+  namespace fs = std::filesystem;
+  const fs::path folder =
+      fs::temp_directory_path() / ("makeover-nosave-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  eng::java::JavaAlbum album(folder.string(), game::kJavaActivityClass, "savePhoto");
+  eng::PhotoAlbum::Kept kept = album.keep(std::vector<std::uint8_t>(100, 1));
+  EXPECT_FALSE(kept.ok);
+  EXPECT_NE(kept.error.find("did not take it"), std::string::npos) << kept.error;
+  EXPECT_TRUE(spy().calls.empty());
+  EXPECT_EQ(spy().arraysMade, 0);
+  EXPECT_EQ(spy().logTexts(eng::kEngineLogTag).size(), 1u);
+  EXPECT_TRUE(spy().liveClassRefs.empty());
+  EXPECT_FALSE(spy().pending());
+  EXPECT_EQ(album.list().size(), 1u);
+  fs::remove_all(folder);
 }
 
 TEST_F(AdCallJniWithoutMethods, AMissingClassFailsTheLookupCleanly) {

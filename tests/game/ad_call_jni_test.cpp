@@ -1,10 +1,16 @@
 // AdCall_Jni against a real Java VM whose AppActivity has every method: each operation calls
-// its method once, deletes its class reference and leaves no Java exception behind.
+// its method once, deletes its class reference and leaves no Java exception behind; and the
+// device's album, which hands each photo's bytes to savePhoto([B)Z.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/java/java_album.h"
 #include "java_vm_fixture.h"
 #include "src/app/ad_call_jni.h"
 #include "src/base/sound.h"
@@ -84,6 +90,44 @@ TEST_F(AdCallJniWithMethods, AThrowingMethodLeavesNoPendingExceptionForTheNextCa
   AdCall_Jni::showFullScreenAd();
   EXPECT_EQ(spy().callsOf("showInterstitial"), 2);
   expectClean("showFullScreenAd after a throw");
+}
+
+// The photo arrives whole in Java, in an array that is let go after the call; the app's own copy
+// is kept whatever Java answers, and a refusal or a throw is a photo not saved, said once.
+TEST_F(AdCallJniWithMethods, TheDeviceAlbumHandsEachPhotoToSavePhoto) {
+  namespace fs = std::filesystem;
+  const fs::path folder =
+      fs::temp_directory_path() / ("makeover-device-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  eng::java::JavaAlbum album(folder.string(), game::kJavaActivityClass, "savePhoto");
+  const std::vector<std::uint8_t> photo(3000, 7);
+  struct Case {
+    const char* what;
+    const char* flag;
+    bool kept;
+    std::size_t engineLines;
+  };
+  const Case cases[] = {
+      {"taken", nullptr, true, 0},
+      {"refused", "photoTaken", false, 0},
+      {"thrown", "throwing", false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    spy().callVoid("reset");
+    if (c.flag) spy().setFlag(c.flag, std::string(c.flag) == "throwing");
+    spy().clear();
+    eng::PhotoAlbum::Kept kept = album.keep(photo);
+    EXPECT_EQ(kept.ok, c.kept) << kept.error;
+    EXPECT_EQ(spy().calls, std::vector<std::string>{"savePhoto"});
+    EXPECT_EQ(spy().intField("lastPhotoBytes"), 3000);
+    EXPECT_EQ(spy().arraysMade, 1);
+    EXPECT_TRUE(spy().liveArrays.empty()) << "the array was not let go";
+    expectClean(c.what);
+    EXPECT_EQ(spy().logTexts(eng::kEngineLogTag).size(), c.engineLines);
+  }
+  EXPECT_EQ(album.list().size(), 3u);
+  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Broken assets: every picture, particle file and sound missing in turn and all at once, and each
-// replaced by a corrupt file. Every screen must still build, play through its part of the tour
-// and be left, with exactly one log line naming each bad file, and nothing else reported.
+// replaced by a corrupt file; the photo overlay's among them. Every screen must still build, play
+// through its part of the tour and be left, with exactly one log line naming each bad file, and
+// nothing else reported.
 //
 // One host serves every run, and the test holds on to every good picture so that the cache
 // keeps it decoded across screen switches: only the bad file is read again; each file is broken
@@ -24,10 +25,15 @@
 #include <vector>
 
 #include "engine/core/audio.h"
+#include "engine/core/folder_album.h"
 #include "engine/core/node.h"
+#include "engine/core/overlay.h"
 #include "engine/core/particles.h"
+#include "engine/core/photo_album.h"
+#include "engine/core/picture.h"
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
+#include "engine/core/stage.h"
 #include "engine/core/texture.h"
 #include "engine/host/headless/headless_host.h"
 #include "engine/host/headless/inspect.h"
@@ -36,6 +42,7 @@
 #include "src/base/navigation.h"
 #include "src/dressup/dress_up_scene.h"
 #include "src/makeup/make_up_scene.h"
+#include "src/photo/photo_overlay.h"
 #include "src/spa/spa_scene.h"
 #include "tests/support/harness.h"
 
@@ -149,6 +156,13 @@ class FaultInjection : public ::testing::Test {
     host_ = std::make_unique<eng::headless::HeadlessHost>(
         eng::Size{768, 1024},
         std::vector<std::string>{(root_ / "overlay").string(), (root_ / "copy").string()});
+    // Photos are taken too; what they show does not matter here, only that they are kept.
+    album_ = std::make_unique<eng::FolderAlbum>((root_ / "photos").string());
+    eng::setPhotoAlbum(album_.get());
+    eng::setFrameCapture([](eng::Picture& out, std::string&, bool) {
+      out = {2, 2, std::vector<std::uint8_t>(16, 255)};
+      return true;
+    });
     keepPictures();
   }
 
@@ -163,6 +177,9 @@ class FaultInjection : public ::testing::Test {
   }
 
   static void TearDownTestSuite() {
+    eng::setFrameCapture({});
+    eng::setPhotoAlbum(nullptr);
+    album_.reset();
     eng::setAudio(nullptr);
 #if MAKEOVER_TEST_MIXER
     mixer_.reset();
@@ -219,6 +236,17 @@ class FaultInjection : public ::testing::Test {
     down(centre(n));
     up(centre(n));
   }
+  // A button of the overlay, pressed where it stands above the screen.
+  void tapOverlay(std::string_view name) {
+    eng::Node* overlay = eng::Stage::instance().overlay();
+    eng::Node* n = overlay ? overlay->findByName(name) : nullptr;
+    ASSERT_NE(n, nullptr) << "no overlay node '" << name << "'";
+    const eng::Rect b = eng::headless::boxIn(*n, overlay);
+    const eng::Vec2 at = eng::headless::toSurfacePixels(
+        {b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2}, overlay);
+    host_->touchDown(0, at);
+    host_->touchUp(0, at);
+  }
   void tap(std::string_view name) {
     eng::Node* n = layer() ? layer()->findByName(name) : nullptr;
     ASSERT_NE(n, nullptr) << "no node '" << name << "' on " << screenName();
@@ -249,7 +277,7 @@ class FaultInjection : public ::testing::Test {
   // --- the tour, one part per screen ------------------------------------------------------
 
   void playLaunch() {
-    host_->boot(&app_init);
+    host_->boot(&app_init_with_photos);
     ASSERT_EQ(screenName(), "HelloWorld");
     wait(1.5f);
     leaving();
@@ -310,6 +338,8 @@ class FaultInjection : public ::testing::Test {
     moves(probeOn(spa, spa->acneShadows[1], {-15, 100}), 90);
     up({0, 0});
     wait(0.2f);
+    tapOverlay("cameraButton");
+    wait(0.5f);
 
     leaving();
     host_->key(eng::kKeyBack);
@@ -572,6 +602,7 @@ class FaultInjection : public ::testing::Test {
   static inline fs::path root_;
   static inline std::vector<std::string> files_;
   static inline std::unique_ptr<eng::headless::HeadlessHost> host_;
+  static inline std::unique_ptr<eng::FolderAlbum> album_;
   static inline std::map<std::string, std::shared_ptr<const eng::Texture>> kept_;
   std::function<void()> onLeaving_;
 #if MAKEOVER_TEST_MIXER

@@ -230,6 +230,31 @@ class Gles2Render : public ::testing::Test {
   std::unique_ptr<eng::gles2::Renderer> renderer_;
 };
 
+// The browser's photos: the frame drawn into a picture of its own is the frame as drawn on the
+// screen, and the screen's framebuffer is bound again after.
+TEST_F(Gles2Render, APictureOfTheFrameIsTheFrame) {
+  testkit::Harness game;
+  game.wait(1);
+  eng::DrawList quads;
+  eng::Stage::instance().collectDrawList(quads);
+  Picture onScreen = drawn(quads);
+  context_.makeCurrent();
+  GLint before = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &before);
+  Picture picture;
+  std::string error;
+  ASSERT_TRUE(renderer_->drawToPicture(quads, {768, 1024}, kWidth, kHeight, picture, error))
+      << error;
+  GLint after = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &after);
+  EXPECT_FALSE(renderer_->drawToPicture(quads, {768, 1024}, 0, kHeight, picture, error));
+  window_.makeCurrent();
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(picture.width, kWidth);
+  EXPECT_EQ(picture.height, kHeight);
+  EXPECT_TRUE(picture.rgba == onScreen.rgba);
+}
+
 TEST_F(Gles2Render, EveryScreenAsTheDesktopDrawsIt) {
   testkit::Harness game;
   game.wait(2);

@@ -43,6 +43,8 @@ class Spy {
   // What the game did through the spy since the last clear().
   int classRefsMade = 0;
   std::set<jobject> liveClassRefs;
+  int arraysMade = 0;
+  std::set<jobject> liveArrays;
   int strayDeletes = 0;  // deletes of references the spy never handed out
   std::vector<std::string> calls;
   int uncheckedCalls = 0;  // JNI calls made while a Java call's exception was still unchecked
@@ -51,6 +53,8 @@ class Spy {
   void clear() {
     classRefsMade = 0;
     liveClassRefs.clear();
+    arraysMade = 0;
+    liveArrays.clear();
     strayDeletes = 0;
     calls.clear();
     uncheckedCalls = 0;
@@ -110,6 +114,12 @@ class Spy {
     real->DeleteLocalRef(c);
     return n;
   }
+  int intField(const char* field) {
+    jclass c = activity();
+    jint v = real->GetStaticIntField(c, real->GetStaticFieldID(c, field, "I"));
+    real->DeleteLocalRef(c);
+    return v;
+  }
   void setFlag(const char* field, bool on) {
     jclass c = activity();
     real->SetStaticBooleanField(c, real->GetStaticFieldID(c, field, "Z"),
@@ -143,8 +153,22 @@ class Spy {
   }
   static void DeleteLocalRef(JNIEnv*, jobject ref) {
     // Allowed with an exception pending, so it does not count as unchecked.
-    if (s().liveClassRefs.erase(ref) == 0) ++s().strayDeletes;
+    if (s().liveClassRefs.erase(ref) == 0 && s().liveArrays.erase(ref) == 0) ++s().strayDeletes;
     R()->DeleteLocalRef(ref);
+  }
+  static jbyteArray NewByteArray(JNIEnv*, jsize length) {
+    touch();
+    jbyteArray a = R()->NewByteArray(length);
+    if (a) {
+      ++s().arraysMade;
+      s().liveArrays.insert(a);
+    }
+    return a;
+  }
+  static void SetByteArrayRegion(JNIEnv*, jbyteArray a, jsize start, jsize length,
+                                 const jbyte* bytes) {
+    touch();
+    R()->SetByteArrayRegion(a, start, length, bytes);
   }
   static jmethodID GetStaticMethodID(JNIEnv*, jclass c, const char* name, const char* sig) {
     touch();
@@ -194,6 +218,8 @@ class Spy {
     envTable_.FindClass = &Spy::FindClass;
     envTable_.DeleteLocalRef = &Spy::DeleteLocalRef;
     envTable_.GetStaticMethodID = &Spy::GetStaticMethodID;
+    envTable_.NewByteArray = &Spy::NewByteArray;
+    envTable_.SetByteArrayRegion = &Spy::SetByteArrayRegion;
     envTable_.CallStaticVoidMethodV = &Spy::CallStaticVoidMethodV;
     envTable_.CallStaticBooleanMethodV = &Spy::CallStaticBooleanMethodV;
     envTable_.ExceptionCheck = &Spy::ExceptionCheck;

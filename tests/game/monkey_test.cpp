@@ -98,9 +98,11 @@ TEST(Monkey, TheFirstEventsOfASeedAreTheSameEverywhere) {
   Outcome r = makeover("--headless --monkey 30 --seed 20261223 --record '" + script.string() + "'");
   ASSERT_EQ(r.status, 0) << r.out;
   std::ifstream in(script);
+  // The events follow the recording's two lines of set-up (its comment and "overlay off").
   std::vector<std::string> events;
+  int number = 0;
   for (std::string line; std::getline(in, line);)
-    if (!line.empty() && line[0] != '#') events.push_back(line);
+    if (++number > 2 && !line.empty() && line[0] != '#') events.push_back(line);
   fs::remove(script);
   const std::vector<std::string> expected = {
       "down 18 115 0",  "move 94 152 0",  "frames 1",       "move 178 185 0", "frames 1",

@@ -54,6 +54,9 @@ TEST(ScriptParser, BadLinesNameTheirFault) {
       {"repeat 10000 repeat 10000 frames 1", "too many repeats (at most 10000000)"},
       {"screenshot a\x01b.png", "bad file name (a control character in it)"},
       {"screenshot a.png\x7f", "bad file name (a control character in it)"},
+      {"photo now", "wrong number of arguments for 'photo' (photo)"},
+      {"overlay maybe", "bad switch 'maybe' (on or off)"},
+      {"overlay on off", "wrong number of arguments for 'overlay' (overlay [on|off])"},
   };
   for (const BadLine& c : cases) {
     SCOPED_TRACE(c.text);
@@ -284,6 +287,57 @@ TEST_F(RunnerOutput, OutputStopsAtItsCapWithAnErrorLine) {
             std::string::npos)
       << tail;
   EXPECT_EQ(tail.find("after"), std::string::npos) << tail;
+}
+
+// `photo` presses the camera button and says where the photo went: a PNG in the pictures folder's
+// "makeover" folder, or null and why; `overlay` shows the overlay, and off it takes nothing.
+TEST_F(RunnerOutput, PhotosGoToThePicturesFolderAndTheOverlayAnswersForItself) {
+  const std::string toSpa = "tap 199 352\\nwait 1\\ntap 384 616\\nwait 1.2\\n";
+  Outcome o = run("printf '" + toSpa + "photo\\n' | XDG_PICTURES_DIR=\"$PWD/pictures\" " +
+                  "MAKEOVER --headless");
+  EXPECT_EQ(o.status, 0) << o.out;
+  const std::string shutter = "{\"sound\":\"effect\",\"file\":\"Shutter.mp3\",\"loop\":false,";
+  const std::size_t at = o.out.find(shutter);
+  ASSERT_NE(at, std::string::npos) << o.out;
+  const std::string prefix = "{\"photo\":\"" + (folder_ / "pictures" / "makeover").string() + "/";
+  const std::size_t line = o.out.find(prefix, at);
+  ASSERT_NE(line, std::string::npos) << o.out;
+  const std::string name = o.out.substr(line + prefix.size(), 29);
+  EXPECT_TRUE(exists("pictures/makeover/" + name)) << name;
+  EXPECT_EQ(read("pictures/makeover/" + name).substr(1, 3), "PNG");
+
+  // A folder that cannot be made: the photo is not saved, which is said, and the run goes on.
+  o = run("touch flat; printf '" + toSpa + "photo\\necho after\\n' | " +
+          "XDG_PICTURES_DIR=\"$PWD/flat\" MAKEOVER --headless");
+  EXPECT_EQ(o.status, 0) << o.out;
+  EXPECT_NE(o.out.find("{\"log\":\"photo not saved: cannot make the folder"), std::string::npos)
+      << o.out;
+  EXPECT_NE(o.out.find("{\"photo\":null,\"reason\":\"cannot make the folder"), std::string::npos)
+      << o.out;
+  EXPECT_NE(o.out.find("{\"echo\":\"after\"}"), std::string::npos) << o.out;
+
+  // No camera on the title; the overlay shows its gallery button there, and off, nothing takes.
+  o = run("printf 'photo\\noverlay\\n" + toSpa +
+          "overlay off\\nphoto\\noverlay on\\noverlay\\n' | " +
+          "XDG_PICTURES_DIR=\"$PWD/elsewhere\" MAKEOVER --headless");
+  EXPECT_EQ(o.status, 2);
+  EXPECT_NE(o.out.find("{\"error\":\"line 1: photo: no camera button on this screen\"}"),
+            std::string::npos)
+      << o.out;
+  EXPECT_NE(o.out.find("{\"node\":\"galleryButton\",\"kind\":\"item\",\"enabled\":true,"
+                       "\"picture\":\"photo_gallery.png\""),
+            std::string::npos)
+      << o.out;
+  EXPECT_NE(o.out.find("{\"error\":\"line 8: photo: no camera button on this screen\"}"),
+            std::string::npos)
+      << o.out;
+  EXPECT_NE(o.out.find("{\"node\":\"cameraButton\",\"kind\":\"item\",\"enabled\":true,"
+                       "\"picture\":\"photo_camera.png\",\"x\":328,\"y\":454,"),
+            std::string::npos)
+      << o.out;
+  EXPECT_FALSE(exists("elsewhere"));
+  // --log is the window player's; the runner prints every line.
+  EXPECT_EQ(run("MAKEOVER --headless --log debug </dev/null").status, 2);
 }
 
 }  // namespace

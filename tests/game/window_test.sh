@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The desktop player in a virtual X server: the title shows; a drag cut short by hiding the window
-# (as minimising does) ends its touch where the mouse had moved, the game goes to the background
-# and comes back when the window shows again; a click on the play button opens the activity
-# select, Escape goes back to the title, and closing the window ends the player. Then Back on the
-# title asks whether to leave: "Stay" keeps playing, "Leave" ends the player. Without --surface
-# the window fits the display. Last, a signal that asks it to end (SIGTERM, SIGINT, SIGHUP) ends
+# The desktop player in a virtual X server: the title shows, and debug lines reach the terminal
+# only with --log debug; a drag cut short by hiding the window (as minimising does) ends its touch
+# where the mouse had moved, the game goes to the background and comes back when the window shows
+# again; a press held while the window is resized, and presses in windows of other shapes, land on
+# the same point of the game, and a press on the black bars beside it is no touch; a click on the
+# play button opens the activity select, and the spa's camera button keeps a photo in the
+# pictures folder; Escape goes back to the title, and closing the window ends the player. Then Back on the title asks whether to leave while the game goes on moving
+# behind the question: Escape and Return both stay, "Leave" ends it. Without --surface the window
+# fits the display. Last, a signal that asks it to end (SIGTERM, SIGINT, SIGHUP) ends
 # it at once through its own shutdown, while it plays and while the question is open, leaving no
 # process of the box behind.
 # Usage: window_test.sh MAKEOVER WINDOW_CLOSE. Exits 77 (skipped) only where Xvfb is missing.
@@ -73,14 +76,19 @@ by=$(sed -E 's/.*"y":([-0-9.e]+).*/\1/' <<<"$dump")
 read -r px py < <(awk -v x="$bx" -v y="$by" -v h="$surface_h" \
   'BEGIN { s = h / 1024; printf "%d %d\n", x * s, (1024 - y) * s }')
 
-# Starts the player (at the test's surface size, or fitted to the display with "fit"), waits for
-# the title and sets $game and $wid. No sound card is needed: the dummy driver opens and plays
-# into nothing. A shell starts background jobs with SIGINT ignored, which the player keeps; here
-# it gets the signal as a terminal's foreground job would.
+# Starts the player (at the test's surface size, or fitted to the display with "fit"; further
+# arguments go to it), waits for the title and sets $game and $wid. No sound card is needed: the
+# dummy driver opens and plays into nothing. A shell starts background jobs with SIGINT ignored,
+# which the player keeps; here it gets the signal as a terminal's foreground job would. Photos,
+# should any be taken, go to the test's own folder.
 start_player() {
   local options=(--surface "${surface_w}x${surface_h}")
-  [ "${1:-}" = fit ] && options=()
-  SDL_AUDIODRIVER=dummy env --default-signal=INT "$makeover" "${options[@]}" 2>"$work/player.log" &
+  if [ "${1:-}" = fit ]; then
+    options=()
+    shift
+  fi
+  SDL_AUDIODRIVER=dummy XDG_PICTURES_DIR="$work/pictures" env --default-signal=INT \
+    "$makeover" "${options[@]}" "$@" 2>"$work/player.log" &
   game=$!
   wait_for_log 'screen HelloWorld$' 1
   wid=""
@@ -124,11 +132,33 @@ message_box() {
   [ -n "$box" ] && echo "$box"
 }
 
+# Resizes the window and waits until it has the size asked for.
+resize_to() {
+  xdotool windowsize "$wid" "$1" "$2"
+  for _ in $(seq 50); do
+    xdotool getwindowgeometry "$wid" | grep -q "Geometry: $1x$2" && return 0
+    sleep 0.1
+  done
+  fail "the window did not become $1x$2"
+}
+
+# Two pictures of the window half a second apart differ: the game is moving.
+window_moves() {
+  command -v import >/dev/null && command -v compare >/dev/null || return 0
+  import -window "$wid" "$work/a.png" 2>/dev/null
+  sleep 0.5
+  import -window "$wid" "$work/b.png" 2>/dev/null
+  local changed
+  changed=$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 | cut -d' ' -f1)
+  awk -v c="${changed:-0}" 'BEGIN { exit !(c > 0) }'
+}
+
 window_size() {
   xdotool getwindowgeometry "$wid" | awk '/Geometry/ { split($2, a, "x"); print a[1], a[2] }'
 }
 
-start_player
+start_player --log debug
+grep -q '^D/main: app_init$' "$work/player.log" || fail "--log debug shows no debug line"
 read -r ww wh < <(window_size)
 if [ "$ww" != "$surface_w" ] || [ "$wh" != "$surface_h" ]; then
   fail "window is ${ww}x${wh}, not ${surface_w}x${surface_h}"
@@ -157,6 +187,30 @@ xdotool mousemove --window "$wid" 120 600 mouseup 1
 [ "$(grep -c 'desktop: background$' "$work/player.log")" -eq 1 ] ||
   fail "the game went to the background other than once: $(grep -c 'desktop: background$' "$work/player.log")"
 
+# Window (300, 200) of 600 x 800 is the design point (384, 768), clear of every button. Held
+# down while the window grows wider and let go at the same point of the game, now 150 pixels
+# further right, the touch ends there.
+xdotool mousemove --window "$wid" 300 200 mousedown 1
+resize_to 900 800
+xdotool mousemove --window "$wid" 450 200 mouseup 1
+wait_for_log 'x==>384.000000,y==>768.000000' 1
+# The bar left of the game takes no touch.
+touches=$(grep -c -- 'x==>' "$work/player.log")
+xdotool mousemove --window "$wid" 50 400 click 1
+sleep 0.3
+[ "$(grep -c -- 'x==>' "$work/player.log")" -eq "$touches" ] || fail "a press on the bar reached the game"
+# Half as tall: the game at half size, 150 pixels in from either side.
+resize_to 600 400
+xdotool mousemove --window "$wid" 300 100 click 1
+wait_for_log 'x==>384.000000,y==>768.000000' 2
+[ "$(grep -c -- 'x==>' "$work/player.log")" -eq $((touches + 1)) ] ||
+  fail "a touch after a resize landed elsewhere"
+press_in "$wid" F11
+wait_for_log 'full screen on$' 1
+press_in "$wid" F11
+wait_for_log 'full screen off$' 1
+resize_to "$surface_w" "$surface_h"
+
 xdotool mousemove --window "$wid" "$px" "$py" click 1
 wait_for_log 'screen Level_Screen$' 1
 
@@ -166,6 +220,21 @@ if command -v import >/dev/null; then
   awk -v m="${mean:-0}" 'BEGIN { exit !(m > 0.01) }' || fail "the window looks black (mean $mean)"
 fi
 
+# The spa, and a photo of it with its camera button: a PNG in the pictures folder.
+xdotool mousemove --window "$wid" 300 318 click 1
+wait_for_log 'screen SpaScene$' 1
+sleep 0.3
+xdotool mousemove --window "$wid" 556 45 click 1
+for _ in $(seq 50); do
+  compgen -G "$work/pictures/makeover/photo-*.png" >/dev/null && break
+  sleep 0.1
+done
+photo=$(compgen -G "$work/pictures/makeover/photo-*.png" | head -1)
+[ -n "$photo" ] || fail "the camera button kept no photo in the pictures folder"
+[ "$(head -c 4 "$photo" | od -An -tx1 | tr -d ' ')" = 89504e47 ] || fail "the photo is no PNG"
+press_in "$wid" Escape
+wait_for_log 'screen Level_Screen$' 2
+
 press_in "$wid" Escape
 wait_for_log 'screen HelloWorld$' 2
 
@@ -173,14 +242,25 @@ wait_for_log 'screen HelloWorld$' 2
 wait_for_exit "its window closed"
 
 start_player
+grep -q '^D/' "$work/player.log" && fail "debug lines reached the terminal without --log debug"
 press_in "$wid" Escape
 box=$(message_box) || fail "Back on the title opened no message box"
+window_moves || fail "the game stood still behind the question"
 press_in "$box" Escape
 wait_for_log 'leave the game? no$' 1
 kill -0 "$game" 2>/dev/null || fail "the player ended although the player chose to stay"
 press_in "$wid" BackSpace
 box=$(message_box) || fail "Backspace on the title opened no message box"
 press_in "$box" Return
+wait_for_log 'leave the game? no$' 2
+kill -0 "$game" 2>/dev/null || fail "Return ended the player: staying must be the default"
+press_in "$wid" Escape
+box=$(message_box) || fail "Back on the title opened no third message box"
+# "Leave" is the second of the two buttons along the bottom of the box.
+read -r bx by bw bh < <(xwininfo -id "$box" |
+  awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+       /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }')
+xdotool mousemove $((bx + bw * 69 / 100)) $((by + bh * 72 / 100)) click 1
 wait_for_log 'leave the game? yes$' 1
 wait_for_exit "the player chose to leave"
 
@@ -229,6 +309,8 @@ for signal in TERM INT HUP; do
     gone "$pid" || fail "the box's process $pid is left behind after SIG$signal"
   done
 done
-echo "PASS: title, a drag cut short by hiding the window, background and foreground, activity" \
-  "select, back to the title, window closed; stay, then leave; fitted to the display;" \
+echo "PASS: title, a drag cut short by hiding the window, background and foreground, touches" \
+  "through resizes and bars, activity select, a photo of the spa, back to the title, window" \
+  "closed; the game moves" \
+  "behind the question, Escape and Return stay, Leave leaves; fitted to the display;" \
   "SIGTERM, SIGINT and SIGHUP end it, the box's process too"

@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 failed=0
 
 # Anything of the game seen from the engine: its headers, its hook, its classes, its Java calls.
-game_words='#include "src/|app_init|GameApp|HelloWorld|Level_Screen|SpaScene|MakeUpScene|DressUpScene|BackButtonClicked|showInterstitial|AdCall_Jni|BRIDGE_|MUSIC'
+game_words='#include "src/|app_init|GameApp|PhotoOverlay|savePhoto|HelloWorld|Level_Screen|SpaScene|MakeUpScene|DressUpScene|BackButtonClicked|showInterstitial|AdCall_Jni|BRIDGE_|MUSIC'
 if hits=$(grep -rnE "$game_words" "$root/engine" --include='*.cpp' --include='*.h'); then
   echo "FAIL engine/ names the game:"
   echo "$hits"

@@ -11,6 +11,8 @@ update=0
 expected="$here/expected"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# A photo, should any be taken, goes here and never to the user's pictures.
+export XDG_PICTURES_DIR="$work/pictures"
 mkdir -p "$expected"
 
 failed=0

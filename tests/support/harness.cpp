@@ -41,10 +41,10 @@ std::string placeholderFolder() {
   return MAKEOVER_PLACEHOLDER_DIR;
 }
 
-Harness::Harness(eng::Size surfacePixels, std::string extraAssetFolder)
+Harness::Harness(eng::Size surfacePixels, std::string extraAssetFolder, eng::AppInitHook appInit)
     : host_(surfacePixels, assetFolders(std::move(extraAssetFolder))) {
   game::resetGlobals();
-  host_.boot(&app_init);
+  host_.boot(appInit ? appInit : &app_init);
 }
 
 Harness::~Harness() = default;

@@ -22,8 +22,10 @@ namespace testkit {
 class Harness {
  public:
   // Resets the game's globals, then boots the game on a surface of the given pixels with the
-  // placeholder assets (plus `extraAssetFolder`, searched first, when not empty).
-  explicit Harness(eng::Size surfacePixels = {768, 1024}, std::string extraAssetFolder = "");
+  // placeholder assets (plus `extraAssetFolder`, searched first, when not empty), through the
+  // game's app-init hook or the one given (the player's, with the photo overlay).
+  explicit Harness(eng::Size surfacePixels = {768, 1024}, std::string extraAssetFolder = "",
+                   eng::AppInitHook appInit = nullptr);
   ~Harness();
 
   void frames(int n);

@@ -70,7 +70,8 @@ test("boots to the title with no console error and no request outside its own or
   assert.ok(times.first > 0 && times.first <= times.touchable, JSON.stringify(times));
   await page.waitForTimeout(500);
   assert.deepEqual(seen.errors, []);
-  assert.deepEqual(seen.outside, []);
+  // The download is the page's own bytes (a blob of this page), nothing from anywhere else.
+  assert.deepEqual(seen.outside.filter((u) => !u.startsWith("blob:" + url)), []);
   await context.close();
 });
 
@@ -176,5 +177,57 @@ test("after one visit the game plays offline", async () => {
   const reached = page.waitForEvent("console", {predicate: (m) => m.text() === "browser: screen Level_Screen", timeout: 10000});
   await page.mouse.click(play.x, play.y);
   await reached;
+  await context.close();
+});
+
+test("a photo is kept in the browser's storage: after a reload, offline, the gallery shows it and the page offers its download", async () => {
+  const {context, page, seen} = await open();
+  const photos = () => page.evaluate(() => Module.FS.readdir("/photos").filter((n) => n.startsWith("photo-")));
+  assert.deepEqual(await photos(), []);
+  const tap = async (x, y) => {
+    const p = await pagePoint(page, x, y);
+    await page.mouse.click(p.x, p.y);
+  };
+  await tap(...kPlay);
+  await screenShown(page, seen, "Level_Screen");
+  await page.waitForTimeout(700);
+  await tap(384, 616);
+  await screenShown(page, seen, "SpaScene");
+  await page.waitForTimeout(700);
+  const stored = await page.evaluate(() => window.makeover.photosStored);
+  await tap(712, 966);  // the camera button
+  await page.waitForFunction((n) => window.makeover.photosStored > n, stored, {timeout: 5000});
+  const taken = await photos();
+  assert.equal(taken.length, 1);
+
+  await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    if (!registration.active) throw new Error("no active service worker");
+  });
+  await context.setOffline(true);
+  seen.console.length = 0;
+  await page.reload();
+  await page.waitForFunction(() => window.makeover?.touchable, null, {timeout: 20000});
+  await screenShown(page, seen, "HelloWorld");
+  assert.deepEqual(await photos(), taken);
+  await tap(712, 966);  // the gallery button
+  await page.waitForSelector("#download.shown", {timeout: 5000});
+  const offered = await page.evaluate(async () => {
+    const link = document.getElementById("download");
+    const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
+    return {name: link.download, size: bytes.length, start: [...bytes.slice(0, 4)]};
+  });
+  assert.equal(offered.name, taken[0]);
+  assert.deepEqual(offered.start, [0x89, 0x50, 0x4e, 0x47]);
+  const size = await page.evaluate((n) => Module.FS.stat("/photos/" + n).size, taken[0]);
+  assert.equal(offered.size, size);
+  // Back closes the gallery, and the link goes with it; the leave question is not asked.
+  await page.keyboard.press("Escape");
+  await page.waitForSelector("#download.shown", {state: "detached", timeout: 5000}).catch(() => {});
+  assert.equal(await page.locator("#download.shown").count(), 0);
+  assert.equal(await page.locator("#ask.shown").count(), 0);
+  assert.deepEqual(seen.errors, []);
+  // The download is the page's own bytes (a blob of this page), nothing from anywhere else.
+  assert.deepEqual(seen.outside.filter((u) => !u.startsWith("blob:" + url)), []);
   await context.close();
 });

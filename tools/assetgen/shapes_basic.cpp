@@ -221,6 +221,53 @@ void iconComb(Painter& p, Vec2 c, float s, Rgba k) {
             k);
 }
 
+void iconCamera(Painter& p, Vec2 c, float s, Rgba k) {
+  const Vec2 lens = c + Vec2{0, -0.06f * s};
+  p.plain((RoundRect{c + Vec2{0, -0.06f * s}, 0.42f * s, 0.27f * s, 0.08f * s} |
+           RoundRect{c + Vec2{-0.1f * s, 0.22f * s}, 0.15f * s, 0.08f * s, 0.04f * s}) -
+              Circle{lens, 0.19f * s},
+          k);
+  p.plain(Circle{lens, 0.12f * s}, k);
+  p.plain(Circle{c + Vec2{0.28f * s, 0.1f * s}, 0.045f * s}, alpha(k, 0.6f));
+}
+
+// A framed picture (a hill under a sun) with a second frame behind it: the photos.
+void iconPhotos(Painter& p, Vec2 c, float s, Rgba k) {
+  const Vec2 back = c + Vec2{0.1f * s, 0.1f * s};
+  p.plain(turned(RoundRect{back, 0.32f * s, 0.25f * s, 0.05f * s} -
+                     RoundRect{back, 0.25f * s, 0.18f * s, 0.02f * s},
+                 back, 10),
+          alpha(k, 0.6f));
+  const Vec2 f = c + Vec2{-0.06f * s, -0.08f * s};
+  p.plain(
+      RoundRect{f, 0.34f * s, 0.27f * s, 0.05f * s} - RoundRect{f, 0.27f * s, 0.2f * s, 0.02f * s},
+      k);
+  p.plain(Polygon{{f + Vec2{-0.25f * s, -0.18f * s}, f + Vec2{-0.06f * s, 0.06f * s},
+                   f + Vec2{0.06f * s, -0.06f * s}, f + Vec2{0.13f * s, 0.02f * s},
+                   f + Vec2{0.25f * s, -0.18f * s}}},
+          k);
+  p.plain(Circle{f + Vec2{0.13f * s, 0.11f * s}, 0.05f * s}, k);
+}
+
+void iconClose(Painter& p, Vec2 c, float s, Rgba k) {
+  const float d = 0.26f * s;
+  p.plain(Capsule{c + Vec2{-d, -d}, c + Vec2{d, d}, 0.08f * s} |
+              Capsule{c + Vec2{-d, d}, c + Vec2{d, -d}, 0.08f * s},
+          k);
+}
+
+void iconBin(Painter& p, Vec2 c, float s, Rgba k) {
+  const Polygon body{{c + Vec2{-0.26f * s, 0.16f * s}, c + Vec2{0.26f * s, 0.16f * s},
+                      c + Vec2{0.2f * s, -0.38f * s}, c + Vec2{-0.2f * s, -0.38f * s}}};
+  Many<Capsule> grooves;
+  for (float x : {-0.1f, 0.f, 0.1f})
+    grooves.items.push_back(
+        Capsule{c + Vec2{x * s, 0.06f * s}, c + Vec2{x * s * 0.8f, -0.28f * s}, 0.025f * s});
+  p.plain(body - grooves, k);
+  p.plain(Capsule{c + Vec2{-0.32f * s, 0.24f * s}, c + Vec2{0.32f * s, 0.24f * s}, 0.04f * s}, k);
+  p.plain(Arc{c + Vec2{0, 0.28f * s}, 0.08f * s, 0.03f * s, 0, 180}, k);
+}
+
 const IconFn kIcons[] = {
     {"home", iconHome},         {"music", iconNote},      {"mute", iconMute},
     {"refresh", iconRefresh},   {"next", iconNext},       {"back", iconBack},
@@ -230,7 +277,8 @@ const IconFn kIcons[] = {
     {"eyeshadow", iconShadow},  {"lash", iconLash},       {"brow", iconBrow},
     {"blush", iconBlush},       {"lips", iconLips},       {"dress", iconDress},
     {"necklace", iconNecklace}, {"bag", iconBag},         {"shoes", iconShoes},
-    {"comb", iconComb},
+    {"comb", iconComb},         {"camera", iconCamera},   {"photos", iconPhotos},
+    {"close", iconClose},       {"bin", iconBin},
 };
 
 // ---- shapes ------------------------------------------------------------------------------
@@ -469,7 +517,7 @@ void drawIcon(Painter& p, std::string_view name, Vec2 centre, float size, Rgba c
 std::vector<ShapeInfo> basicShapes() {
   static const char* kIconNames =
       "home,music,mute,refresh,next,back,play,star,heart,spa,makeup,dressup,hair,eye,eyeliner,"
-      "eyeshadow,lash,brow,blush,lips,dress,necklace,bag,shoes,comb";
+      "eyeshadow,lash,brow,blush,lips,dress,necklace,bag,shoes,comb,camera,photos,close,bin";
   return {
       {"rect", shapeRect, false, "", "a filled rectangle"},
       {"roundrect", shapeRoundRect, false, "", "a rounded rectangle"},

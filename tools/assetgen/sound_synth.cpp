@@ -25,7 +25,7 @@ constexpr Wave kWaves[] = {
     {"sparkle", 0.8f, 1046.5f, 0.4f, false}, {"slide", 0.36f, 500, 0.35f, false},
     {"water", 2.0f, 0, 0.22f, true},         {"swish", 0.42f, 0, 0.35f, false},
     {"snap", 0.16f, 2600, 0.4f, false},      {"pop", 0.28f, 900, 0.5f, false},
-    {"tune", 16.f, 0, 0.3f, true},
+    {"tune", 16.f, 0, 0.3f, true},           {"shutter", 0.3f, 1800, 0.45f, false},
 };
 
 const Wave* findWave(const std::string& name) {
@@ -177,6 +177,12 @@ void effect(const Wave& w, float pitch, std::vector<float>& out) {
         return decay(tt, 0.002f, 0.05f) * std::sin(kTwoPi * fr * tt);
       };
       v = blip(t, pitch) + 0.5f * blip(t - 0.09f, pitch * 1.4f);
+    } else if (name == "shutter") {
+      // The blades opening, then closing a little lower: two clacks of filtered noise.
+      f.step(n.next(), pitch, 0.8f);
+      const auto clack = [](float tt) { return tt < 0 ? 0.f : decay(tt, 0.0008f, 0.012f); };
+      v = f.band * (clack(t) + 0.8f * clack(t - 0.11f)) +
+          0.3f * clack(t - 0.11f) * std::sin(kTwoPi * pitch * 0.35f * t);
     }
     out[i] = v;
   }

@@ -84,6 +84,14 @@ bool parseArgs(int argc, const char* const* argv, Options& out, std::string& err
       }
     } else if (arg == "--record") {
       if (!value(out.record)) return false;
+    } else if (arg == "--log") {
+      if (!value(out.log)) return false;
+      if (out.log != "verbose" && out.log != "debug" && out.log != "info" && out.log != "warn") {
+        error = "bad log level '" + out.log + "' (verbose, debug, info or warn)";
+        return false;
+      }
+    } else if (arg == "--frame-log") {
+      if (!value(out.frameLog)) return false;
     } else {
       error = "unknown option '" + std::string(arg) + "'";
       return false;
@@ -97,15 +105,24 @@ bool parseArgs(int argc, const char* const* argv, Options& out, std::string& err
     error = "--record needs --monkey";
     return false;
   }
+  if (!out.frameLog.empty() && out.headless) {
+    error = "--frame-log is for the desktop player, not --headless";
+    return false;
+  }
   if (out.monkeyEvents > 0 && !out.headless) {
     error = "--monkey needs --headless";
+    return false;
+  }
+  if (!out.log.empty() && out.headless) {
+    error = "--log is for the window player (the runner prints every log line as JSON)";
     return false;
   }
   return true;
 }
 
 std::string usage() {
-  return "usage: makeover [--headless] [--surface WxH] [--assets DIR] [--script FILE]\n"
+  return "usage: makeover [--surface WxH] [--assets DIR] [--log LEVEL] [--frame-log FILE]\n"
+         "       makeover --headless [--surface WxH] [--assets DIR] [--script FILE]\n"
          "       makeover --headless --monkey N [--seed S] [--record FILE] [--surface WxH]\n"
          "                [--assets DIR]\n"
          "\n"
@@ -118,6 +135,10 @@ std::string usage() {
          "                  a JSON summary, and on a violation keeps the events as a script\n"
          "  --seed S        the monkey's seed (default 1): the same seed, the same run\n"
          "  --record FILE   keep the monkey's events as a script in FILE even when all is well\n"
+         "  --log LEVEL     the window player's terminal: verbose, debug, info (default) or warn;\n"
+         "                  warnings and errors always show\n"
+         "  --frame-log FILE the desktop player writes a JSON line a frame to FILE: when it\n"
+         "                  was shown and what update, decoding, uploads and drawing cost\n"
          "\n"
          "script commands, one a line (# starts a comment):\n" +
          commandUsage();

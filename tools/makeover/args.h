@@ -18,6 +18,8 @@ struct Options {
   std::int64_t monkeyEvents = 0;  // --monkey N: that many pseudo-random events, not a script
   std::uint32_t seed = 1;         // --seed S: the monkey's run, repeatable
   std::string record;             // --record FILE: keep the monkey's events there, whatever happens
+  std::string log;                // --log LEVEL: the window player's terminal; empty: info
+  std::string frameLog;           // --frame-log FILE: the desktop player's own measurements
 };
 
 // False with a message in `error` for an unknown option, a missing value or a bad size.

@@ -8,7 +8,7 @@
 #include "args.h"
 #include "monkey.h"
 #include "runner.h"
-#include "src/app/game_app.h"
+#include "src/photo/photo_overlay.h"
 
 #ifdef MAKEOVER_HAS_SDL
 #include "engine/host/sdl/sdl_host.h"
@@ -33,8 +33,15 @@ int playOnDesktop(const makeover::Options& options) {
     player.surfaceHeight = options.surfaceHeight;
   }
   player.assetFolders = makeover::assetFolders(options.assets);
-  player.appInit = &app_init;
+  player.appInit = &app_init_with_photos;
   player.leaveQuestionMethod = "BackButtonClicked";
+  player.photoFolder = makeover::photoFolder();
+  const std::pair<const char*, eng::LogPriority> levels[] = {{"verbose", eng::LogPriority::Verbose},
+                                                             {"debug", eng::LogPriority::Debug},
+                                                             {"warn", eng::LogPriority::Warn}};
+  for (const auto& [name, priority] : levels)
+    if (options.log == name) player.terminalLog = priority;
+  player.frameLog = options.frameLog;
   return eng::sdl::play(player);
 #else
   std::cerr << "makeover: built without SDL2, so there is no desktop player; run with --headless\n";

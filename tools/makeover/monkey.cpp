@@ -37,8 +37,8 @@
 #include "engine/host/headless/json_text.h"
 #include "monkey_guide.h"
 #include "runner.h"
-#include "src/app/game_app.h"
 #include "src/base/screen.h"
+#include "src/photo/photo_overlay.h"
 #include "src/spa/spa_scene.h"
 #include "src/spa/spa_tools.h"
 #include "tools/scenario/script.h"
@@ -55,6 +55,8 @@ using eng::headless::appendJsonString;
 constexpr std::uint64_t kMaxSuspendedFrames = 600;
 // A switch is a frame plus a 0.5 s fade.
 constexpr std::uint64_t kMaxSwitchFrames = 120;
+// The recording's second line, and the monkey's own first command.
+constexpr const char* kOverlayOff = "overlay off";
 constexpr long kMemorySampleEvery = 1000;
 
 // What a gesture aims at: a named node's box clipped to the visible area, in whole layer units
@@ -1002,7 +1004,8 @@ std::string Monkey::summary(double seconds) const {
 int Monkey::run() {
   host_.setEventObserver([this](const eng::headless::Event& e) { observe(e); });
   host_.setFrameObserver([this] { drawFrame(); });
-  host_.boot(&app_init);
+  host_.boot(&app_init_with_photos);
+  runner_.run(parseLine(kOverlayOff, 0));
   const auto started = std::chrono::steady_clock::now();
   // The first tenth warms the caches up: every screen built once, every picture decoded.
   const std::int64_t warmUp =
@@ -1083,11 +1086,13 @@ int runMonkey(const Options& options) {
   const std::string path = keep ? options.record : recording.destination();
   const std::string surface =
       std::to_string(options.surfaceWidth) + "x" + std::to_string(options.surfaceHeight);
+  // The second line is a command: the monkey plays the screens with the photo overlay off (its
+  // touches land anywhere, and would take photos), so its replay must too.
   const std::string header = "# makeover monkey run: " + std::to_string(options.monkeyEvents) +
                              " events, seed " + std::to_string(options.seed) + ", surface " +
-                             surface + "\n# replay: makeover --headless --surface " + surface +
+                             surface + "; replay: makeover --headless --surface " + surface +
                              (options.assets.empty() ? "" : " --assets " + options.assets) +
-                             " --script '" + path + "'\n";
+                             " --script '" + path + "'\n" + std::string(kOverlayOff) + "\n";
   if (!recording.write(header, why)) {
     std::cerr << "makeover: the monkey's recording: " << why << "\n";
     return 2;

@@ -41,8 +41,7 @@ struct SpaTool {
   int code = 0;  // heldTool while it is in the hand
   int page = 0;
   SpaSlot handle = nullptr;
-  SpaSlot handleToo = nullptr;  // a second node that gives the tool, or none
-  eng::Vec2 probe{};            // from the finger to what must meet the target, design units
+  eng::Vec2 probe{};  // from the finger to what must meet the target, design units
   game::spa::ToolKind kind = game::spa::ToolKind::None;
   int row = 0;  // the eye item, for an eye item
 };
@@ -56,13 +55,12 @@ const std::vector<SpaTool>& spaTools() {
   static const std::vector<SpaTool> tools = [] {
     std::vector<SpaTool> out;
     for (const game::spa::WashPage& p : game::spa::kWashPages) {
-      out.push_back({p.rub.code, p.page, p.rub.area, p.rub.areaToo, {}, game::spa::ToolKind::Rub});
-      out.push_back(
-          {p.shower.code, p.page, p.shower.shower, nullptr, {}, game::spa::ToolKind::Shower});
-      out.push_back({p.towel.code, p.page, p.towel.towel, nullptr, {}, game::spa::ToolKind::Towel});
+      out.push_back({p.rub.code, p.page, p.rub.area, {}, game::spa::ToolKind::Rub});
+      out.push_back({p.shower.code, p.page, p.shower.shower, {}, game::spa::ToolKind::Shower});
+      out.push_back({p.towel.code, p.page, p.towel.towel, {}, game::spa::ToolKind::Towel});
     }
     for (const game::spa::SpotTool& t : game::spa::kSpotTools)
-      out.push_back({t.code, t.page, t.area, t.areaToo, t.probe, t.kind, t.row});
+      out.push_back({t.code, t.page, t.area, t.probe, t.kind, t.row});
     return out;
   }();
   return tools;
@@ -318,7 +316,7 @@ Tray tray(const eng::Layer& layer) {
   Tray t;
   if (auto* spa = dynamic_cast<const SpaScene*>(&layer)) {
     t = mapTray(*spa, spaMap());
-    // The map says where each tool rests and works; how far its probe stands from the finger
+    // The map names the tools and their pages; how far a tool's probe stands from the finger
     // is a column of the spa's own tool rows.
     for (Tool& tool : t.tools)
       for (std::size_t i = 0; i < spaTools().size(); ++i)

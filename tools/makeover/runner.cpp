@@ -8,16 +8,22 @@
 #include <iostream>
 #include <system_error>
 
+#include "engine/core/folder_album.h"
+#include "engine/core/menu.h"
 #include "engine/core/node.h"
+#include "engine/core/overlay.h"
+#include "engine/core/photo_album.h"
+#include "engine/core/picture.h"
 #include "engine/core/scene.h"
+#include "engine/core/stage.h"
 #include "engine/core/tree_walk.h"
 #include "engine/host/headless/headless_host.h"
 #include "engine/host/headless/inspect.h"
 #include "engine/host/headless/json_text.h"
 #include "node_json.h"
 #include "screenshot.h"
-#include "src/app/game_app.h"
 #include "src/base/globals.h"
+#include "src/photo/photo_overlay.h"
 
 #ifndef MAKEOVER_PLACEHOLDER_DIR
 #define MAKEOVER_PLACEHOLDER_DIR ""
@@ -37,6 +43,25 @@ std::string textLine(const char* key, const std::string& value) {
   out += '}';
   return out;
 }
+
+// Photos go to the user's pictures folder, in a folder of the game's, and are pictures of the
+// frame as the window would show it; both hooks last as long as the run.
+class PhotoPlace {
+ public:
+  PhotoPlace() : album_(photoFolder()) {
+    eng::setPhotoAlbum(&album_);
+    eng::setFrameCapture(frameCapture());
+  }
+  ~PhotoPlace() {
+    eng::setFrameCapture({});
+    eng::setPhotoAlbum(nullptr);
+  }
+  PhotoPlace(const PhotoPlace&) = delete;
+  PhotoPlace& operator=(const PhotoPlace&) = delete;
+
+ private:
+  eng::FolderAlbum album_;
+};
 
 bool isFolder(const std::string& path) {
   std::error_code ec;
@@ -129,6 +154,12 @@ void Runner::answer(const Command& c) {
     case Op::Echo:
       print(textLine("echo", c.text));
       break;
+    case Op::Photo:
+      photo(c);
+      break;
+    case Op::Overlay:
+      overlay(c);
+      break;
     default:
       break;
   }
@@ -187,6 +218,65 @@ void Runner::globals() {
   print(out);
 }
 
+void Runner::photo(const Command& c) {
+  game::photo::PhotoOverlay* overlay = game::photo::photoOverlay();
+  const eng::MenuButton* camera = overlay ? overlay->cameraButton : nullptr;
+  if (!camera || !overlay->isVisible() || !camera->isVisible()) {
+    error(c.line, "photo: no camera button on this screen");
+    return;
+  }
+  // A finger on the middle of the button, as a child would press it.
+  eng::Rect box = eng::headless::boxIn(*camera, overlay);
+  eng::Vec2 pixels = eng::headless::toSurfacePixels(
+      {box.minX() + box.size.width / 2, box.minY() + box.size.height / 2}, overlay);
+  const int before = overlay->lastPhoto().taken;
+  host_.touchDown(0, pixels);
+  host_.touchUp(0, pixels);
+  const game::photo::PhotoResult& result = overlay->lastPhoto();
+  if (result.taken == before) {
+    error(c.line, "photo: the camera button took no photo (the screen is changing)");
+    return;
+  }
+  std::string out = "{\"photo\":";
+  if (result.kept) {
+    appendJsonString(out, result.where);
+  } else {
+    out += "null,\"reason\":";
+    appendJsonString(out, result.error);
+  }
+  out += '}';
+  print(out);
+}
+
+void Runner::overlay(const Command& c) {
+  eng::Node* overlay = eng::Stage::instance().overlay();
+  if (!overlay) {
+    error(c.line, "overlay: the game has no overlay");
+    return;
+  }
+  if (!c.text.empty()) {
+    // Off, the game is as it would be without one: nothing of it is drawn or touched.
+    overlay->setVisible(c.text == "on");
+    return;
+  }
+  // A hidden node is printed, what is below it is not: most of the overlay (the gallery, the
+  // other screens' buttons) is hidden most of the time.
+  struct Shown {
+    Runner& runner;
+    const eng::Node* overlay;
+    eng::Walk enter(const eng::Node& n) const {
+      return &n != overlay && !n.parent()->isVisible() ? eng::Walk::Past : eng::Walk::Into;
+    }
+    void visit(const eng::Node& n) { runner.print(nodeJson(n, overlay)); }
+  } shown{*this, overlay};
+  eng::walkTree(static_cast<const eng::Node&>(*overlay), shown);
+}
+
+std::string photoFolder() {
+  std::string pictures = eng::userPicturesFolder();
+  return pictures.empty() ? pictures : pictures + "/makeover";
+}
+
 std::vector<std::string> assetFolders(const std::string& assets) {
   std::vector<std::string> folders;
   if (!assets.empty()) folders.push_back(assets);
@@ -220,9 +310,10 @@ int runHeadless(const Options& options) {
   eng::headless::HeadlessHost host(
       {static_cast<float>(options.surfaceWidth), static_cast<float>(options.surfaceHeight)},
       assetFolders(options.assets));
+  PhotoPlace photos;
   Runner runner(host, stdout);
   host.setEventObserver([&runner](const eng::headless::Event& e) { runner.print(e.json()); });
-  host.boot(&app_init);
+  host.boot(&app_init_with_photos);
   runner.flush();
 
   ScriptReader reader(in);

@@ -43,6 +43,8 @@ class Runner {
   void tree();
   void screen(const Command& c);
   void globals();
+  void photo(const Command& c);
+  void overlay(const Command& c);
 
   eng::headless::HeadlessHost& host_;
   Scenario scenario_;
@@ -54,6 +56,9 @@ class Runner {
   bool capReached_ = false;
   std::string lostOutput_;
 };
+
+// Where photos go: the `makeover` folder in the user's pictures folder; empty without a home.
+std::string photoFolder();
 
 // Asset folders in search order: `assets` first when given, then the placeholders.
 std::vector<std::string> assetFolders(const std::string& assets);

@@ -1,4 +1,4 @@
-// Screenshots: the desktop host's software renderer draws the frame, so the file shows what the
+// Screenshots and photos: the desktop host's renderer draws the frame, so the file shows what the
 // window would; in the browser the page's WebGL does, through the ES 2.0 renderer; without
 // either there is nothing to draw with.
 #include "screenshot.h"
@@ -20,6 +20,16 @@ bool writeScreenshot(const std::string& path, std::string& error) {
   (void)path;
   error = "rendering is not available";
   return false;
+#endif
+}
+
+eng::FrameCapture frameCapture() {
+#ifdef MAKEOVER_HAS_SDL
+  return &eng::sdl::renderFrame;
+#elif defined(MAKEOVER_HAS_WEBGL)
+  return &eng::web::renderFrame;
+#else
+  return {};
 #endif
 }
 

@@ -24,10 +24,10 @@ void Scenario::setQueryHandler(std::function<void(const Command&)> answer) {
 
 namespace {
 
-// The game events one run of a command sends: a tap is a touch beginning and ending, a drag
-// that and each of its moves.
+// The game events one run of a command sends: a tap (and a photo, a tap on the camera) is a
+// touch beginning and ending, a drag that and each of its moves.
 std::uint64_t commandsIn(const Command& c) {
-  if (c.op == Op::Tap) return 2;
+  if (c.op == Op::Tap || c.op == Op::Photo) return 2;
   if (c.op == Op::Drag) return static_cast<std::uint64_t>(c.moves) + 2;
   return 1;
 }
@@ -95,6 +95,8 @@ void Scenario::runOnce(const Command& c) {
     case Op::Globals:
     case Op::Screenshot:
     case Op::Echo:
+    case Op::Photo:
+    case Op::Overlay:
       if (answer_) answer_(c);
       break;
   }

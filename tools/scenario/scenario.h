@@ -31,8 +31,8 @@ class Scenario {
 
   // One frame; one plain host step unless set (the benchmarks time every frame through it).
   void setFrameStep(std::function<void()> step);
-  // Answers the queries (dump, tree, screen, globals, screenshot, echo); without one they are
-  // skipped.
+  // Answers the queries (dump, tree, screen, globals, screenshot, echo) and the commands that
+  // need the game's overlay (photo, overlay); without one they are skipped.
   void setQueryHandler(std::function<void(const Command&)> answer);
 
   // Runs a command as many times as its repeats say. False with a reason when that would spend

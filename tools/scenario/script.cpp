@@ -35,6 +35,8 @@ constexpr CommandInfo kCommands[] = {
     {"globals", Op::Globals, 0, 0, "globals"},
     {"screenshot", Op::Screenshot, 1, 1, "screenshot FILE"},
     {"echo", Op::Echo, 0, -1, "echo TEXT"},
+    {"photo", Op::Photo, 0, 0, "photo"},
+    {"overlay", Op::Overlay, 0, 1, "overlay [on|off]"},
 };
 constexpr std::string_view kRepeatUsage = "repeat N COMMAND...";
 
@@ -207,6 +209,11 @@ ParsedLine parseCommand(std::string_view body, std::int64_t lineNumber) {
         c.text = std::string(a);
         break;
       case Op::Dump:
+        c.text = std::string(a);
+        break;
+      case Op::Overlay:
+        if (a != "on" && a != "off")
+          return failure(lineNumber, "bad switch " + quoted(a) + " (on or off)");
         c.text = std::string(a);
         break;
       default:

@@ -26,6 +26,8 @@ enum class Op {
   Globals,
   Screenshot,
   Echo,
+  Photo,
+  Overlay,
 };
 
 struct Point {
@@ -44,7 +46,8 @@ struct Command {
   int touchId = 0;          // down, move, up
   std::int64_t moves = 0;   // drag
   int keyCode = 0;          // key
-  std::string text;         // dump: the node name; screenshot: the file; echo: the text
+  // dump: the node name; screenshot: the file; echo: the text; overlay: "on", "off" or empty
+  std::string text;
 };
 
 struct ParsedLine {

@@ -7,7 +7,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/host/headless/headless_host.h"
-#include "src/app/game_app.h"
+#include "src/photo/photo_overlay.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   host.setEventObserver([&](const eng::headless::Event& e) {
     if (e.type == eng::headless::Event::Type::Sound && !e.detail.empty()) asked.insert(e.detail);
   });
-  host.boot(&app_init);
+  host.boot(&app_init_with_photos);
   // The title's entrance, in case anything of it is asked for late.
   host.frames(120);
   eng::assets::setAskObserver({});

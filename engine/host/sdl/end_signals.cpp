@@ -102,7 +102,7 @@ int EndSignals::received() {
 
 ChildrenEndOnSignal::ChildrenEndOnSignal() {
   if (pipe(stop_) != 0) return;
-  watcher_ = std::thread([fd = stop_[0]] {
+  watcher_ = std::thread([this, fd = stop_[0]] {
     // Half a second to go when asked; after that, by force.
     constexpr int kPoliteTries = 25;
     int tries = 0;
@@ -110,7 +110,7 @@ ChildrenEndOnSignal::ChildrenEndOnSignal() {
       pollfd stop{fd, POLLIN, 0};
       const int ready = poll(&stop, 1, 20);
       if (ready > 0 || (ready < 0 && errno != EINTR)) return;
-      if (EndSignals::received() == 0) continue;
+      if (EndSignals::received() == 0 && !now_) continue;
       const int how = tries++ < kPoliteTries ? SIGTERM : SIGKILL;
       for (pid_t child : children())
         kill(child, how);

@@ -3,6 +3,7 @@
 // "leave the game?" box (a process SDL forks) holds the main thread.
 #pragma once
 
+#include <atomic>
 #include <thread>
 
 namespace eng::sdl {
@@ -33,8 +34,12 @@ class ChildrenEndOnSignal {
   ChildrenEndOnSignal(const ChildrenEndOnSignal&) = delete;
   ChildrenEndOnSignal& operator=(const ChildrenEndOnSignal&) = delete;
 
+  // Ends the children now, as if a signal had come (the player closes while the box is open).
+  void endNow() { now_ = true; }
+
  private:
   int stop_[2] = {-1, -1};
+  std::atomic<bool> now_{false};
   std::thread watcher_;
 };
 

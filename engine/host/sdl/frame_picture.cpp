@@ -1,5 +1,5 @@
 // Frame pictures through SDL's software renderer, kept between pictures so each texture is
-// uploaded once, and PNG files encoded with libpng and written whole or not at all.
+// uploaded once, and PNG files written whole or not at all.
 #include "frame_picture.h"
 
 #include <cmath>
@@ -106,13 +106,7 @@ int pixels(float side) {
 
 }  // namespace
 
-Color4 Picture::at(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
-  const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-  return {p[0], p[1], p[2], p[3]};
-}
-
-bool renderFrame(Picture& out, std::string& error) {
+bool renderFrame(Picture& out, std::string& error, bool withOverlay) {
   const Stage& stage = Stage::instance();
   const View* view = stage.view();
   Size size = view ? view->surfaceSize() : stage.surfaceSize();
@@ -124,7 +118,7 @@ bool renderFrame(Picture& out, std::string& error) {
   Offscreen& target = offscreen();
   Renderer* renderer = target.open(width, height, error);
   if (!renderer) return false;
-  stage.collectDrawList(target.quads());
+  stage.collectDrawList(target.quads(), withOverlay);
   renderer->draw(target.quads(), view, height);
 
   out.width = width;

@@ -2,29 +2,21 @@
 // software renderer draws into a plain surface through the same Renderer as the window.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
-#include "engine/core/geometry.h"
+#include "engine/core/picture.h"
 
 namespace eng::sdl {
 
-struct Picture {
-  int width = 0;
-  int height = 0;
-  // Rows top to bottom, 4 bytes a pixel (R, G, B, A).
-  std::vector<std::uint8_t> rgba;
-
-  // The pixel at (x, y) from the top-left corner; transparent black outside the picture.
-  Color4 at(int x, int y) const;
-};
+using Picture = eng::Picture;
 
 // Draws the stage's current frame at the size of its surface (the view's frame, or the host's
-// surface before there is a view). False with a reason in `error` when SDL cannot.
-bool renderFrame(Picture& out, std::string& error);
+// surface before there is a view), with the overlay or without it. False with a reason in
+// `error` when SDL cannot. This is the frame capture both SDL-drawing hosts install.
+bool renderFrame(Picture& out, std::string& error, bool withOverlay = true);
 
-// Writes `picture` as an RGB PNG, making the folders above `path` when they are missing.
+// Writes `picture` as an RGB PNG, whole or not at all, making the folders above `path` when
+// they are missing.
 bool savePng(const Picture& picture, const std::string& path, std::string& error);
 
 // renderFrame, then savePng.

@@ -1,20 +1,24 @@
 // The draw list through SDL_RenderGeometry: quads batched while their picture and blend mode
-// stay the same, one GPU copy per picture, freed when the texture cache lets the picture go.
+// stay the same, one GPU copy per picture, copied in bands of rows ahead of its first draw or
+// whole when a frame needs it, and freed when the texture cache lets the picture go.
 #include "renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/texture.h"
+#include "engine/core/upload_pacer.h"
 #include "engine/core/view.h"
 
 namespace eng::sdl {
 
 namespace {
 
-SDL_FPoint toPixels(Vec2 p, float scale, float designHeight) {
-  // The same mapping as View::toSurface, kept inline because it runs for every vertex.
-  return {p.x * scale, (designHeight - p.y) * scale};
+SDL_FPoint toPixels(Vec2 p, float scale, float designHeight, const Letterbox& place) {
+  // View::toSurface, then the letterbox, kept inline because it runs for every vertex.
+  return {p.x * scale * place.zoom + place.left,
+          (designHeight - p.y) * scale * place.zoom + place.top};
 }
 
 // What SDL 2's software renderer can draw (SDL_render.c, SDL_triangle.c), found by drawing
@@ -63,36 +67,86 @@ Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 Renderer::~Renderer() {
+  pacer_.reset();
   TextureCache::instance().removeReleaseObserver(releaseKey_);
-  for (auto& [id, texture] : textures_)
-    SDL_DestroyTexture(texture);
+  for (auto& [id, copy] : textures_)
+    if (copy.texture) SDL_DestroyTexture(copy.texture);
+}
+
+void Renderer::copyPicturesAhead(std::size_t bytesPerFrame) {
+  pacer_ = std::make_unique<UploadPacer>(
+      bytesPerFrame,
+      [this](const Texture& texture, int first, int count) { copyRows(texture, first, count); });
+}
+
+void Renderer::copyAll() {
+  if (pacer_) pacer_->finishAll();
+  takeUploads();
+}
+
+void Renderer::copyFirst(const DrawList& quads) {
+  if (pacer_) pacer_->preferFirst(quads);
+}
+
+std::size_t Renderer::copyAhead() {
+  return pacer_ ? pacer_->copyAhead() : 0;
+}
+
+Renderer::Uploads Renderer::takeUploads() {
+  Uploads taken = uploads_;
+  uploads_ = {};
+  return taken;
 }
 
 void Renderer::release(std::uint64_t id) {
   auto it = textures_.find(id);
   if (it == textures_.end()) return;
-  SDL_DestroyTexture(it->second);
+  if (it->second.texture) SDL_DestroyTexture(it->second.texture);
   textures_.erase(it);
 }
 
-SDL_Texture* Renderer::textureFor(const Texture& texture) {
-  if (auto it = textures_.find(texture.id()); it != textures_.end()) return it->second;
-  SDL_Texture* copy = nullptr;
+void Renderer::copyRows(const Texture& texture, int first, int count) {
   const auto& rgba = texture.rgba();
-  std::size_t expected =
-      static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4;
-  if (texture.width() > 0 && texture.height() > 0 && rgba.size() >= expected) {
-    copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                             texture.width(), texture.height());
+  auto start = std::chrono::steady_clock::now();
+  Copy& copy = textures_[texture.id()];
+  if (first == 0 && !copy.texture && !copy.complete) {
+    if (texture.width() > 0 && texture.height() > 0 && rgba.size() >= texture.pixelBytes()) {
+      copy.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       texture.width(), texture.height());
+    }
+    if (copy.texture) {
+      SDL_SetTextureScaleMode(copy.texture, SDL_ScaleModeLinear);
+    } else {
+      // A picture the renderer cannot take is remembered as such, so it is not retried each
+      // frame; its quads are then drawn solid in their tint.
+      copy.complete = true;
+    }
   }
-  if (copy) {
-    SDL_UpdateTexture(copy, nullptr, rgba.data(), texture.width() * 4);
-    SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
+  if (copy.texture && first == copy.rows && count > 0) {
+    const int pitch = texture.width() * 4;
+    SDL_Rect band{0, first, texture.width(), count};
+    SDL_UpdateTexture(
+        copy.texture, &band,
+        rgba.data() + static_cast<std::size_t>(first) * static_cast<std::size_t>(pitch), pitch);
+    copy.rows += count;
+    copy.complete = copy.rows >= texture.height();
+    uploads_.bytes += static_cast<std::size_t>(count) * static_cast<std::size_t>(pitch);
   }
-  // A picture the renderer cannot take is remembered as such, so it is not retried each frame;
-  // its quads are then drawn solid in their tint.
-  textures_.emplace(texture.id(), copy);
-  return copy;
+  uploads_.seconds +=
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+SDL_Texture* Renderer::textureFor(const Texture& texture) {
+  auto it = textures_.find(texture.id());
+  if (it == textures_.end() || !it->second.complete) {
+    if (pacer_) {
+      pacer_->finish(texture);
+    } else {
+      copyRows(texture, it == textures_.end() ? 0 : it->second.rows, texture.height());
+    }
+    it = textures_.find(texture.id());
+  }
+  return it->second.texture;
 }
 
 void Renderer::flush() {
@@ -104,13 +158,14 @@ void Renderer::flush() {
   } else {
     SDL_SetRenderDrawBlendMode(renderer_, batchBlend_);
   }
+  ++batches_;
   SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
                      indices_.data(), static_cast<int>(indices_.size()));
   vertices_.clear();
   indices_.clear();
 }
 
-void Renderer::draw(const DrawList& quads, const View* view, int outputHeight) {
+void Renderer::draw(const DrawList& quads, const View* view, int outputHeight, Letterbox place) {
   float scale = view ? view->scale() : 1.0f;
   float designHeight = view ? view->designSize().height : static_cast<float>(outputHeight);
 
@@ -125,6 +180,7 @@ void Renderer::draw(const DrawList& quads, const View* view, int outputHeight) {
   vertices_.clear();
   indices_.clear();
   batchOpen_ = false;
+  batches_ = 0;
   for (const DrawQuad& q : quads) {
     SDL_Texture* texture = q.texture ? textureFor(*q.texture) : nullptr;
     SDL_BlendMode blend = blendModeFor(q.blend);
@@ -138,7 +194,7 @@ void Renderer::draw(const DrawList& quads, const View* view, int outputHeight) {
     const SDL_FPoint uv[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
     SDL_FPoint corners[4];
     for (int k = 0; k < 4; ++k)
-      corners[k] = toPixels(q.corners[k], scale, designHeight);
+      corners[k] = toPixels(q.corners[k], scale, designHeight, place);
     addQuad(corners, uv, color, q.texture && texture ? q.texture : nullptr);
   }
   flush();

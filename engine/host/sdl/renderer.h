@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -10,10 +11,12 @@
 
 #include "engine/core/draw_list.h"
 #include "engine/core/geometry.h"
+#include "letterbox.h"
 
 namespace eng {
+class UploadPacer;
 class View;
-}
+}  // namespace eng
 
 namespace eng::sdl {
 
@@ -25,16 +28,45 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Clears to black and draws `quads` in order. Design units become pixels through the view's
-  // scale, with y flipped (the engine's y points up). Without a view one unit is one pixel
-  // and `outputHeight` is the flip line.
-  void draw(const DrawList& quads, const View* view, int outputHeight);
+  // Clears to black and draws `quads` in order. Design units become surface pixels through the
+  // view's scale, with y flipped (the engine's y points up), then output pixels through `place`
+  // (a window of another size than the surface). Without a view one unit is one pixel and
+  // `outputHeight` is the flip line.
+  void draw(const DrawList& quads, const View* view, int outputHeight, Letterbox place = {});
 
-  // GPU copies held now (one per picture drawn and not yet released).
+  // Copies every picture the game asks for from now on to the GPU ahead of its first draw, at
+  // most `bytesPerFrame` a frame (see UploadPacer); the window does, pictures of a frame do not.
+  // One renderer at a time.
+  void copyPicturesAhead(std::size_t bytesPerFrame);
+  // Copies every picture asked for so far, waiting for their decoding.
+  void copyAll();
+  // The pictures `quads` draw are copied ahead before any other.
+  void copyFirst(const DrawList& quads);
+  // One frame's copying ahead; returns the bytes copied.
+  std::size_t copyAhead();
+
+  // Time spent copying pictures to the GPU (waits for their decoding excluded), and bytes
+  // copied, since the last call.
+  struct Uploads {
+    double seconds = 0;
+    std::size_t bytes = 0;
+  };
+  Uploads takeUploads();
+
+  // Draw calls the last draw() made (one per batch).
+  int batches() const { return batches_; }
+
+  // GPU copies held now (one per picture drawn or copied ahead, and not yet released).
   std::size_t textureCount() const { return textures_.size(); }
 
  private:
+  struct Copy {
+    SDL_Texture* texture = nullptr;  // null: the renderer could not take the picture
+    int rows = 0;                    // rows copied so far
+    bool complete = false;
+  };
   SDL_Texture* textureFor(const Texture& texture);
+  void copyRows(const Texture& texture, int first, int count);
   void release(std::uint64_t id);
   void flush();
   // Adds one quad in pixels (corners in the draw list's order) to the batch, in the form the
@@ -49,13 +81,16 @@ class Renderer {
   // SDL's software renderer (screenshots, or a window without a GPU) has limits of its own.
   bool software_ = false;
   int outputWidth_ = 0, outputHeight_ = 0;
-  std::unordered_map<std::uint64_t, SDL_Texture*> textures_;
+  std::unordered_map<std::uint64_t, Copy> textures_;
+  std::unique_ptr<UploadPacer> pacer_;
+  Uploads uploads_;
   // The batch being gathered: consecutive quads with one picture and one blend mode.
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   SDL_Texture* batchTexture_ = nullptr;
   SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
   bool batchOpen_ = false;
+  int batches_ = 0;
   std::uint64_t releaseKey_ = 0;
 };
 

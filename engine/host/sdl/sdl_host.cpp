@@ -1,28 +1,41 @@
-// The desktop player's loop: SDL events become the stage's touches, keys and life-cycle calls;
-// each frame steps the stage by exactly 1/60 s and draws it; the Java side is the recording
-// one, which logs advert requests and turns the title's Back into a question.
+// The desktop player's loop: SDL events become the stage's touches, keys and life-cycle calls,
+// window points mapped through the letterbox; each frame steps the stage by exactly 1/60 s and
+// draws it when it differs from the last one shown, then sleeps until the next frame or the next
+// event; the Java side is the recording one, which logs advert requests and turns the title's
+// Back into a question asked beside the running game.
 #include "sdl_host.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "end_signals.h"
 #include "engine/core/application.h"
 #include "engine/core/assets.h"
 #include "engine/core/audio.h"
 #include "engine/core/draw_list.h"
+#include "engine/core/folder_album.h"
 #include "engine/core/log.h"
 #include "engine/core/particles.h"
+#include "engine/core/photo_album.h"
+#include "engine/core/picture.h"
 #include "engine/core/scene.h"
 #include "engine/core/stage.h"
 #include "engine/core/texture.h"
 #include "engine/java/jni_bridge.h"
 #include "engine/java/recording_vm.h"
+#include "frame_log.h"
+#include "frame_pacing.h"
+#include "frame_picture.h"
+#include "letterbox.h"
 #include "mixer_audio.h"
 #include "renderer.h"
 
@@ -32,8 +45,17 @@ namespace {
 
 constexpr double kFrameStep = 1.0 / 60.0;
 constexpr const char* kHostTag = "desktop";
+// The game's own work a frame may take before it copies no pictures ahead (a quarter of the
+// 4 ms the game allows itself a frame, so that the copying fits beside it).
+constexpr double kBusyFrameMs = 1.0;
 // A window taller than the design only blurs the art; the rest of the display stays free.
 constexpr int kTallestWindow = 1024;
+// Smaller than this, nothing of the game can be told apart.
+constexpr int kSmallestWindowSide = 120;
+// The answer of the "leave the game?" question while it is still open, and when it failed.
+constexpr int kNoAnswerYet = -2;
+constexpr int kNoBox = -1;
+constexpr int kLeave = 1;
 
 char priorityLetter(LogPriority priority) {
   switch (priority) {
@@ -129,15 +151,21 @@ class SdlHost {
   void boot();
   void loop();
   void handle(const SDL_Event& e);
+  void handleTimed(const SDL_Event& e);
   void handleWindow(const SDL_WindowEvent& e);
   void handleMouseButton(const SDL_MouseButtonEvent& e, bool down);
   void endTouch();
-  void drawFrame();
+  void frame();
   void pace();
+  void logFrame(FrameRecord& record);
   void enterBackground();
   void enterForeground();
   void onJavaCall(const std::string& name, const std::string& descriptor);
   void askToLeave();
+  void takeAnswer();
+  void endQuestion();
+  void toggleFullScreen();
+  Letterbox letterbox() const;
   Vec2 toSurface(int x, int y) const;
   void shutDown();
 
@@ -150,15 +178,30 @@ class SdlHost {
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<MixerAudio> audio_;
+  std::unique_ptr<FolderAlbum> album_;
   DrawList quads_;
-  int outputWidth_ = 0;
-  int outputHeight_ = 0;
+  // What the window shows now; a frame that would draw the same is neither drawn nor presented.
+  FrameMemory shown_;
+  DrawList incoming_;
+  FrameLog frameLog_;
+  std::chrono::steady_clock::time_point started_;
+  int touches_ = 0;          // touch events since the last frame, for the frame log
+  double inputMs_ = 0;       // time in event handling since the last frame (decoding excluded)
+  std::string shownScreen_;  // the screen that became the running one since the last frame
+  std::uint64_t decodedBefore_ = 0;
+  // The game's surface, fixed at launch; the window shows it letterboxed at whatever size.
+  Size surface_;
   bool sdlStarted_ = false;
   bool quit_ = false;
   bool background_ = false;
   bool touching_ = false;
   Vec2 lastTouch_;
-  Uint64 nextFrame_ = 0;
+  FramePacing pacing_;
+  // The question box runs on a thread of its own, so that the game goes on moving behind it.
+  std::thread asker_;
+  std::atomic<int> answer_{kNoAnswerYet};
+  std::string boxError_;  // written by the asker before it sets answer_
+  std::unique_ptr<ChildrenEndOnSignal> boxWatch_;
 };
 
 int SdlHost::run() {
@@ -180,15 +223,18 @@ int SdlHost::run() {
 }
 
 void SdlHost::installEngineHooks() {
-  setLogSink([](LogPriority priority, const char* tag, const char* text) {
+  const LogPriority shown = std::min(options_.terminalLog, LogPriority::Warn);
+  setLogSink([shown](LogPriority priority, const char* tag, const char* text) {
+    if (priority < shown) return;
     std::fprintf(stderr, "%c/%s: %s\n", priorityLetter(priority), tag ? tag : "", text ? text : "");
   });
   Stage& stage = Stage::instance();
   stage.reset();
-  stage.setSceneShownObserver([](Scene& scene) {
+  stage.setSceneShownObserver([this](Scene& scene) {
     // A screen's layer carries its class name.
     const char* name = scene.childCount() > 0 ? scene.childAt(0)->name().c_str() : "";
     logWrite(LogPriority::Info, kHostTag, "screen %s", name);
+    shownScreen_ = name;
   });
   TextureCache::instance().clear();
   ParticleSystem::clearFileCache();
@@ -197,17 +243,21 @@ void SdlHost::installEngineHooks() {
   if (audio_->isOpen()) setAudio(audio_.get());
   java::setVM(java_.vm());
   setJavaSide(&javaSide_);
+  album_ = std::make_unique<FolderAlbum>(options_.photoFolder);
+  setPhotoAlbum(album_.get());
+  setFrameCapture(&renderFrame);
 }
 
 bool SdlHost::openWindow() {
   int width = options_.surfaceWidth, height = options_.surfaceHeight;
   if (width <= 0 || height <= 0) fitToDisplay(width, height);
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             width, height, SDL_WINDOW_SHOWN);
+                             width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!window_) {
     std::fprintf(stderr, "makeover: cannot open a window: %s\n", SDL_GetError());
     return false;
   }
+  SDL_SetWindowMinimumSize(window_, kSmallestWindowSide, kSmallestWindowSide);
   sdlRenderer_ =
       SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -218,11 +268,21 @@ bool SdlHost::openWindow() {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
     logWrite(LogPriority::Info, kHostTag, "renderer %s", info.name);
-  if (SDL_GetRendererOutputSize(sdlRenderer_, &outputWidth_, &outputHeight_) != 0) {
-    outputWidth_ = width;
-    outputHeight_ = height;
+  int outputWidth = width, outputHeight = height;
+  if (SDL_GetRendererOutputSize(sdlRenderer_, &outputWidth, &outputHeight) != 0) {
+    outputWidth = width;
+    outputHeight = height;
   }
+  surface_ = {static_cast<float>(outputWidth), static_cast<float>(outputHeight)};
   renderer_ = std::make_unique<Renderer>(sdlRenderer_);
+  renderer_->copyPicturesAhead(options_.uploadBytesPerFrame);
+  if (!options_.frameLog.empty()) {
+    std::string error;
+    if (!frameLog_.open(options_.frameLog, error)) {
+      std::fprintf(stderr, "makeover: frame log: %s\n", error.c_str());
+      return false;
+    }
+  }
   // A renderer of another kind than the window was made for has SDL build the window again,
   // which reports it shown, hidden and shown; none of that may send the game to the background
   // on its first frame.
@@ -237,46 +297,131 @@ void SdlHost::boot() {
   if (!app) return;
   // The SDL renderer makes its own context, which has at least what the game asks for.
   app->surfaceFormat();
-  Stage::instance().setSurfaceSize(
-      {static_cast<float>(outputWidth_), static_cast<float>(outputHeight_)});
+  Stage::instance().setSurfaceSize(surface_);
   app->onLaunch();
+  // The first screen's pictures are ready before the first frame, as a switch has its own
+  // ready by the middle of its fade.
+  renderer_->copyAll();
 }
 
 void SdlHost::loop() {
-  nextFrame_ = SDL_GetPerformanceCounter();
+  pacing_.restart();
+  started_ = std::chrono::steady_clock::now();
   while (!quit_) {
     SDL_Event e;
     while (!quit_ && SDL_PollEvent(&e))
-      handle(e);
+      handleTimed(e);
     if (EndSignals::received()) quit_ = true;
+    takeAnswer();
     if (quit_) break;
-    if (!background_) {
-      Stage::instance().step(kFrameStep);
-      drawFrame();
-    }
+    if (!background_) frame();
     pace();
+  }
+  // What the pictures came to, for the benchmark to set the cache's budget by.
+  const TextureCache& cache = TextureCache::instance();
+  logWrite(LogPriority::Info, kHostTag, "pictures: %zu held, %.1f MiB decoded, %llu decodes",
+           cache.size(), static_cast<double>(cache.pixelBytes()) / (1024.0 * 1024.0),
+           static_cast<unsigned long long>(cache.decodeCounters().decoded));
+  if (frameLog_.isOpen()) {
+    std::string error;
+    if (!frameLog_.close(error)) std::fprintf(stderr, "makeover: frame log: %s\n", error.c_str());
   }
 }
 
-void SdlHost::drawFrame() {
+void SdlHost::frame() {
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+  };
+  auto waited = [] { return TextureCache::instance().decodeCounters().waitSeconds * 1000; };
   Stage& stage = Stage::instance();
+  FrameRecord r;
+  const bool wasFading = stage.isFading();
+  const double wait0 = waited();
+  const Clock::time_point t0 = Clock::now();
+  stage.step(kFrameStep);
+  const Clock::time_point t1 = Clock::now();
+  const double wait1 = waited();
+  r.frame = stage.frameCount();
+  r.switchBegan = !wasFading && stage.isFading();
+
   stage.collectDrawList(quads_);
-  renderer_->draw(quads_, stage.view(), outputHeight_);
-  SDL_RenderPresent(sdlRenderer_);
+  const Rect visible{stage.visibleOrigin(), stage.visibleSize()};
+  r.presented = !shown_.matches(quads_, visible);
+  if (r.presented) {
+    // What reaches past the surface's edges (particles, pictures sliding in) stays off the bars;
+    // the clear before it still blackens the whole window.
+    const Letterbox place = letterbox();
+    const SDL_Rect clip{static_cast<int>(std::lround(place.left)),
+                        static_cast<int>(std::lround(place.top)),
+                        static_cast<int>(std::lround(surface_.width * place.zoom)),
+                        static_cast<int>(std::lround(surface_.height * place.zoom))};
+    SDL_RenderSetClipRect(sdlRenderer_, &clip);
+    renderer_->draw(quads_, stage.view(), static_cast<int>(surface_.height), place);
+    SDL_RenderSetClipRect(sdlRenderer_, nullptr);
+  }
+  r.quads = quads_.size();
+  r.batches = r.presented ? renderer_->batches() : 0;
+  const Clock::time_point t2 = Clock::now();
+  const double wait2 = waited();
+  const Renderer::Uploads drawUploads = renderer_->takeUploads();
+
+  // Pictures of the screen coming in reach the GPU a share a frame, those it shows first.
+  if (r.switchBegan) {
+    stage.collectIncomingDrawList(incoming_);
+    renderer_->copyFirst(incoming_);
+  }
+  // A frame busy already (the tap that built a screen) leaves the copying to the next ones.
+  if (inputMs_ + ms(t0, Clock::now()) < kBusyFrameMs) renderer_->copyAhead();
+  const Clock::time_point t3 = Clock::now();
+  const Renderer::Uploads aheadUploads = renderer_->takeUploads();
+  if (r.presented) {
+    SDL_RenderPresent(sdlRenderer_);
+    shown_.remember(quads_, visible);
+  }
+  const Clock::time_point t4 = Clock::now();
+  if (!frameLog_.isOpen()) return;
+
+  r.update = ms(t0, t1) - (wait1 - wait0);
+  r.decode = waited() - wait0;
+  r.draw = ms(t1, t2) - (wait2 - wait1) - drawUploads.seconds * 1000;
+  r.upload = (drawUploads.seconds + aheadUploads.seconds) * 1000;
+  r.present = ms(t3, t4);
+  r.at = ms(started_, t4);
+  r.uploadedBytes = drawUploads.bytes + aheadUploads.bytes;
+  logFrame(r);
+}
+
+void SdlHost::logFrame(FrameRecord& r) {
+  std::uint64_t decoded = TextureCache::instance().decodeCounters().decoded;
+  r.decoded = decoded - decodedBefore_;
+  decodedBefore_ = decoded;
+  r.touches = touches_;
+  touches_ = 0;
+  r.input = inputMs_;
+  inputMs_ = 0;
+  r.screen = std::move(shownScreen_);
+  shownScreen_.clear();
+  frameLog_.add(r);
 }
 
 void SdlHost::pace() {
-  // Vsync usually holds the loop to the display; this keeps it at 60 where the display is
-  // faster or vsync is missing, and lets a stall go rather than racing to catch up.
-  const Uint64 frequency = SDL_GetPerformanceFrequency();
-  const Uint64 step = frequency / 60;
-  nextFrame_ += step;
-  Uint64 now = SDL_GetPerformanceCounter();
-  if (now < nextFrame_) {
-    SDL_Delay(static_cast<Uint32>((nextFrame_ - now) * 1000 / frequency));
-  } else if (now - nextFrame_ > step * 4) {
-    nextFrame_ = now;
+  pacing_.waitForNextFrame([this](const SDL_Event& e) { handleTimed(e); },
+                           [this] { return quit_ || EndSignals::received(); });
+}
+
+void SdlHost::handleTimed(const SDL_Event& e) {
+  if (!frameLog_.isOpen()) {
+    handle(e);
+    return;
   }
+  auto waited = [] { return TextureCache::instance().decodeCounters().waitSeconds * 1000; };
+  const double wait0 = waited();
+  const auto t0 = std::chrono::steady_clock::now();
+  handle(e);
+  inputMs_ +=
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() -
+      (waited() - wait0);
 }
 
 void SdlHost::handle(const SDL_Event& e) {
@@ -300,12 +445,14 @@ void SdlHost::handle(const SDL_Event& e) {
       break;
     case SDL_MOUSEMOTION:
       if (touching_) {
-        lastTouch_ = toSurface(e.motion.x, e.motion.y);
+        lastTouch_ = clampToSurface(toSurface(e.motion.x, e.motion.y), surface_);
         stage.touchMove(0, lastTouch_);
+        ++touches_;
       }
       break;
     case SDL_KEYDOWN:
       if (!e.key.repeat && isBackKey(e.key.keysym.sym)) stage.keyPressed(kKeyBack);
+      if (!e.key.repeat && e.key.keysym.sym == SDLK_F11) toggleFullScreen();
       break;
     case SDL_KEYUP:
       if (isBackKey(e.key.keysym.sym)) stage.keyReleased(kKeyBack);
@@ -324,7 +471,13 @@ void SdlHost::handleWindow(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_MAXIMIZED:
+      shown_.forget();
       enterForeground();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // What the window showed may be gone: the next frame is drawn whatever it shows.
+      shown_.forget();
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // A finger cannot stay down on a window that no longer hears the mouse.
@@ -341,11 +494,15 @@ void SdlHost::handleWindow(const SDL_WindowEvent& e) {
 void SdlHost::handleMouseButton(const SDL_MouseButtonEvent& e, bool down) {
   if (e.button != SDL_BUTTON_LEFT) return;
   if (down && !touching_) {
+    Vec2 at = toSurface(e.x, e.y);
+    // A press on the bars beside the game is no touch at all.
+    if (!onSurface(at, surface_)) return;
     touching_ = true;
-    lastTouch_ = toSurface(e.x, e.y);
+    lastTouch_ = at;
     Stage::instance().touchDown(0, lastTouch_);
+    ++touches_;
   } else if (!down && touching_) {
-    lastTouch_ = toSurface(e.x, e.y);
+    lastTouch_ = clampToSurface(toSurface(e.x, e.y), surface_);
     endTouch();
   }
 }
@@ -354,15 +511,39 @@ void SdlHost::endTouch() {
   if (!touching_) return;
   touching_ = false;
   Stage::instance().touchUp(0, lastTouch_);
+  ++touches_;
+}
+
+Letterbox SdlHost::letterbox() const {
+  // Asked every time: the window may have been resized, maximised or made full screen since.
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(sdlRenderer_, &width, &height) != 0) return {};
+  return fitSurface(surface_, {static_cast<float>(width), static_cast<float>(height)});
 }
 
 Vec2 SdlHost::toSurface(int x, int y) const {
-  // Window coordinates and renderer pixels differ on displays that scale windows.
-  int windowWidth = outputWidth_, windowHeight = outputHeight_;
+  // Window coordinates and renderer pixels differ on displays that scale windows; the sizes are
+  // asked anew for every point, so a resize in the middle of a drag maps the rest of it right.
+  int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-  float sx = windowWidth > 0 ? static_cast<float>(outputWidth_) / windowWidth : 1.0f;
-  float sy = windowHeight > 0 ? static_cast<float>(outputHeight_) / windowHeight : 1.0f;
-  return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
+  if (SDL_GetRendererOutputSize(sdlRenderer_, &outputWidth, &outputHeight) != 0) {
+    outputWidth = windowWidth;
+    outputHeight = windowHeight;
+  }
+  float sx = windowWidth > 0 ? static_cast<float>(outputWidth) / windowWidth : 1.0f;
+  float sy = windowHeight > 0 ? static_cast<float>(outputHeight) / windowHeight : 1.0f;
+  return letterbox().toSurface({static_cast<float>(x) * sx, static_cast<float>(y) * sy});
+}
+
+void SdlHost::toggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    logWrite(LogPriority::Warn, kHostTag, "cannot %s full screen: %s", full ? "leave" : "enter",
+             SDL_GetError());
+    return;
+  }
+  shown_.forget();
+  logWrite(LogPriority::Info, kHostTag, "full screen %s", full ? "off" : "on");
 }
 
 void SdlHost::enterBackground() {
@@ -376,7 +557,7 @@ void SdlHost::enterBackground() {
 void SdlHost::enterForeground() {
   if (!background_) return;
   background_ = false;
-  nextFrame_ = SDL_GetPerformanceCounter();
+  pacing_.restart();
   logWrite(LogPriority::Info, kHostTag, "foreground");
   if (Application* app = Application::instance()) app->onForeground();
 }
@@ -391,42 +572,63 @@ void SdlHost::onJavaCall(const std::string& name, const std::string& descriptor)
 }
 
 void SdlHost::askToLeave() {
-  // What a phone's activity does with Back on the title: ask, and close on yes.
-  const SDL_MessageBoxButtonData buttons[] = {
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Stay"},
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Leave"},
-  };
-  SDL_MessageBoxData box{};
-  box.flags = SDL_MESSAGEBOX_INFORMATION;
-  box.window = window_;
-  box.title = options_.title.c_str();
-  box.message = "Do you want to leave the game?";
-  box.numbuttons = 2;
-  box.buttons = buttons;
-  int chosen = -1;
+  // One question at a time: Back pressed again while it is open asks nothing more.
+  if (asker_.joinable()) return;
   // The mouse button that is down now is released inside the box, out of the game's sight.
   endTouch();
-  int shown = 0;
-  {
-    // SDL shows the box from a process of its own and waits for it; an end signal ends that
-    // process, so the wait returns and the player can end.
-    ChildrenEndOnSignal endTheBoxOnSignal;
-    shown = SDL_ShowMessageBox(&box, &chosen);
-  }
+  answer_ = kNoAnswerYet;
+  // SDL shows the box from a process of its own and waits for it; the watch ends that process
+  // on an end signal, or when the player closes first, so that the wait returns.
+  boxWatch_ = std::make_unique<ChildrenEndOnSignal>();
+  asker_ = std::thread([this, window = window_, title = options_.title] {
+    // What a phone's activity does with Back on the title: ask, and close only on a yes. Both
+    // Return and Escape mean "stay", so no key pressed in a hurry ends the game.
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
+         "Stay"},
+        {0, kLeave, "Leave"},
+    };
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_INFORMATION;
+    box.window = window;
+    box.title = title.c_str();
+    box.message = "Do you want to leave the game?";
+    box.numbuttons = 2;
+    box.buttons = buttons;
+    int chosen = 0;
+    const bool shown = SDL_ShowMessageBox(&box, &chosen) == 0;
+    // SDL's errors are the thread's own: this one is kept for the game's thread to say.
+    if (!shown) boxError_ = SDL_GetError();
+    answer_ = shown ? chosen : kNoBox;
+  });
+}
+
+void SdlHost::takeAnswer() {
+  if (!asker_.joinable() || answer_ == kNoAnswerYet) return;
+  endQuestion();
   if (EndSignals::received()) {
     quit_ = true;
     return;
   }
-  if (shown != 0) {
-    logWrite(LogPriority::Warn, kHostTag, "cannot ask whether to leave: %s", SDL_GetError());
+  const int answer = answer_;
+  if (answer == kNoBox) {
+    logWrite(LogPriority::Warn, kHostTag, "cannot ask whether to leave: %s", boxError_.c_str());
     return;
   }
-  logWrite(LogPriority::Info, kHostTag, "leave the game? %s", chosen == 1 ? "yes" : "no");
-  if (chosen == 1) quit_ = true;
-  nextFrame_ = SDL_GetPerformanceCounter();
+  logWrite(LogPriority::Info, kHostTag, "leave the game? %s", answer == kLeave ? "yes" : "no");
+  if (answer == kLeave) quit_ = true;
+}
+
+void SdlHost::endQuestion() {
+  if (!asker_.joinable()) return;
+  // An open box is closed (its process ended) rather than waited for.
+  if (answer_ == kNoAnswerYet && boxWatch_) boxWatch_->endNow();
+  asker_.join();
+  boxWatch_.reset();
 }
 
 void SdlHost::shutDown() {
+  endQuestion();
   Stage& stage = Stage::instance();
   stage.setSceneShownObserver({});
   // Scenes go while audio, log and Java side are still in place, in case their teardown uses
@@ -438,6 +640,9 @@ void SdlHost::shutDown() {
   if (&javaSide() == &javaSide_) setJavaSide(nullptr);
   if (audio_ && &audio() == audio_.get()) setAudio(nullptr);
   audio_.reset();
+  setFrameCapture({});
+  if (album_ && &photoAlbum() == album_.get()) setPhotoAlbum(nullptr);
+  album_.reset();
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   if (window_) SDL_DestroyWindow(window_);
   sdlRenderer_ = nullptr;

@@ -1,16 +1,21 @@
-// The desktop host: a window with the design's 3:4 aspect, the mouse as one finger, Escape and
-// Backspace as the Back key, sound through SDL_mixer, and the game stepped 1/60 s a frame.
+// The desktop host: a window that opens with the design's 3:4 aspect and keeps the game's shape
+// at any size (letterboxed; resizable, maximisable, F11 for full screen), the mouse as one
+// finger, Escape and Backspace as the Back key, sound through SDL_mixer, photos in a folder, and
+// the game stepped 1/60 s a frame.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "engine/core/application.h"
+#include "engine/core/log.h"
 
 namespace eng::sdl {
 
 struct PlayerOptions {
-  // Window size in pixels; 0 x 0 fits a 3:4 window to the display.
+  // The game's surface in pixels, and the window's first size; 0 x 0 fits a 3:4 window to the
+  // display. The surface keeps this size (and so its shape) however the window changes.
   int surfaceWidth = 0;
   int surfaceHeight = 0;
   // Searched first to last.
@@ -21,6 +26,15 @@ struct PlayerOptions {
   // The static Java method whose call asks the player whether to leave the game, as a phone's
   // activity would; every other call is logged as an advert request.
   std::string leaveQuestionMethod;
+  // Where to write the frame log (one JSON line a frame); empty: none.
+  std::string frameLog;
+  // Bytes of pictures copied to the GPU ahead of their first draw in one frame: a screen's
+  // copies spread over its fade. Measured on Mesa's software GL, 1 MiB takes about ... ms.
+  std::size_t uploadBytesPerFrame = 3u << 20;
+  // The folder the game's photos go to; empty: there is none, and the game says so.
+  std::string photoFolder;
+  // Log lines below this priority stay off the terminal; warnings and errors always show.
+  LogPriority terminalLog = LogPriority::Info;
 };
 
 // The exit status when there is no display to open a window on.

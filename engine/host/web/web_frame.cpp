@@ -1,14 +1,11 @@
 // Frame pictures in the browser: one WebGL context on the page's canvas (made on the first
-// picture), a framebuffer of the surface's size, and the pixels read back top row first.
+// picture), into which the ES 2.0 renderer draws a picture of the surface's size.
 #include "web_frame.h"
 
-#include <GLES2/gl2.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
-#include <vector>
 
 #include "engine/core/draw_list.h"
 #include "engine/core/png_write.h"
@@ -20,16 +17,13 @@ namespace eng::web {
 
 namespace {
 
+// The page's context, made on the first picture and kept for as long as the page is open.
 struct Offscreen {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   std::unique_ptr<gles2::Renderer> renderer;
-  GLuint colour = 0;
-  GLuint framebuffer = 0;
-  int width = 0;
-  int height = 0;
   DrawList quads;
 
-  bool open(int w, int h, std::string& error) {
+  bool open(std::string& error) {
     if (!context) {
       EmscriptenWebGLContextAttributes attributes;
       emscripten_webgl_init_context_attributes(&attributes);
@@ -45,27 +39,12 @@ struct Offscreen {
       }
       emscripten_webgl_make_context_current(context);
       renderer = std::make_unique<gles2::Renderer>();
-      if (!renderer->ok()) {
-        error = renderer->error();
-        return false;
-      }
     }
     emscripten_webgl_make_context_current(context);
-    if (w == width && h == height && framebuffer) return true;
-    if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
-    if (colour) glDeleteTextures(1, &colour);
-    glGenTextures(1, &colour);
-    glBindTexture(GL_TEXTURE_2D, colour);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      error = "cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " picture";
+    if (!renderer->ok()) {
+      error = renderer->error();
       return false;
     }
-    width = w;
-    height = h;
     return true;
   }
 };
@@ -76,8 +55,8 @@ int pixels(float side) {
 
 }  // namespace
 
-bool writeFramePng(const std::string& path, std::string& error) {
-  static Offscreen target;  // the page's, for as long as it is open
+bool renderFrame(Picture& out, std::string& error, bool withOverlay) {
+  static Offscreen target;
   const Stage& stage = Stage::instance();
   const View* view = stage.view();
   Size size = view ? view->surfaceSize() : stage.surfaceSize();
@@ -86,22 +65,17 @@ bool writeFramePng(const std::string& path, std::string& error) {
     error = "the surface has no pixels";
     return false;
   }
-  if (!target.open(width, height, error)) return false;
-  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-  stage.collectDrawList(target.quads);
+  if (!target.open(error)) return false;
+  stage.collectDrawList(target.quads, withOverlay);
   // Without a view one unit is one pixel, as on the desktop.
   Size design = view ? view->designSize() : size;
-  target.renderer->draw(target.quads, design, width, height);
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  // GL's rows run bottom to top.
-  const std::size_t row = static_cast<std::size_t>(width) * 4;
-  for (int y = 0; y < height / 2; ++y)
-    std::swap_ranges(rgba.begin() + y * row, rgba.begin() + (y + 1) * row,
-                     rgba.begin() + (height - 1 - y) * row);
-  return writePng(path, width, height, rgba.data(), error);
+  return target.renderer->drawToPicture(target.quads, design, width, height, out, error);
+}
+
+bool writeFramePng(const std::string& path, std::string& error) {
+  Picture picture;
+  return renderFrame(picture, error) &&
+         writePng(path, picture.width, picture.height, picture.rgba.data(), error);
 }
 
 }  // namespace eng::web

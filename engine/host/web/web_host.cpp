@@ -1,6 +1,7 @@
 // The browser host: a WebGL context on the page's canvas drawn by the ES 2.0 renderer, the
 // display's frames turned into fixed steps, the page's input and visibility handed to the stage,
-// log lines on the console, and a Java side that records calls and asks the page to leave.
+// log lines on the console, a Java side that records calls and asks the page to leave, and the
+// photo album in the page's stored folder, with frames drawn into pictures for it.
 #include "web_host.h"
 
 #include <emscripten/em_js.h>
@@ -16,9 +17,12 @@
 #include "engine/core/assets.h"
 #include "engine/core/audio.h"
 #include "engine/core/draw_list.h"
+#include "engine/core/folder_album.h"
 #include "engine/core/input.h"
 #include "engine/core/java_side.h"
 #include "engine/core/log.h"
+#include "engine/core/photo_album.h"
+#include "engine/core/picture.h"
 #include "engine/core/scene.h"
 #include "engine/core/stage.h"
 #include "engine/render_gles2/gles2_renderer.h"
@@ -37,6 +41,9 @@ EM_JS(void, pageLog, (int level, const char* tag, const char* text), {
 });
 EM_JS(void, pageAskToLeave, (), { Module.page.askToLeave(); });
 EM_JS(void, pageFirstFrame, (), { Module.page.firstFrame(); });
+EM_JS(void, pagePhotosChanged, (), { Module.page.photosChanged(); });
+EM_JS(void, pageShowingPhoto, (const char* folder, const char* name),
+      { Module.page.showingPhoto(UTF8ToString(folder), UTF8ToString(name)); });
 
 namespace eng::web {
 
@@ -66,6 +73,10 @@ class PageJava : public JavaSide {
     call(method);
     return false;
   }
+  bool callBoolWithBytes(Method method, const std::vector<std::uint8_t>&) override {
+    call(method);
+    return false;
+  }
 
  private:
   struct Known {
@@ -89,11 +100,36 @@ class PageJava : public JavaSide {
   std::deque<Known> known_;
 };
 
+// The photos in the folder the page stores: each change is written through to the browser's
+// storage, and the photo the gallery shows is offered by the page for download.
+class PageAlbum : public FolderAlbum {
+ public:
+  explicit PageAlbum(std::string folder) : FolderAlbum(std::move(folder)) {}
+  Kept keep(const std::vector<std::uint8_t>& png) override {
+    Kept kept = FolderAlbum::keep(png);
+    if (kept.ok) {
+      pagePhotosChanged();
+      // A person finds it in the game's gallery, not under the module's own path.
+      kept.where = "the browser's storage (" + kept.where + ")";
+    }
+    return kept;
+  }
+  bool remove(const std::string& name, std::string& error) override {
+    bool removed = FolderAlbum::remove(name, error);
+    if (removed) pagePhotosChanged();
+    return removed;
+  }
+  void showing(const std::string& name) override {
+    pageShowingPhoto(folder().c_str(), name.c_str());
+  }
+};
+
 struct Page {
   PageOptions options;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   std::unique_ptr<gles2::Renderer> renderer;
   std::unique_ptr<PageJava> java;
+  std::unique_ptr<PageAlbum> album;
   WebAudio audio;
   FrameClock clock;
   TouchIds touches;
@@ -106,6 +142,17 @@ struct Page {
 };
 
 Page* page = nullptr;
+
+// A photo: the frame as the canvas shows it, drawn anew without the overlay into a picture of
+// the surface's size.
+bool capture(Picture& out, std::string& error, bool withOverlay) {
+  Stage& stage = Stage::instance();
+  Size design = stage.view() ? stage.view()->designSize() : page->options.surface;
+  DrawList quads;
+  stage.collectDrawList(quads, withOverlay);
+  return page->renderer->drawToPicture(quads, design, static_cast<int>(page->options.surface.width),
+                                       static_cast<int>(page->options.surface.height), out, error);
+}
 
 void draw() {
   Stage& stage = Stage::instance();
@@ -167,6 +214,9 @@ bool start(const PageOptions& options) {
   setAudio(&page->audio);
   page->java = std::make_unique<PageJava>(options.leaveQuestionMethod);
   setJavaSide(page->java.get());
+  page->album = std::make_unique<PageAlbum>(options.photoFolder);
+  setPhotoAlbum(page->album.get());
+  setFrameCapture(&capture);
 
   Stage& stage = Stage::instance();
   stage.setSurfaceSize(options.surface);

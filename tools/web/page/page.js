@@ -1,7 +1,9 @@
 // The page around the game: it sizes the canvas to the window with the design's 3:4 shape,
 // fetches the title's files before the first frame and the rest after it, turns pointers, keys
 // and the page's visibility into the host's calls, plays the sounds through WebAudio, asks the
-// leave question, and registers the service worker that keeps the game for offline play.
+// leave question, keeps the game's photos in the browser's own storage (IndexedDB, through the
+// module's IDBFS) with a download of the one the gallery shows, and registers the service worker
+// that keeps the game for offline play.
 "use strict";
 (function () {
   const canvas = document.getElementById("game");
@@ -196,6 +198,34 @@
     if (window.history.length > 1) window.history.back();
   });
 
+  // --- photos ------------------------------------------------------------------------------
+  // The folder is read from IndexedDB before the game starts and written back after each change,
+  // one write at a time. The link is the page's, beside the game, for a grown-up: it saves the
+  // shown photo to this device and asks nothing of any server.
+  const download = document.getElementById("download");
+  let stored = Promise.resolve();
+  function syncPhotos(populate) {
+    stored = stored.then(() => new Promise((resolve) => {
+      Module.FS.syncfs(populate, (error) => {
+        if (error) console.warn("browser: the photos could not be " + (populate ? "read" : "stored") + ": " + error);
+        state.photosStored++;
+        resolve();
+      });
+    }));
+    return stored;
+  }
+  state.photosStored = 0;
+  function showingPhoto(folder, name) {
+    if (download.href.startsWith("blob:")) URL.revokeObjectURL(download.href);
+    download.removeAttribute("href");
+    download.classList.remove("shown");
+    if (!name) return;
+    const bytes = Module.FS.readFile(folder + "/" + name);
+    download.href = URL.createObjectURL(new Blob([bytes], {type: "image/png"}));
+    download.download = name;
+    download.classList.add("shown");
+  }
+
   // --- files and start ---------------------------------------------------------------------
   const isSound = (name) => /\.(mp3|ogg|wav)$/i.test(name);
   function fetchBytes(name) {
@@ -227,6 +257,8 @@
         });
       },
       askToLeave() { state.asked++; ask.classList.add("shown"); document.getElementById("stay").focus(); },
+      photosChanged() { syncPhotos(false); },
+      showingPhoto,
     },
     sound,
   };
@@ -234,7 +266,12 @@
   const list = fetch("assets.json").then((response) => response.json());
   const boot = list.then((files) => Promise.all(files.boot.map((name) => fetchBytes(name).then((b) => [name, b]))));
   let rest = new Promise(() => {});
-  Promise.all([boot, runtime]).then(([files]) => {
+  const photos = runtime.then(() => {
+    Module.FS.mkdirTree("/photos");
+    Module.FS.mount(Module.IDBFS, {}, "/photos");
+    return syncPhotos(true);
+  });
+  Promise.all([boot, runtime, photos]).then(([files]) => {
     Module.FS.mkdirTree("/assets");
     for (const [name, bytes] of files) place(name, bytes);
     started = true;

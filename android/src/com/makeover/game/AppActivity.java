@@ -1,11 +1,21 @@
 // The Java side of the game on a device: loads the native library and offers the static methods
-// the game calls. No advertising network is linked in; the advert methods only log.
+// the game calls. No advertising network is linked in; the advert methods only log. Photos the
+// game takes arrive as PNG bytes and go to the device's gallery, in a "makeover" album.
 package com.makeover.game;
 
 import android.app.Activity;
 import android.app.AlertDialog;
+import android.content.ContentResolver;
+import android.content.ContentValues;
+import android.net.Uri;
+import android.os.Build;
 import android.os.Bundle;
+import android.os.Environment;
+import android.provider.MediaStore;
 import android.util.Log;
+
+import java.io.File;
+import java.io.OutputStream;
 
 public class AppActivity extends Activity {
     private static final String TAG = "makeover-java";
@@ -17,10 +27,14 @@ public class AppActivity extends Activity {
         System.loadLibrary("makeover");
     }
 
+    // Where the game keeps its own copy of each photo, for its gallery.
+    private static native void setPhotoFolder(String folder);
+
     @Override
     protected void onCreate(Bundle savedInstanceState) {
         super.onCreate(savedInstanceState);
         current = this;
+        setPhotoFolder(new File(getFilesDir(), "photos").getPath());
     }
 
     @Override
@@ -54,6 +68,49 @@ public class AppActivity extends Activity {
                         .show();
             }
         });
+    }
+
+    // A photo of the finished look, as PNG bytes: into the device's gallery. True when it is
+    // there; the game shows "not saved" otherwise.
+    public static boolean savePhoto(byte[] png) {
+        final AppActivity activity = current;
+        if (activity == null || png == null || png.length == 0) {
+            return false;
+        }
+        ContentResolver resolver = activity.getContentResolver();
+        ContentValues values = new ContentValues();
+        values.put(MediaStore.Images.Media.DISPLAY_NAME, "makeover-" + System.currentTimeMillis() + ".png");
+        values.put(MediaStore.Images.Media.MIME_TYPE, "image/png");
+        if (Build.VERSION.SDK_INT >= Build.VERSION_CODES.Q) {
+            values.put(MediaStore.Images.Media.RELATIVE_PATH, Environment.DIRECTORY_PICTURES + "/makeover");
+            // Hidden from other apps until every byte is written.
+            values.put(MediaStore.Images.Media.IS_PENDING, 1);
+        }
+        Uri item = null;
+        try {
+            item = resolver.insert(MediaStore.Images.Media.EXTERNAL_CONTENT_URI, values);
+            if (item == null) {
+                return false;
+            }
+            try (OutputStream out = resolver.openOutputStream(item)) {
+                if (out == null) {
+                    throw new java.io.IOException("no stream for " + item);
+                }
+                out.write(png);
+            }
+            if (Build.VERSION.SDK_INT >= Build.VERSION_CODES.Q) {
+                ContentValues done = new ContentValues();
+                done.put(MediaStore.Images.Media.IS_PENDING, 0);
+                resolver.update(item, done, null, null);
+            }
+            return true;
+        } catch (Exception e) {
+            Log.w(TAG, "savePhoto: " + e);
+            if (item != null) {
+                resolver.delete(item, null, null);
+            }
+            return false;
+        }
     }
 
     public static boolean isInterstitialAvailable() {

@@ -12,6 +12,9 @@ public class AppActivity {
     public static boolean throwing = false;
     // What isInterstitialAvailable answers.
     public static boolean interstitialReady = false;
+    // What savePhoto answers, and the length of the last photo it was handed (-1: none).
+    public static boolean photoTaken = true;
+    public static int lastPhotoBytes = -1;
 
     public static int calls(String method) {
         Integer n = calls.get(method);
@@ -22,6 +25,8 @@ public class AppActivity {
         calls.clear();
         throwing = false;
         interstitialReady = false;
+        photoTaken = true;
+        lastPhotoBytes = -1;
     }
 
     private static void called(String method) {
@@ -37,6 +42,12 @@ public class AppActivity {
 
     public static void BackButtonClicked() {
         called("BackButtonClicked");
+    }
+
+    public static boolean savePhoto(byte[] png) {
+        lastPhotoBytes = png == null ? -1 : png.length;
+        called("savePhoto");
+        return photoTaken;
     }
 
     public static boolean isInterstitialAvailable() {

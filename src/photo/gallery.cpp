@@ -1,0 +1,301 @@
+// The gallery's layout, its one touch listener (buttons, swipes and the held delete) and the
+// pictures of the shown photo, decoded from the album and let go as soon as another is shown.
+#include "gallery.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/action.h"
+#include "engine/core/log.h"
+#include "engine/core/photo_album.h"
+#include "engine/core/sprite.h"
+#include "engine/core/texture.h"
+#include "src/base/sound.h"
+
+namespace game::photo {
+
+namespace {
+
+// Where things stand, in design points (placed at scaleX * x, scaleY * y like every screen's
+// nodes). The close button takes the gallery button's place, so a second tap there closes.
+constexpr eng::Vec2 kPhotoCentre{384, 520};
+constexpr eng::Size kPhotoRoom{600, 760};
+constexpr float kMatBorder = 12;
+constexpr eng::Vec2 kPrevAt{60, 520};
+constexpr eng::Vec2 kNextAt{708, 520};
+constexpr eng::Vec2 kCloseAt{712, 966};
+constexpr eng::Vec2 kDeleteAt{384, 64};
+constexpr eng::Vec2 kCounterAt{384, 966};
+constexpr float kGlyphAdvance = 30;
+// The plain squares stretched over an area are this many units a side.
+constexpr float kSquareSide = 8;
+
+// The texture cache's key for a photo of the album: never the name of an asset file.
+std::string pictureKeyFor(const std::string& photo) {
+  return "album:" + photo;
+}
+
+std::string glyphPicture(char c) {
+  return c == '/' ? std::string("photo_slash.png") : "photo_digit_" + std::string(1, c) + ".png";
+}
+
+bool hits(const eng::Sprite* sprite, eng::Vec2 p) {
+  return sprite && sprite->isVisible() && sprite->box().contains(p);
+}
+
+}  // namespace
+
+Gallery::Gallery(eng::Size visible, float scaleX, float scaleY)
+    : visible_(visible), scaleX_(scaleX), scaleY_(scaleY) {
+  setName("gallery");
+  setSize(visible);
+  eng::Vec2 middle{visible.width / 2, visible.height / 2};
+  veil = addPicture("galleryVeil", "photo_veil.png", middle, 0);
+  veil->setScale(visible.width / kSquareSide, visible.height / kSquareSide);
+  mat = addPicture("galleryMat", "photo_mat.png",
+                   {kPhotoCentre.x * scaleX, kPhotoCentre.y * scaleY}, 1);
+  shownPhoto = addPicture("galleryPhoto", "photo_mat.png",
+                          {kPhotoCentre.x * scaleX, kPhotoCentre.y * scaleY}, 2);
+  emptyCard = addPicture("galleryEmpty", "photo_none.png",
+                         {kPhotoCentre.x * scaleX, kPhotoCentre.y * scaleY}, 2);
+  struct Button {
+    eng::Sprite* Gallery::*member;
+    const char* name;
+    const char* file;
+    eng::Vec2 at;
+  };
+  const Button buttons[] = {
+      {&Gallery::prevButton, "galleryPrev", "photo_prev.png", kPrevAt},
+      {&Gallery::nextButton, "galleryNext", "photo_next.png", kNextAt},
+      {&Gallery::closeButton, "galleryClose", "photo_close.png", kCloseAt},
+      {&Gallery::holdRing, "galleryHoldRing", "photo_hold_ring.png", kDeleteAt},
+      {&Gallery::deleteButton, "galleryDelete", "photo_delete.png", kDeleteAt},
+  };
+  for (const Button& b : buttons) {
+    this->*b.member = addPicture(b.name, b.file, {b.at.x * scaleX, b.at.y * scaleY}, 3);
+    (this->*b.member)->setScale(scaleX, scaleY);
+  }
+  holdRing->setVisible(false);
+  // Opening the gallery or turning to a photo then waits on no file.
+  std::vector<std::string> later = {"photo_none.png", "photo_unreadable.png", "photo_slash.png"};
+  for (char digit = '0'; digit <= '9'; ++digit)
+    later.push_back(glyphPicture(digit));
+  for (const std::string& file : later)
+    kept_.push_back(eng::TextureCache::instance().load(file));
+  for (int i = 0; i < kCounterGlyphs; ++i) {
+    counter[i] = addPicture(("galleryCount[" + std::to_string(i) + "]").c_str(),
+                            "photo_digit_0.png", {kCounterAt.x * scaleX, kCounterAt.y * scaleY}, 3);
+    counter[i]->setScale(scaleX, scaleY);
+  }
+
+  eng::TouchListener touches;
+  touches.began = [this](const eng::Touch& t) { return onBegan(t); };
+  touches.moved = [this](const eng::Touch& t) { onMoved(t); };
+  touches.ended = [this](const eng::Touch& t) { onEnded(t); };
+  touches.swallow = true;
+  addTouchListener(std::move(touches));
+  setVisible(false);
+}
+
+Gallery::~Gallery() {
+  letGoOfPicture();
+}
+
+eng::Sprite* Gallery::addPicture(const char* name, const char* file, eng::Vec2 at, int z) {
+  auto sprite = std::make_unique<eng::Sprite>(file);
+  sprite->setName(name);
+  sprite->setPosition(at);
+  return add(std::move(sprite), z);
+}
+
+void Gallery::open() {
+  photos_ = eng::photoAlbum().list();
+  press_ = Press::None;
+  touching_ = false;
+  setVisible(true);
+  show(photos_.empty() ? -1 : 0);
+}
+
+void Gallery::close() {
+  cancelHold();
+  letGoOfPicture();
+  eng::photoAlbum().showing({});
+  photos_.clear();
+  shown_ = -1;
+  setVisible(false);
+}
+
+void Gallery::step(int by) {
+  if (shown_ < 0) return;
+  int next = std::clamp(shown_ + by, 0, static_cast<int>(photos_.size()) - 1);
+  if (next == shown_) return;
+  playSound("Slide.mp3");
+  show(next);
+}
+
+void Gallery::letGoOfPicture() {
+  if (pictureKey_.empty()) return;
+  // The sprite lets go first, so that the cache's is the last hold and its host copy goes too.
+  shownPhoto->setPicture("photo_mat.png");
+  eng::TextureCache::instance().forget(pictureKey_);
+  pictureKey_.clear();
+}
+
+void Gallery::show(int index) {
+  cancelHold();
+  shown_ = index;
+  std::string previous = pictureKey_;
+  pictureKey_.clear();
+  bool shownOk = false;
+  if (index >= 0) {
+    const std::string& name = photos_[static_cast<std::size_t>(index)];
+    std::vector<std::uint8_t> png;
+    std::string why;
+    std::string key = pictureKeyFor(name);
+    if (!eng::photoAlbum().read(name, png, why)) {
+      eng::logWrite(eng::LogPriority::Warn, kLogTag, "gallery: %s", why.c_str());
+    } else if (!eng::TextureCache::instance().loadFromPng(key, png)) {
+      eng::logWrite(eng::LogPriority::Warn, kLogTag, "gallery: photo '%s' is not a readable PNG",
+                    name.c_str());
+    } else {
+      shownPhoto->setPicture(key);
+      pictureKey_ = key;
+      shownOk = true;
+    }
+  }
+  if (!previous.empty() && previous != pictureKey_) {
+    if (!shownOk) shownPhoto->setPicture("photo_mat.png");
+    eng::TextureCache::instance().forget(previous);
+  }
+  shownPhoto->setVisible(shownOk);
+  mat->setVisible(shownOk);
+  eng::photoAlbum().showing(shownOk ? photos_[static_cast<std::size_t>(index)] : std::string());
+  emptyCard->setPicture(index < 0 ? "photo_none.png" : "photo_unreadable.png");
+  emptyCard->setScale(scaleX_, scaleY_);
+  emptyCard->setVisible(!shownOk);
+  if (shownOk) fitPhoto();
+  const int count = static_cast<int>(photos_.size());
+  prevButton->setVisible(index > 0);
+  nextButton->setVisible(index >= 0 && index + 1 < count);
+  deleteButton->setVisible(index >= 0);
+  showCounter();
+}
+
+void Gallery::fitPhoto() {
+  eng::Size pixels = shownPhoto->size();
+  if (pixels.width <= 0 || pixels.height <= 0) return;
+  // The photo keeps its own shape: one scale for both sides, as large as the room allows.
+  float room = std::min(kPhotoRoom.width * scaleX_ / pixels.width,
+                        kPhotoRoom.height * scaleY_ / pixels.height);
+  shownPhoto->setScale(room);
+  mat->setScale((pixels.width * room + 2 * kMatBorder) / kSquareSide,
+                (pixels.height * room + 2 * kMatBorder) / kSquareSide);
+}
+
+void Gallery::showCounter() {
+  std::string text;
+  if (shown_ >= 0) text = std::to_string(shown_ + 1) + "/" + std::to_string(photos_.size());
+  const int glyphs = std::min(static_cast<int>(text.size()), kCounterGlyphs);
+  float left = kCounterAt.x * scaleX_ - (glyphs - 1) * kGlyphAdvance * scaleX_ / 2;
+  for (int i = 0; i < kCounterGlyphs; ++i) {
+    eng::Sprite* glyph = counter[i];
+    glyph->setVisible(i < glyphs);
+    if (i >= glyphs) continue;
+    glyph->setPicture(glyphPicture(text[static_cast<std::size_t>(i)]));
+    glyph->setPosition(left + i * kGlyphAdvance * scaleX_, kCounterAt.y * scaleY_);
+  }
+}
+
+Gallery::Press Gallery::pressAt(eng::Vec2 p) const {
+  if (hits(closeButton, p)) return Press::Close;
+  if (hits(deleteButton, p)) return Press::Delete;
+  if (hits(prevButton, p)) return Press::Prev;
+  if (hits(nextButton, p)) return Press::Next;
+  return Press::Swipe;
+}
+
+bool Gallery::onBegan(const eng::Touch& touch) {
+  // Every touch is the gallery's while it is open; only the first finger does anything.
+  if (touching_) return true;
+  touching_ = true;
+  touchId_ = touch.id;
+  pressedAt_ = worldToLocal(touch.designPoint);
+  press_ = pressAt(pressedAt_);
+  if (press_ == Press::Delete) startHold();
+  return true;
+}
+
+void Gallery::onMoved(const eng::Touch& touch) {
+  if (!touching_ || touch.id != touchId_) return;
+  // A finger that slides off the delete button lets the photo be.
+  if (press_ == Press::Delete && !hits(deleteButton, worldToLocal(touch.designPoint))) {
+    cancelHold();
+    press_ = Press::None;
+  }
+}
+
+void Gallery::onEnded(const eng::Touch& touch) {
+  if (!touching_ || touch.id != touchId_) return;
+  touching_ = false;
+  eng::Vec2 p = worldToLocal(touch.designPoint);
+  Press press = press_;
+  press_ = Press::None;
+  switch (press) {
+    case Press::Delete:
+      cancelHold();
+      break;
+    case Press::Close:
+      if (pressAt(p) == Press::Close) {
+        playSound("Button.mp3");
+        close();
+        if (closed_) closed_();
+      }
+      break;
+    case Press::Prev:
+    case Press::Next:
+      if (pressAt(p) == press) step(press == Press::Next ? 1 : -1);
+      break;
+    case Press::Swipe: {
+      float dx = p.x - pressedAt_.x, dy = p.y - pressedAt_.y;
+      // A finger moving left brings the next, older photo in from the right.
+      if (std::fabs(dx) >= kSwipeDistance * scaleX_ && std::fabs(dx) > std::fabs(dy))
+        step(dx < 0 ? 1 : -1);
+      break;
+    }
+    case Press::None:
+      break;
+  }
+}
+
+void Gallery::startHold() {
+  holdRing->stopActions();
+  holdRing->setScale(0);
+  holdRing->setVisible(true);
+  holdRing->play(eng::sequence(eng::scaleTo(kDeleteHoldSeconds, scaleX_, scaleY_),
+                               eng::callBack([this] { deleteShown(); })));
+}
+
+void Gallery::cancelHold() {
+  holdRing->stopActions();
+  holdRing->setVisible(false);
+}
+
+void Gallery::deleteShown() {
+  holdRing->setVisible(false);
+  press_ = Press::None;
+  if (shown_ < 0) return;
+  const std::string name = photos_[static_cast<std::size_t>(shown_)];
+  std::string why;
+  if (!eng::photoAlbum().remove(name, why)) {
+    eng::logWrite(eng::LogPriority::Warn, kLogTag, "gallery: %s", why.c_str());
+    return;
+  }
+  playSound("towel touch.mp3");
+  photos_.erase(photos_.begin() + shown_);
+  int next = photos_.empty() ? -1 : std::min(shown_, static_cast<int>(photos_.size()) - 1);
+  // The deleted photo's picture goes now: it names a file that is gone.
+  show(next);
+}
+
+}  // namespace game::photo

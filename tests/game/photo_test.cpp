@@ -1,0 +1,397 @@
+// The photo overlay on the whole game: a photo is the frame as the player shows it without the
+// camera button, and leaves the scene exactly as it was; an unwritable pictures folder is said
+// once and shown, never a crash; the gallery pages through more photos than fit one screen and
+// deletes only after a press held for two seconds, and the title beneath it gets no touch; the
+// overlay's buttons cover nothing any screen answers, on any surface; the device's album hands
+// its photos to the Java side, which the recording side records.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/folder_album.h"
+#include "engine/core/menu.h"
+#include "engine/core/node.h"
+#include "engine/core/photo_album.h"
+#include "engine/core/picture.h"
+#include "engine/core/scene.h"
+#include "engine/core/sprite.h"
+#include "engine/core/stage.h"
+#include "engine/core/texture.h"
+#include "engine/core/tree_walk.h"
+#include "engine/core/view.h"
+#include "engine/host/headless/inspect.h"
+#include "engine/host/sdl/frame_picture.h"
+#include "engine/java/java_album.h"
+#include "src/app/hello_world.h"
+#include "src/base/screen.h"
+#include "src/dressup/dress_up_scene.h"
+#include "src/makeup/make_up_scene.h"
+#include "src/photo/gallery.h"
+#include "src/photo/photo_overlay.h"
+#include "src/spa/spa_scene.h"
+#include "tests/support/harness.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::photo::Gallery;
+using game::photo::PhotoOverlay;
+using testkit::TempFolder;
+
+// A screen's nodes as they stand: everything a touch could change, one line a node.
+std::string snapshot(const eng::Node& root) {
+  std::ostringstream out;
+  eng::forEachInDrawingOrder(root, [&](const eng::Node& n) {
+    out << n.name() << ' ' << n.kind() << ' ' << n.position().x << ',' << n.position().y << ' '
+        << n.scale().x << ',' << n.scale().y << ' ' << n.rotation() << ' ' << int(n.opacity())
+        << ' ' << n.isVisible() << ' ' << n.actionCount() << ' ' << n.listenersPaused();
+    if (const auto* s = dynamic_cast<const eng::Sprite*>(&n)) out << ' ' << s->picture();
+    if (const auto* b = dynamic_cast<const eng::MenuButton*>(&n))
+      out << ' ' << b->normalPicture() << ' ' << b->isPressed();
+    out << '\n';
+  });
+  return out.str();
+}
+
+eng::Vec2 centreOf(const eng::Rect& r) {
+  return {r.minX() + r.size.width / 2, r.minY() + r.size.height / 2};
+}
+
+// A photo's worth of pixels: one colour, so that each photo of a test can be told apart.
+std::vector<std::uint8_t> solidPng(std::uint8_t red) {
+  eng::Picture p{6, 8, {}};
+  for (int i = 0; i < 6 * 8; ++i)
+    p.rgba.insert(p.rgba.end(), {red, 40, 90, 255});
+  std::vector<std::uint8_t> png;
+  std::string error;
+  EXPECT_TRUE(eng::encodePng(p, png, error)) << error;
+  return png;
+}
+
+class PhotoTest : public ::testing::Test {
+ protected:
+  void SetUp() override { useAlbum(pictures_.path().string()); }
+  void TearDown() override {
+    eng::setFrameCapture({});
+    eng::setPhotoAlbum(nullptr);
+  }
+  void useAlbum(const std::string& folder) {
+    album_ = std::make_unique<eng::FolderAlbum>(folder, [this] { return ++clock_; });
+    eng::setPhotoAlbum(album_.get());
+    eng::setFrameCapture(&eng::sdl::renderFrame);
+  }
+  static std::unique_ptr<testkit::Harness> boot(eng::Size surface = {768, 1024}) {
+    return std::make_unique<testkit::Harness>(surface, "", &app_init_with_photos);
+  }
+  static PhotoOverlay& overlay() {
+    PhotoOverlay* o = game::photo::photoOverlay();
+    EXPECT_NE(o, nullptr);
+    return *o;
+  }
+  // The middle of an overlay node, in the layer's space (the overlay's is the same).
+  static eng::Vec2 middle(const eng::Node* n) {
+    return centreOf(eng::headless::boxIn(*n, &overlay()));
+  }
+  static void press(testkit::Harness& game, const eng::Node* n) {
+    eng::Vec2 c = middle(n);
+    game.tap(c.x, c.y);
+  }
+  std::vector<std::uint8_t> read(const std::string& name) {
+    std::vector<std::uint8_t> png;
+    std::string error;
+    EXPECT_TRUE(album_->read(name, png, error)) << error;
+    return png;
+  }
+
+  TempFolder pictures_{"photos"};
+  std::unique_ptr<eng::FolderAlbum> album_;
+  std::int64_t clock_ = 1798126212345;
+};
+
+struct Activity {
+  const char* name;
+  std::unique_ptr<eng::Scene> (*make)();
+};
+const Activity kActivities[] = {
+    {"SpaScene", &game::SpaScene::createScene},
+    {"MakeUpScene", &game::MakeUpScene::createScene},
+    {"DressUpScene", &game::DressUpScene::createScene},
+};
+
+TEST_F(PhotoTest, APhotoIsTheFrameAsShownWithoutTheCameraButton) {
+  auto game = boot();
+  for (const Activity& a : kActivities) {
+    SCOPED_TRACE(a.name);
+    game->enter(a.make());
+    ASSERT_TRUE(overlay().cameraButton->isVisible());
+    eng::Picture shown;
+    std::string error;
+    ASSERT_TRUE(eng::sdl::renderFrame(shown, error)) << error;
+    const std::size_t before = album_->list().size();
+    press(*game, overlay().cameraButton);
+    ASSERT_TRUE(overlay().lastPhoto().kept) << overlay().lastPhoto().error;
+    const std::vector<std::string> names = album_->list();
+    ASSERT_EQ(names.size(), before + 1);
+    EXPECT_EQ(overlay().lastPhoto().where, (pictures_.path() / names.front()).string());
+    std::vector<std::uint8_t> png = read(names.front());
+    eng::Picture photo;
+    ASSERT_TRUE(eng::decodePng(png.data(), png.size(), photo.width, photo.height, photo.rgba));
+    ASSERT_EQ(photo.width, shown.width);
+    ASSERT_EQ(photo.height, shown.height);
+
+    // The button's box in pixels, a pixel wider for its soft edge.
+    const eng::Rect box = eng::headless::boxIn(*overlay().cameraButton, &overlay());
+    const float scale = eng::Stage::instance().view()->scale();
+    const int x0 = static_cast<int>(box.minX() * scale) - 1,
+              x1 = static_cast<int>(box.maxX() * scale) + 1;
+    const int y0 = static_cast<int>((1024 - box.maxY()) * scale) - 1,
+              y1 = static_cast<int>((1024 - box.minY()) * scale) + 1;
+    int outside = 0, inside = 0;
+    for (int y = 0; y < photo.height; ++y)
+      for (int x = 0; x < photo.width; ++x) {
+        const bool onButton = x >= x0 && x <= x1 && y >= y0 && y <= y1;
+        const eng::Color4 p = photo.at(x, y), s = shown.at(x, y);
+        const bool same = p.r == s.r && p.g == s.g && p.b == s.b;
+        if (!same) ++(onButton ? inside : outside);
+      }
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(inside, 500) << "the camera button is in the photo";
+  }
+}
+
+TEST_F(PhotoTest, APhotoLeavesTheSceneAsItWas) {
+  auto game = boot();
+  for (const Activity& a : kActivities) {
+    SCOPED_TRACE(a.name);
+    game->enter(a.make());
+    game->wait(0.5f);
+    auto* screen = game->screen<game::Screen>();
+    ASSERT_NE(screen, nullptr);
+    const std::string before = snapshot(*screen);
+    const eng::Vec2 touchPoint = screen->touchPoint;
+    game->clearEvents();
+    press(*game, overlay().cameraButton);
+    EXPECT_EQ(snapshot(*screen), before);
+    EXPECT_EQ(screen->touchPoint, touchPoint);
+    EXPECT_EQ(game->effects(), std::vector<std::string>{"Shutter.mp3"});
+    EXPECT_TRUE(game->logs().empty()) << game->logs().front();
+    EXPECT_TRUE(game->screens().empty());
+    EXPECT_TRUE(overlay().flash->isVisible());
+    game->wait(0.5f);
+    EXPECT_FALSE(overlay().flash->isVisible());
+  }
+}
+
+TEST_F(PhotoTest, AnUnwritablePicturesFolderIsOneLineAndACueNeverACrash) {
+  std::ofstream(pictures_.path() / "not-a-folder") << "a file";
+  useAlbum((pictures_.path() / "not-a-folder" / "makeover").string());
+  auto game = boot();
+  game->enter(game::SpaScene::createScene());
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    game->clearEvents();
+    press(*game, overlay().cameraButton);
+    EXPECT_FALSE(overlay().lastPhoto().kept);
+    ASSERT_EQ(game->logs().size(), 1u);
+    EXPECT_EQ(game->logs().front().rfind("photo not saved: cannot make the folder '", 0), 0u)
+        << game->logs().front();
+    EXPECT_EQ(game->effects(), std::vector<std::string>{"Shutter.mp3"});
+    EXPECT_TRUE(overlay().notSaved->isVisible());
+    game->wait(game::photo::kNotSavedSeconds + 1);
+    EXPECT_FALSE(overlay().notSaved->isVisible());
+  }
+  EXPECT_EQ(game->screenName(), "SpaScene");
+}
+
+// The counter's glyphs as text ("3/7").
+std::string counterText(const Gallery& g) {
+  std::string text;
+  for (const eng::Sprite* glyph : g.counter) {
+    if (!glyph->isVisible()) continue;
+    const std::string& p = glyph->picture();
+    text += p == "photo_slash.png" ? '/' : p[std::string("photo_digit_").size()];
+  }
+  return text;
+}
+
+TEST_F(PhotoTest, TheGalleryPagesThroughMorePhotosThanFitAScreen) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 7; ++i) {
+    eng::PhotoAlbum::Kept k = album_->keep(solidPng(static_cast<std::uint8_t>(30 * i)));
+    ASSERT_TRUE(k.ok) << k.error;
+    names.insert(names.begin(), fs::path(k.where).filename().string());  // newest first
+  }
+  auto game = boot();
+  game->wait(1);
+  Gallery& g = *overlay().gallery;
+  ASSERT_TRUE(overlay().galleryButton->isVisible());
+  press(*game, overlay().galleryButton);
+  ASSERT_TRUE(g.isOpen());
+  EXPECT_FALSE(overlay().galleryButton->isVisible());
+  auto expectShown = [&](int index) {
+    EXPECT_EQ(g.shownIndex(), index);
+    EXPECT_EQ(g.shownPhoto->picture(), "album:" + names[static_cast<std::size_t>(index)]);
+    EXPECT_EQ(counterText(g), std::to_string(index + 1) + "/7");
+    EXPECT_EQ(g.prevButton->isVisible(), index > 0);
+    EXPECT_EQ(g.nextButton->isVisible(), index < 6);
+  };
+  expectShown(0);
+  for (int i = 1; i <= 6; ++i) {
+    press(*game, g.nextButton);
+    expectShown(i);
+  }
+  // Past the end nothing moves: the arrow is gone, and a tap there is no swipe.
+  game->tap(708, 520);
+  expectShown(6);
+  game->drag(200, 520, 520, 540, 8);  // a finger moving right brings the newer one back
+  expectShown(5);
+  game->drag(520, 500, 200, 520, 8);
+  expectShown(6);
+  game->drag(300, 520, 340, 520, 4);  // too short
+  game->drag(384, 300, 400, 800, 4);  // up, not across
+  expectShown(6);
+  press(*game, g.prevButton);
+  expectShown(5);
+
+  // The title beneath gets no touch: its play button does nothing and writes no line.
+  game->clearEvents();
+  game->tap(199, 352);
+  game->settle();
+  EXPECT_EQ(game->screenName(), "HelloWorld");
+  EXPECT_TRUE(game->logs().empty());
+  // Back closes the gallery and asks the Java side nothing; its picture is let go.
+  game->back();
+  EXPECT_FALSE(g.isOpen());
+  EXPECT_TRUE(overlay().galleryButton->isVisible());
+  EXPECT_TRUE(game->javaCalls().empty());
+  for (const std::string& held : eng::TextureCache::instance().names())
+    EXPECT_NE(held.rfind("album:", 0), 0u) << held;
+  press(*game, overlay().galleryButton);
+  expectShown(0);
+  press(*game, g.closeButton);
+  EXPECT_FALSE(g.isOpen());
+}
+
+TEST_F(PhotoTest, DeletingAPhotoTakesAPressHeldForTwoSeconds) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 3; ++i)
+    names.insert(names.begin(),
+                 fs::path(album_->keep(solidPng(static_cast<std::uint8_t>(60 * i))).where)
+                     .filename()
+                     .string());
+  auto game = boot();
+  Gallery& g = *overlay().gallery;
+  press(*game, overlay().galleryButton);
+  const eng::Vec2 bin = middle(g.deleteButton);
+  // Let go too soon, or slid off the button: the photo stays.
+  game->down(bin.x, bin.y);
+  game->wait(1.9f);
+  EXPECT_TRUE(g.holdRing->isVisible());
+  game->up(bin.x, bin.y);
+  EXPECT_FALSE(g.holdRing->isVisible());
+  game->down(bin.x, bin.y);
+  game->wait(0.5f);
+  game->move(bin.x, bin.y + 300);
+  game->wait(2.5f);
+  game->up(bin.x, bin.y + 300);
+  EXPECT_EQ(album_->list(), names);
+  // Held for the whole two seconds: the shown photo goes, the next older one shows.
+  game->down(bin.x, bin.y);
+  game->wait(game::photo::kDeleteHoldSeconds + 0.05f);
+  EXPECT_EQ(album_->list(), (std::vector<std::string>{names[1], names[2]}));
+  EXPECT_FALSE(fs::exists(pictures_.path() / names[0]));
+  EXPECT_EQ(g.shownPhoto->picture(), "album:" + names[1]);
+  EXPECT_EQ(counterText(g), "1/2");
+  game->wait(2.5f);
+  game->up(bin.x, bin.y);
+  EXPECT_EQ(album_->list().size(), 2u);
+}
+
+// Where the overlay's buttons stand, nothing a screen answers touches on: no menu item's box
+// meets them, and with the overlay out of the way a touch anywhere on them changes nothing of
+// the screen and only writes the screen's touch line.
+TEST_F(PhotoTest, TheOverlayButtonsCoverNothingTheScreensAnswerOnAnySurface) {
+  struct Case {
+    const char* screen;
+    std::unique_ptr<eng::Scene> (*make)();
+    bool openSidePanel;
+  };
+  const Case cases[] = {
+      {"HelloWorld", &game::HelloWorld::createScene, false},
+      {"SpaScene", &game::SpaScene::createScene, false},
+      {"MakeUpScene", &game::MakeUpScene::createScene, false},
+      {"MakeUpScene", &game::MakeUpScene::createScene, true},
+      {"DressUpScene", &game::DressUpScene::createScene, false},
+  };
+  const eng::Size surfaces[] = {{768, 1024}, {1080, 1920}, {1536, 2048}, {600, 800}, {1024, 768}};
+  for (eng::Size surface : surfaces) {
+    auto game = boot(surface);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.screen) + (c.openSidePanel ? " with its side panel out" : "") +
+                   " on " + std::to_string(int(surface.width)) + "x" +
+                   std::to_string(int(surface.height)));
+      game->enter(c.make());
+      if (c.openSidePanel) {
+        game->tapNode("hairDesk");
+        game->wait(0.6f);
+      }
+      PhotoOverlay& o = overlay();
+      o.setVisible(true);
+      const eng::MenuButton* button =
+          o.cameraButton->isVisible() ? o.cameraButton : o.galleryButton;
+      ASSERT_TRUE(button->isVisible());
+      const eng::Rect box = eng::headless::boxIn(*button, &o);
+      auto* screen = game->screen<game::Screen>();
+      eng::forEachNode(*static_cast<const eng::Node*>(screen), [&](const eng::Node& n) {
+        const auto* item = dynamic_cast<const eng::MenuButton*>(&n);
+        if (!item || !item->isVisible() || !item->isEnabled()) return;
+        EXPECT_FALSE(eng::headless::boxIn(n, screen).intersects(box)) << n.name();
+      });
+      o.setVisible(false);
+      const float inset = 2;
+      for (float fx : {0.0f, 0.5f, 1.0f})
+        for (float fy : {0.0f, 0.5f, 1.0f}) {
+          const float x = box.minX() + inset + fx * (box.size.width - 2 * inset);
+          const float y = box.minY() + inset + fy * (box.size.height - 2 * inset);
+          const std::string before = snapshot(*screen);
+          game->clearEvents();
+          game->tap(x, y);
+          EXPECT_EQ(snapshot(*screen), before) << "a tap at " << x << "," << y;
+          ASSERT_EQ(game->events().size(), 1u) << "a tap at " << x << "," << y;
+          EXPECT_NE(game->logs().front().find("==>"), std::string::npos) << game->logs().front();
+        }
+      o.setVisible(true);
+    }
+  }
+}
+
+// A device's album keeps each photo in the app's own folder and hands its bytes to the
+// activity's savePhoto([B)Z; the recording Java side records the call (and, taking nothing,
+// answers no, so the cue says it is not in the device's gallery).
+TEST_F(PhotoTest, TheDeviceAlbumHandsEachPhotoToTheJavaSide) {
+  eng::java::JavaAlbum device(pictures_.path().string(), "com/makeover/game/AppActivity",
+                              "savePhoto");
+  auto game = boot();
+  eng::setPhotoAlbum(&device);
+  game->enter(game::DressUpScene::createScene());
+  press(*game, overlay().cameraButton);
+  EXPECT_EQ(game->javaCalls(), std::vector<std::string>{"savePhoto"});
+  bool recorded = false;
+  for (const eng::headless::Event& e : game->events())
+    recorded = recorded || (e.type == eng::headless::Event::Type::Java && e.detail == "([B)Z");
+  EXPECT_TRUE(recorded);
+  EXPECT_FALSE(overlay().lastPhoto().kept);
+  EXPECT_NE(overlay().lastPhoto().error.find("the device's gallery did not take it"),
+            std::string::npos);
+  EXPECT_EQ(device.list().size(), 1u);
+  eng::setPhotoAlbum(album_.get());
+}
+
+}  // namespace
