@@ -50,6 +50,22 @@ TEST(HeadlessJava, AMissingMethodFailsTheLookupAndLeavesNothingPending) {
   EXPECT_EQ(host.events()[0].level, "error");
 }
 
+// A run that hears the events as they happen does not also keep them: a line repeating
+// `background` ten million times held 4 GB of them.
+TEST(HeadlessEvents, HeardEventsAreNotAlsoKept) {
+  HeadlessHost host({768, 1024}, {});
+  int heard = 0;
+  host.setEventObserver([&](const Event&) { ++heard; });
+  for (int i = 0; i < 3; ++i)
+    eng::logWrite(eng::LogPriority::Info, "test", "line %d", i);
+  EXPECT_EQ(heard, 3);
+  EXPECT_TRUE(host.events().empty());
+  host.setEventObserver({});
+  eng::logWrite(eng::LogPriority::Info, "test", "kept");
+  ASSERT_EQ(host.events().size(), 1u);
+  EXPECT_EQ(host.events()[0].name, "kept");
+}
+
 TEST(HeadlessAudio, CountsIdsAndTracksLoopingEffects) {
   HeadlessHost host({768, 1024}, {});
   eng::Audio& audio = eng::audio();

@@ -220,6 +220,14 @@ TEST_F(RunnerOutput, LostOutputIsAnErrorWithAReason) {
       {"printf 'repeat 100 tree\\n' | MAKEOVER --headless | head -c 1 >/dev/null; "
        "exit ${PIPESTATUS[1]}",
        "Broken pipe"},
+      // The rest of a repeat, a wait or a drag is not run once the output is lost: these went on
+      // for hours.
+      {"printf 'repeat 10000000 tree\\n' | timeout 60 MAKEOVER --headless | head -c 1 "
+       ">/dev/null; exit ${PIPESTATUS[1]}",
+       "Broken pipe"},
+      {"printf 'repeat 10000000 repeat 10 background\\n' | timeout 60 MAKEOVER --headless "
+       ">/dev/full",
+       "No space left on device"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -273,13 +281,24 @@ TEST_F(RunnerOutput, AWholeScriptIsHeldToItsBudget) {
   EXPECT_EQ(o.status, 2);
   EXPECT_NE(o.out.find("{\"error\":\"line 11: too many commands in all"), std::string::npos)
       << o.out;
+
+  // A screenshot costs as much as a hundred thousand frames: they have a total of their own.
+  o =
+      run("printf 'repeat 10001 screenshot s.png\\nrepeat 2 screenshot s.png\\n' | "
+          "MAKEOVER --headless");
+  EXPECT_EQ(o.status, 2);
+  EXPECT_NE(o.out.find("{\"error\":\"line 1: too many screenshots in all (a script takes at "
+                       "most 10000)\"}\n{\"screenshot\":\"s.png\"}\n{\"screenshot\":\"s.png\"}\n"),
+            std::string::npos)
+      << o.out;
 }
 
 TEST_F(RunnerOutput, OutputStopsAtItsCapWithAnErrorLine) {
-  // 20,000 lines of 60,000 bytes: more than the 1 GiB a script may print.
+  // Lines of 60,000 bytes: about 18,000 fill the 1 GiB a script may print, and the rest of the
+  // repeat is not run (it went on for minutes).
   Outcome o =
-      run("printf 'repeat 20000 echo %060000d\\necho after\\n' 0 | MAKEOVER --headless | "
-          "tail -c 300 >tail.txt; exit ${PIPESTATUS[1]}");
+      run("printf 'repeat 10000000 echo %060000d\\necho after\\n' 0 | timeout 60 MAKEOVER "
+          "--headless | tail -c 300 >tail.txt; exit ${PIPESTATUS[1]}");
   EXPECT_EQ(o.status, 2);
   const std::string tail = read("tail.txt");
   EXPECT_NE(tail.find("\"}\n{\"error\":\"line 1: the output reached its cap of 1073741824 bytes; "

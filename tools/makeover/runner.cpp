@@ -84,6 +84,7 @@ Runner::Runner(eng::headless::HeadlessHost& host, std::FILE* out, ScriptBudget b
       outputCap_(maxOutputBytes),
       outputLeft_(maxOutputBytes) {
   scenario_.setQueryHandler([this](const Command& c) { answer(c); });
+  scenario_.setStopCheck([this] { return ended(); });
 }
 
 void Runner::print(const std::string& json) {

@@ -22,6 +22,10 @@ void Scenario::setQueryHandler(std::function<void(const Command&)> answer) {
   answer_ = std::move(answer);
 }
 
+void Scenario::setStopCheck(std::function<bool()> stopped) {
+  stopped_ = std::move(stopped);
+}
+
 namespace {
 
 // The game events one run of a command sends: a tap (and a photo, a tap on the camera) is a
@@ -52,9 +56,16 @@ bool Scenario::run(const Command& c, std::string& error) {
             std::to_string(kMaxScriptCommands) + ", each touch of a tap or a drag counted)";
     return false;
   }
+  const std::uint64_t screenshots = c.op == Op::Screenshot ? times : 0;
+  if (screenshots > left_.screenshots) {
+    error = "too many screenshots in all (a script takes at most " +
+            std::to_string(kMaxScriptScreenshots) + ")";
+    return false;
+  }
   left_.frames -= frames;
   left_.commands -= commands;
-  for (std::uint64_t i = 0; i < times; ++i)
+  left_.screenshots -= screenshots;
+  for (std::uint64_t i = 0; i < times && !stopped(); ++i)
     runOnce(c);
   return true;
 }
@@ -103,7 +114,7 @@ void Scenario::runOnce(const Command& c) {
 }
 
 void Scenario::frames(std::int64_t n) {
-  for (std::int64_t i = 0; i < n; ++i) {
+  for (std::int64_t i = 0; i < n && !stopped(); ++i) {
     if (step_)
       step_();
     else
@@ -138,7 +149,7 @@ void Scenario::tap(Point p) {
 
 void Scenario::drag(Point from, Point to, std::int64_t moves, int id) {
   down(from, id);
-  for (std::int64_t i = 1; i <= moves; ++i) {
+  for (std::int64_t i = 1; i <= moves && !stopped(); ++i) {
     float t = static_cast<float>(i) / static_cast<float>(moves);
     // The last move lands exactly on the end point, whatever the rounding on the way.
     Point p = i == moves ? to : Point{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};

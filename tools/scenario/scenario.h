@@ -20,9 +20,10 @@ namespace makeover {
 struct ScriptBudget {
   std::uint64_t frames = kMaxScriptFrames;
   std::uint64_t commands = kMaxScriptCommands;
+  std::uint64_t screenshots = kMaxScriptScreenshots;
 
   // For runs that bound themselves (the monkey counts its events).
-  static ScriptBudget unlimited() { return {UINT64_MAX, UINT64_MAX}; }
+  static ScriptBudget unlimited() { return {UINT64_MAX, UINT64_MAX, UINT64_MAX}; }
 };
 
 class Scenario {
@@ -34,6 +35,10 @@ class Scenario {
   // Answers the queries (dump, tree, screen, globals, screenshot, echo) and the commands that
   // need the game's overlay (photo, overlay); without one they are skipped.
   void setQueryHandler(std::function<void(const Command&)> answer);
+  // Asked between the runs of a repeat, the frames of a wait and the moves of a drag: once it
+  // says the run is over (its output has reached its cap or cannot be written), the rest of the
+  // command is not run.
+  void setStopCheck(std::function<bool()> stopped);
 
   // Runs a command as many times as its repeats say. False with a reason when that would spend
   // more frames or commands than are left; then none of it runs.
@@ -50,11 +55,13 @@ class Scenario {
 
  private:
   void runOnce(const Command& c);
+  bool stopped() const { return stopped_ && stopped_(); }
 
   eng::headless::HeadlessHost& host_;
   ScriptBudget left_;
   std::function<void()> step_;
   std::function<void(const Command&)> answer_;
+  std::function<bool()> stopped_;
 };
 
 // Reads a script line by line, numbering lines from 1 with a count that cannot run over. A line

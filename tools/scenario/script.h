@@ -68,6 +68,10 @@ inline constexpr std::int64_t kMaxCount = 10'000'000;
 inline constexpr std::uint64_t kMaxScriptFrames = 100'000'000;
 inline constexpr std::uint64_t kMaxScriptCommands = 100'000'000;
 inline constexpr std::uint64_t kMaxScriptOutputBytes = 1ull << 30;
+// A screenshot draws, encodes and syncs a whole frame (about a tenth of a second at 768 x 1024),
+// the cost of a hundred thousand plain frames: `repeat 10000000 screenshot F` alone would take
+// weeks, so they have a total of their own.
+inline constexpr std::uint64_t kMaxScriptScreenshots = 10'000;
 inline constexpr std::size_t kMaxLineBytes = 65'536;
 
 ParsedLine parseLine(std::string_view text, std::int64_t lineNumber);

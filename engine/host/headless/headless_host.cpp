@@ -264,8 +264,11 @@ void HeadlessHost::removeJavaMethod(std::string name) {
 }
 
 void HeadlessHost::record(Event e) {
+  if (observer_) {
+    observer_(e);
+    return;
+  }
   events_.push_back(std::move(e));
-  if (observer_) observer_(events_.back());
 }
 
 }  // namespace eng::headless

@@ -56,6 +56,9 @@ class HeadlessHost {
   void background();
   void foreground();
 
+  // The events since the last clearEvents(), kept only while no observer listens: a run that
+  // hears them as they happen would otherwise hold every one (a line that repeats `background`
+  // ten million times held 4 GB of them).
   const std::vector<Event>& events() const { return events_; }
   void clearEvents() { events_.clear(); }
   // Called for every event as it happens (the runner prints from here).
