@@ -42,6 +42,9 @@ class Screen : public eng::Layer {
     auto scene = std::make_unique<eng::Scene>();
     if constexpr (requires { T::firstFiles().pictures; })
       scene->holdPictures(T::firstFiles().pictures);
+    // A screen that lists what the screens it leads to show first (`nextFiles()`) has them
+    // read ahead while it stands still.
+    if constexpr (requires { T::nextFiles().pictures; }) scene->readAhead(T::nextFiles().pictures);
     if (auto layer = createLayer<T>()) scene->add(std::move(layer));
     return scene;
   }
