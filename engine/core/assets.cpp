@@ -167,7 +167,18 @@ std::optional<std::string> resolve(std::string_view name, std::vector<std::strin
 bool readEach(std::string_view name,
               const std::function<bool(std::vector<std::uint8_t>& bytes, std::string& why)>& take,
               std::vector<std::string>& passedOver, std::uintmax_t maxBytes) {
+  noteAsked(name);
+  return readEachUnheard(name, take, passedOver, maxBytes);
+}
+
+void noteAsked(std::string_view name) {
   if (askObserver()) askObserver()(name);
+}
+
+bool readEachUnheard(
+    std::string_view name,
+    const std::function<bool(std::vector<std::uint8_t>& bytes, std::string& why)>& take,
+    std::vector<std::string>& passedOver, std::uintmax_t maxBytes) {
   if (!isSafeName(name)) return false;
   std::vector<fs::path> roots = realFolders();
   for (const std::string& folder : folders()) {

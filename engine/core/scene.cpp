@@ -16,23 +16,6 @@ void Scene::holdPictures(const std::vector<std::string>& files) {
   held_.insert(held_.end(), more.begin(), more.end());
 }
 
-void Scene::readAhead(std::vector<std::string> files) {
-  ahead_ = std::move(files);
-  aheadDone_ = 0;
-}
-
-void Scene::readAheadSome(int count) {
-  TextureCache& cache = TextureCache::instance();
-  for (; count > 0 && aheadDone_ < ahead_.size(); --count) {
-    // A small budget is left to the pictures on show: reading ahead would only push them out.
-    if (cache.pixelBytes() >= cache.budget()) {
-      ahead_.clear();
-      return;
-    }
-    held_.push_back(cache.load(ahead_[aheadDone_++]));
-  }
-}
-
 bool Layer::fitToView() {
   Stage& stage = Stage::instance();
   if (!stage.view()) return false;

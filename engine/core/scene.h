@@ -21,17 +21,9 @@ class Scene : public Node {
   // holds them while it lives: their decoding starts at once, in this order, and they are on
   // hand when first shown.
   void holdPictures(const std::vector<std::string>& files);
-  // Pictures that the screens this one leads to show first: the stage asks for a few of them
-  // each frame in which no fade runs (readAheadSome), in this order, while the decoded
-  // pictures stay within the cache's budget, and the scene holds them while it lives. The
-  // next screen's build then finds them read and decoded, and its tap reads no file.
-  void readAhead(std::vector<std::string> files);
-  void readAheadSome(int count);
 
  private:
   std::vector<std::shared_ptr<const Texture>> held_;
-  std::vector<std::string> ahead_;
-  std::size_t aheadDone_ = 0;
 };
 
 class Layer : public Node {

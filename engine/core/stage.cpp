@@ -13,11 +13,6 @@ namespace eng {
 
 namespace {
 
-// Pictures a still scene reads ahead each frame (Scene::readAhead): each costs a file read and
-// a header check on this thread, about 50 us on the development machine, so a few hundred are
-// asked for within a second or two without crowding a frame.
-constexpr int kReadAheadPerFrame = 6;
-
 // Each node drawn with its world transform. The transforms of the nodes being walked are kept
 // one a level in storage that lasts from frame to frame; it grows only for a deeper tree.
 struct DrawVisitor {
@@ -255,7 +250,6 @@ void Stage::step(double dt) {
   s.freeing.clear();
 
   advanceFade(dt);
-  if (s.running && !s.outgoing) s.running->readAheadSome(kReadAheadPerFrame);
   TextureCache::instance().advanceFrame();
   if (s.purgeTextures && !s.outgoing) {
     s.purgeTextures = false;

@@ -87,9 +87,9 @@ class TextureCache {
   // within the held cap, its size known at once and its pixels decoded in the background. A
   // missing file, or one that every folder has broken, logs one error line naming it and what was
   // wrong (once per name) and yields a visible 64 x 64 placeholder; a broken file passed over for
-  // a later folder's is logged once too. Never null. A file whose data turns out broken only in the decode shows a
-  // checker of its header's size, and its line is logged by advanceFrame() kReportFrames frames
-  // after the request, so that the log does not depend on the threads' timing.
+  // a later folder's is logged once too. Never null. A file whose data turns out broken only in the
+  // decode shows a checker of its header's size, and its line is logged by advanceFrame()
+  // kReportFrames frames after the request, so that the log does not depend on the threads' timing.
   std::shared_ptr<const Texture> load(const std::string& file);
   // A picture decoded from PNG bytes held in memory (embedded particle textures), cached under
   // `key`; null when the bytes do not pass checkPng (why in `problem`).
@@ -99,6 +99,13 @@ class TextureCache {
   // Asks for every file in `files` at once, in order, so that their decoding starts before
   // anything is built from them; the result holds them.
   std::vector<std::shared_ptr<const Texture>> loadAll(const std::vector<std::string>& files);
+  // Reads the files of `files` on a thread of their own, in order, as load() would (the first
+  // folder's file that passes checkPng), and keeps the bytes for load(), which then reads
+  // nothing on its caller's thread: a screen reads those of the screens it leads to. Decodes
+  // and holds nothing; names cached or read already are passed over, and nothing more is read
+  // while kMaxReadAheadBytes wait to be taken. Without threads it does nothing.
+  void readAhead(const std::vector<std::string>& files);
+  static constexpr std::size_t kMaxReadAheadBytes = 64u << 20;
 
   // One frame has passed (the stage calls it every step): the requests made kReportFrames
   // frames ago are settled, waiting for their decode if need be, and broken ones reported.

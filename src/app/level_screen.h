@@ -29,7 +29,7 @@ class Level_Screen : public Screen {
   // The files its build and first seconds show, from its layout table.
   static ScreenFiles firstFiles();
   // The files the screens it leads to show first, in the order of its ways: read ahead while
-  // it stands still, so that an activity's first entry reads no file in its tap.
+  // it is on show, so that an activity's first entry reads no file in its tap.
   static ScreenFiles nextFiles();
 
   ~Level_Screen() override;
