@@ -214,7 +214,10 @@ std::shared_ptr<const Texture> TextureCache::decodeLater(const std::string& key,
   slot->width = width;
   slot->height = height;
   reports_.push_back({frame_, slot, key});
-  detail::PictureDecoder::instance().submit(slot);
+  if (batching_)
+    batch_.push_back(slot);
+  else
+    detail::PictureDecoder::instance().submit(slot);
   return remember(key, std::make_shared<Texture>(key, width, height, std::move(slot)));
 }
 
@@ -294,8 +297,12 @@ std::vector<std::shared_ptr<const Texture>> TextureCache::loadAll(
     const std::vector<std::string>& files) {
   std::vector<std::shared_ptr<const Texture>> held;
   held.reserve(files.size());
+  batching_ = true;
   for (const std::string& f : files)
     held.push_back(load(f));
+  batching_ = false;
+  detail::PictureDecoder::instance().submitAll(std::move(batch_));
+  batch_.clear();
   return held;
 }
 

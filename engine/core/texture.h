@@ -201,6 +201,9 @@ class TextureCache {
   std::unordered_map<std::string, bool> reported_;
   std::deque<Report> reports_;
   std::uint64_t frame_ = 0;
+  // While loadAll() asks: the slots to hand to the decoder together at its end.
+  bool batching_ = false;
+  std::vector<std::shared_ptr<detail::PixelSlot>> batch_;
 
   std::vector<std::pair<std::uint64_t, ReleaseObserver>> releaseObservers_;
   std::vector<std::pair<std::uint64_t, LoadObserver>> loadObservers_;
