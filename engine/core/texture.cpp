@@ -98,6 +98,17 @@ class FileReader {
     return true;
   }
 
+  void awaitAll() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] {
+      return reading_.empty() &&
+             std::none_of(queue_.begin(), queue_.end(), [&](const std::string& n) {
+               auto it = files_.find(n);
+               return it != files_.end() && !it->second.done;
+             });
+    });
+  }
+
   // Forgets the read of `name` (every read when empty), waiting for one under way.
   void drop(const std::string& name) {
     std::unique_lock lock(mutex_);
@@ -307,9 +318,13 @@ std::vector<std::shared_ptr<const Texture>> TextureCache::loadAll(
 }
 
 void TextureCache::readAhead(const std::vector<std::string>& files) {
-  if (!kCanReadAhead) return;
+  if (!kCanReadAhead || !readAheadOn_) return;
   for (const std::string& f : files)
     if (!entries_.count(f)) FileReader::instance().ask(f);
+}
+
+void TextureCache::awaitReadAhead() {
+  FileReader::instance().awaitAll();
 }
 
 void TextureCache::settle(const Report& report) {

@@ -106,6 +106,11 @@ class TextureCache {
   // while kMaxReadAheadBytes wait to be taken. Without threads it does nothing.
   void readAhead(const std::vector<std::string>& files);
   static constexpr std::size_t kMaxReadAheadBytes = 64u << 20;
+  // Returns once every file asked for ahead has been read (tests).
+  void awaitReadAhead();
+  // Off: readAhead() does nothing, so that each file is opened by the screen that shows it
+  // (tests that tell the screens' files apart by what they open).
+  void setReadAhead(bool on) { readAheadOn_ = on; }
 
   // One frame has passed (the stage calls it every step): the requests made kReportFrames
   // frames ago are settled, waiting for their decode if need be, and broken ones reported.
@@ -203,6 +208,7 @@ class TextureCache {
   std::uint64_t frame_ = 0;
   // While loadAll() asks: the slots to hand to the decoder together at its end.
   bool batching_ = false;
+  bool readAheadOn_ = true;
   std::vector<std::shared_ptr<detail::PixelSlot>> batch_;
 
   std::vector<std::pair<std::uint64_t, ReleaseObserver>> releaseObservers_;

@@ -25,7 +25,7 @@ float clampUnit(float v) {
 
 }  // namespace
 
-MixerAudio::MixerAudio() {
+MixerAudio::MixerAudio(bool preload) : preload_(preload) {
   // SDL counts the users of a subsystem, so this pairs with the quit below whoever came first.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     logWrite(LogPriority::Warn, kEngineLogTag, "no audio device (%s): the game stays silent",
@@ -119,7 +119,7 @@ Mix_Chunk* decodeEffect(const std::string& path) {
 }  // namespace
 
 void MixerAudio::preloadSound(const std::string& file) {
-  if (!open_) return;
+  if (!open_ || !preload_) return;
   {
     std::lock_guard lock(effectsMutex_);
     if (effects_.count(file)) return;

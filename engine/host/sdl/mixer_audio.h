@@ -21,7 +21,9 @@ class MixerAudio : public Audio {
  public:
   // Opens the audio device. When that fails, `isOpen()` is false, one line is logged and
   // every call below does nothing (effects still get ids).
-  MixerAudio();
+  // `preload` false: preloadSound() does nothing, so that each file is opened where it is first
+  // played (tests that tell files apart by who opens them).
+  explicit MixerAudio(bool preload = true);
   ~MixerAudio() override;
   MixerAudio(const MixerAudio&) = delete;
   MixerAudio& operator=(const MixerAudio&) = delete;
@@ -52,6 +54,7 @@ class MixerAudio : public Audio {
   std::optional<std::string> find(const std::string& file);
 
   bool open_ = false;
+  bool preload_ = true;
   Mix_Music* music_ = nullptr;
   struct Effect {
     enum class State { Queued, Decoding, Done };
