@@ -2,15 +2,13 @@
 // server of our own on 127.0.0.1 that each test file starts and stops. Run by tests/web/run.sh.
 import {after, before, test} from "node:test";
 import assert from "node:assert/strict";
-import {createRequire} from "node:module";
 import {mkdtempSync, rmSync} from "node:fs";
 import {tmpdir} from "node:os";
 import {join} from "node:path";
 
 import {serve} from "../../tools/web/serve.mjs";
+import {launchChromium} from "./chromium.mjs";
 
-const require = createRequire(process.env.MAKEOVER_NODE_MODULES + "/");
-const {chromium} = require("playwright-core");
 const site = process.env.MAKEOVER_WEB_SITE;
 
 let server, url, browser, profile;
@@ -18,10 +16,7 @@ let server, url, browser, profile;
 before(async () => {
   ({server, url} = await serve(site));
   profile = mkdtempSync(join(tmpdir(), "makeover-chromium-"));
-  browser = await chromium.launch({
-    executablePath: process.env.MAKEOVER_CHROMIUM || "/usr/bin/chromium",
-    args: ["--enable-unsafe-swiftshader", "--no-sandbox", "--use-angle=swiftshader"],
-  });
+  browser = await launchChromium();
 });
 
 after(async () => {
