@@ -155,6 +155,9 @@ void ParticleSystem::loadTexture() {
   if (problem.empty() || !name.empty()) {
     if (name.empty()) {
       problem = "names no texture";
+    } else if (name.size() > assets::kMaxNameBytes) {
+      problem = "refuses a texture name of " + std::to_string(name.size()) + " bytes (at most " +
+                std::to_string(assets::kMaxNameBytes) + ")";
     } else if (!assets::isSafeName(name)) {
       problem = "refuses texture name \"" + name + "\", which leaves the asset folders";
     } else {
