@@ -196,8 +196,7 @@ bool readEach(std::string_view name,
     Lookup found = check(path, roots, why);
     if (found == Lookup::Absent) continue;
     std::vector<std::uint8_t> bytes;
-    if (found == Lookup::Usable && readWhole(path, bytes, why, maxBytes, head) &&
-        take(bytes, why))
+    if (found == Lookup::Usable && readWhole(path, bytes, why, maxBytes, head) && take(bytes, why))
       return true;
     passedOver.push_back(path + ": " + why);
   }

@@ -379,7 +379,7 @@ TEST_F(ParticlesTest, TextureNamesOutsideTheAssetFoldersAreRefused) {
   std::ofstream(root_ / "outside.png", std::ios::binary)
       .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   const std::string names[] = {"../outside.png", (root_ / "outside.png").string(),
-                               "fx/../../outside.png"};
+                               "fx/../../outside.png", std::string(200000, 'a')};
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     log_.clear();
@@ -389,7 +389,11 @@ TEST_F(ParticlesTest, TextureNamesOutsideTheAssetFoldersAreRefused) {
     write("crafted.plist", plist(e));
     auto system = std::make_unique<eng::ParticleSystem>("crafted.plist");
     EXPECT_EQ(system->texture(), nullptr);
-    EXPECT_EQ(errorLinesWith("refuses texture name"), 1);
+    // A name longer than any path is refused before a lookup (each walked all of it: 9 s of a
+    // monkey run for 200 KB names), and not repeated in the line.
+    EXPECT_EQ(errorLinesWith(name.size() > 4096 ? "refuses a texture name of 200000 bytes"
+                                                : "refuses texture name"),
+              1);
     // It still runs, drawing plain quads.
     EXPECT_TRUE(system->isActive());
     run(*system, 10);
