@@ -436,6 +436,28 @@ TEST_F(ParticlesTest, EmbeddedTextureOver16MiBUnpackedIsRefused) {
   EXPECT_EQ(errorLinesWith("16 MiB"), 1);
 }
 
+// Each list's embedded picture is its own; a large one per list fills the held-picture cap and is
+// decoded again for every burst.
+TEST_F(ParticlesTest, EmbeddedTexturesLargerThanParticlesAreRefused) {
+  struct Case {
+    int width, height;
+    bool taken;
+  };
+  const Case cases[] = {{1024, 1, true}, {1, 1024, true}, {1025, 1, false}, {1, 1025, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    log_.clear();
+    Entries e = steadyEmitter();
+    e["textureImageData"] = str(base64(pack(makePng(c.width, c.height), 31)));
+    const std::string file = "wide" + std::to_string(c.width) + ".plist";
+    write(file, plist(e));
+    auto system = std::make_unique<eng::ParticleSystem>(file);
+    EXPECT_EQ(system->texture() != nullptr, c.taken);
+    EXPECT_EQ(errorLinesWith("over its cap of 1024 a side"), c.taken ? 0 : 1);
+    EXPECT_TRUE(system->isActive());
+  }
+}
+
 TEST_F(ParticlesTest, UnpackingStopsExactlyAtTheLimit) {
   Bytes data(1000, 7);
   Bytes out;
