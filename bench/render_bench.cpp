@@ -43,11 +43,18 @@ class HandLoop {
       Batch& b = batches_.back();
       SDL_Color color{q.color.r, q.color.g, q.color.b, q.color.a};
       const SDL_FPoint uv[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
+      SDL_FPoint p[4];
+      for (int k = 0; k < 4; ++k)
+        p[k] = {q.corners[k].x * scale, (height - q.corners[k].y) * scale};
+      // The top-left corner first, as a careful hand would send them: SDL's software renderer
+      // then sees an upright quad for the rectangle it is and copies it instead of filling two
+      // triangles.
+      int start = 0;
+      for (int k = 1; k < 4; ++k)
+        if (p[k].y < p[start].y || (p[k].y == p[start].y && p[k].x < p[start].x)) start = k;
       int first = static_cast<int>(b.vertices.size());
-      for (int k = 0; k < 4; ++k) {
-        SDL_FPoint p{q.corners[k].x * scale, (height - q.corners[k].y) * scale};
-        b.vertices.push_back({p, color, uv[k]});
-      }
+      for (int k = 0; k < 4; ++k)
+        b.vertices.push_back({p[(start + k) % 4], color, uv[(start + k) % 4]});
       for (int k : {0, 1, 2, 0, 2, 3})
         b.indices.push_back(first + k);
     }

@@ -134,6 +134,7 @@ void ParticleSystem::setUp(const ParticleConfig& config, std::string name) {
   system->config_.textureImageData = {};
   system->empty_ = false;
   system->active_ = true;
+  system->reservePool();
   // The editor's canvas point is where the emitter sits until the game places it.
   system->setPosition(config.sourcePosition);
   system->setAnchor({0.5f, 0.5f});
@@ -325,11 +326,31 @@ void ParticleSystem::tick(float dt) {
   }
 }
 
+void ParticleSystem::reservePool() {
+  // Room from the start for as many particles as the settings keep alive at once, as far as
+  // the shared cap leaves any, so that a burst asks for no memory while it plays. Settings
+  // whose lifespans vary more than they say still grow the pool.
+  const ParticleConfig& c = config_;
+  double alive = std::max(0.0, static_cast<double>(c.lifespan) + c.lifespanVariance);
+  if (c.duration >= 0) alive = std::min(alive, static_cast<double>(c.duration));
+  const double peak = std::ceil(static_cast<double>(c.emissionRate) * alive) + 1;
+  const int room = std::max(0, std::min(c.maxParticles, kMaxLiveParticles - liveTotal));
+  particles_.reserve(
+      static_cast<std::size_t>(std::isfinite(peak) && peak < room ? static_cast<int>(peak) : room));
+}
+
 void ParticleSystem::shrinkPool() {
   // With room for twice the live particles left, a system that keeps emitting never reallocates,
-  // yet one whose burst has mostly died gives the memory back.
+  // yet one whose burst has mostly died gives the memory back. Only a pool that has been mostly
+  // empty for a while shrinks: live counts go up and down from frame to frame, and a pool that
+  // followed them would ask for memory all the time.
   std::size_t live = static_cast<std::size_t>(count_);
-  if (particles_.capacity() <= 4 * live + 32) return;
+  if (particles_.capacity() <= 4 * live + 32) {
+    emptyFrames_ = 0;
+    return;
+  }
+  if (++emptyFrames_ < kShrinkAfterFrames) return;
+  emptyFrames_ = 0;
   std::vector<Particle> kept;
   kept.reserve(2 * live);
   kept.assign(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(live));

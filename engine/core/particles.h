@@ -83,6 +83,8 @@ class ParticleSystem : public Node {
   // Still emitting (false once `duration` has run out, and always false for an empty system).
   bool isActive() const { return active_; }
   int particleCount() const { return count_; }
+  // Particles the pool holds room for without asking for more memory.
+  std::size_t poolRoom() const { return particles_.capacity(); }
   // Done for good: emission over and the last particle gone. A finished system takes no more
   // frame updates and has given its particle storage back.
   bool isFinished() const { return finished_; }
@@ -115,15 +117,20 @@ class ParticleSystem : public Node {
   // Finds the picture: embedded, else by name; a problem is logged once per file.
   void loadTexture();
   void finish();
+  void reservePool();
   void shrinkPool();
 
   std::string file_;
   ParticleConfig config_;
   std::shared_ptr<const Texture> texture_;
-  // Grows with what is emitted and shrinks again when most of it has died, so that only live
-  // particles take memory; the first count_ are alive.
+  // Sized for the settings' live particles, grows with what is emitted beyond them and shrinks
+  // again when most of it has died, so that only live particles take memory; the first count_
+  // are alive.
   std::vector<Particle> particles_;
   int count_ = 0;
+  // Frames in a row that the pool has been mostly empty; it shrinks after two seconds of it.
+  static constexpr int kShrinkAfterFrames = 120;
+  int emptyFrames_ = 0;
   float emitCounter_ = 0;
   float elapsed_ = 0;
   bool active_ = false;

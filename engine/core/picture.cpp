@@ -1,7 +1,10 @@
 // Frame pictures: pixel access, their PNG form, and the host's capture.
 #include "picture.h"
 
+#include <cmath>
+
 #include "png_write.h"
+#include "stage.h"
 
 namespace eng {
 
@@ -31,6 +34,20 @@ bool encodePng(const Picture& picture, std::vector<std::uint8_t>& png, std::stri
     return false;
   }
   return encodePng(picture.width, picture.height, picture.rgba.data(), png, error);
+}
+
+bool framePixels(int& width, int& height, std::string& error) {
+  const Stage& stage = Stage::instance();
+  const View* view = stage.view();
+  const Size size = view ? view->surfaceSize() : stage.surfaceSize();
+  auto pixels = [](float side) {
+    return std::isfinite(side) ? static_cast<int>(std::lround(side)) : 0;
+  };
+  width = pixels(size.width);
+  height = pixels(size.height);
+  if (width > 0 && height > 0) return true;
+  error = "the surface has no pixels";
+  return false;
 }
 
 void setFrameCapture(FrameCapture capture) {

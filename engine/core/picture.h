@@ -28,6 +28,10 @@ inline constexpr int kMaxFrameSide = 16384;
 // reason in `error` for an empty or oversized picture or when the encoder fails.
 bool encodePng(const Picture& picture, std::vector<std::uint8_t>& png, std::string& error);
 
+// The size in whole pixels of the surface the stage's frames are drawn at (the view's, or the
+// stage's without one). False with a reason when it has no pixels.
+bool framePixels(int& width, int& height, std::string& error);
+
 // Draws the frame the stage shows now, at the size of its surface, with or without the
 // overlay. False with a reason in `error`.
 using FrameCapture = std::function<bool(Picture& out, std::string& error, bool withOverlay)>;

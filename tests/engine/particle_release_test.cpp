@@ -65,6 +65,23 @@ TEST_F(ParticleReleaseTest, EndlessEmitterNeverFinishes) {
   EXPECT_GT(system->particleCount(), 0);
 }
 
+// Frames in play ask for no memory: a pool is sized from the start for what its settings keep
+// alive, and a burst dying away over a few frames does not make it shrink step by step (its
+// storage goes back at once when it finishes).
+TEST_F(ParticleReleaseTest, PoolsAreSizedOnceForWhatTheSettingsKeepAlive) {
+  auto system = std::make_unique<eng::ParticleSystem>(burst(2000), "burst");
+  const std::size_t room = system->poolRoom();
+  EXPECT_GE(room, 200u);
+  for (int frame = 0; !system->isFinished(); ++frame) {
+    ASSERT_LT(frame, 120);
+    system->tick(kFrame);
+    if (!system->isFinished()) {
+      ASSERT_EQ(system->poolRoom(), room) << "frame " << frame;
+    }
+  }
+  EXPECT_EQ(system->poolRoom(), 0u);
+}
+
 TEST_F(ParticleReleaseTest, EmbeddedTextureBytesAreNotKeptPerSystem) {
   eng::ParticleConfig c = burst(10);
   c.textureImageData.assign(4096, 0x42);

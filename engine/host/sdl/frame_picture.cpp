@@ -2,7 +2,6 @@
 // uploaded once, and PNG files written whole or not at all.
 #include "frame_picture.h"
 
-#include <cmath>
 #include <memory>
 #include <new>
 
@@ -100,21 +99,13 @@ Offscreen& offscreen() {
   return instance;
 }
 
-int pixels(float side) {
-  return std::isfinite(side) ? static_cast<int>(std::lround(side)) : 0;
-}
-
 }  // namespace
 
 bool renderFrame(Picture& out, std::string& error, bool withOverlay) {
   const Stage& stage = Stage::instance();
   const View* view = stage.view();
-  Size size = view ? view->surfaceSize() : stage.surfaceSize();
-  int width = pixels(size.width), height = pixels(size.height);
-  if (width <= 0 || height <= 0) {
-    error = "the surface has no pixels";
-    return false;
-  }
+  int width = 0, height = 0;
+  if (!framePixels(width, height, error)) return false;
   Offscreen& target = offscreen();
   Renderer* renderer = target.open(width, height, error);
   if (!renderer) return false;

@@ -4,7 +4,6 @@
 
 #include <emscripten/html5.h>
 
-#include <cmath>
 #include <memory>
 
 #include "engine/core/draw_list.h"
@@ -49,26 +48,19 @@ struct Offscreen {
   }
 };
 
-int pixels(float side) {
-  return std::isfinite(side) ? static_cast<int>(std::lround(side)) : 0;
-}
-
 }  // namespace
 
 bool renderFrame(Picture& out, std::string& error, bool withOverlay) {
   static Offscreen target;
   const Stage& stage = Stage::instance();
   const View* view = stage.view();
-  Size size = view ? view->surfaceSize() : stage.surfaceSize();
-  int width = pixels(size.width), height = pixels(size.height);
-  if (width <= 0 || height <= 0) {
-    error = "the surface has no pixels";
-    return false;
-  }
+  int width = 0, height = 0;
+  if (!framePixels(width, height, error)) return false;
   if (!target.open(error)) return false;
   stage.collectDrawList(target.quads, withOverlay);
   // Without a view one unit is one pixel, as on the desktop.
-  Size design = view ? view->designSize() : size;
+  Size design =
+      view ? view->designSize() : Size{static_cast<float>(width), static_cast<float>(height)};
   return target.renderer->drawToPicture(target.quads, design, width, height, out, error);
 }
 
