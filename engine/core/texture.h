@@ -78,6 +78,12 @@ bool decodePng(const std::uint8_t* data, std::size_t size, int& width, int& heig
 // without trying.
 bool checkPng(const std::uint8_t* data, std::size_t size, int& width, int& height,
               std::string* problem = nullptr);
+// What can be told from a file's first bytes (its signature and header, `headSize` of them, 33
+// are enough) and its size, before the rest is read: false, with the reason, for a file that is
+// no PNG, has a header checkPng would refuse, or is larger than its rows and what else a picture
+// carries (2 MiB) can make it.
+bool checkPngHead(const std::uint8_t* head, std::size_t headSize, std::uint64_t fileSize,
+                  std::string* problem = nullptr);
 
 class TextureCache {
  public:
@@ -87,9 +93,9 @@ class TextureCache {
   // within the held cap, its size known at once and its pixels decoded in the background. A
   // missing file, or one that every folder has broken, logs one error line naming it and what was
   // wrong (once per name) and yields a visible 64 x 64 placeholder; a broken file passed over for
-  // a later folder's is logged once too. Never null. A file whose data turns out broken only in the decode shows a
-  // checker of its header's size, and its line is logged by advanceFrame() kReportFrames frames
-  // after the request, so that the log does not depend on the threads' timing.
+  // a later folder's is logged once too. Never null. A file whose data turns out broken only in the
+  // decode shows a checker of its header's size, and its line is logged by advanceFrame()
+  // kReportFrames frames after the request, so that the log does not depend on the threads' timing.
   std::shared_ptr<const Texture> load(const std::string& file);
   // A picture decoded from PNG bytes held in memory (embedded particle textures), cached under
   // `key`; null when the bytes do not pass checkPng (why in `problem`).
