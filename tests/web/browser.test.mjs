@@ -7,7 +7,7 @@ import {tmpdir} from "node:os";
 import {join} from "node:path";
 
 import {serve} from "../../tools/web/serve.mjs";
-import {launchChromium} from "./chromium.mjs";
+import {boxOf, launchChromium} from "./chromium.mjs";
 
 const site = process.env.MAKEOVER_WEB_SITE;
 
@@ -53,7 +53,7 @@ function screenShown(page, seen, name) {
 
 // A design point (768 x 1024, y up) as a point of the page.
 async function pagePoint(page, x, y) {
-  const box = await page.locator("#game").boundingBox();
+  const box = await boxOf(page, "#game");
   return {x: box.x + (box.width * x) / 768, y: box.y + box.height * (1 - y / 1024)};
 }
 const kPlay = [199, 352];

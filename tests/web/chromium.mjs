@@ -14,3 +14,11 @@ export function launchChromium() {
     args,
   });
 }
+
+// Where an element stands in the page, in CSS pixels.
+export function boxOf(page, selector) {
+  return page.locator(selector).evaluate((element) => {
+    const r = element.getBoundingClientRect();
+    return {x: r.x, y: r.y, width: r.width, height: r.height};
+  });
+}

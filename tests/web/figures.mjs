@@ -7,7 +7,7 @@ import {join} from "node:path";
 import {gzipSync} from "node:zlib";
 
 import {serve} from "../../tools/web/serve.mjs";
-import {launchChromium} from "./chromium.mjs";
+import {boxOf, launchChromium} from "./chromium.mjs";
 
 const site = process.env.MAKEOVER_WEB_SITE;
 
@@ -84,7 +84,7 @@ await page.addInitScript(() => {
 });
 await page.goto(url);
 await page.waitForFunction(() => window.makeover?.touchable, null, {timeout: 20000});
-const box = await page.locator("#game").boundingBox();
+const box = await boxOf(page, "#game");
 const at = (x, y) => [box.x + (box.width * x) / 768, box.y + box.height * (1 - y / 1024)];
 const drag = async (from, to, steps) => {
   await page.mouse.move(...at(...from));
