@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -75,8 +76,9 @@ Lookup check(const std::string& path, const std::vector<fs::path>& roots, std::s
 // Reads the whole file; on failure `why` says what went wrong. The size is taken from the open
 // file, so the cap holds even if the file is swapped meanwhile.
 bool readWhole(const std::string& path, std::vector<std::uint8_t>& out, std::string& why,
-               std::uintmax_t maxBytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+               std::uintmax_t maxBytes, const HeadCheck& head) {
+  // Not blocking: a pipe put in the file's place since it was looked at would wait for a writer.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     why = std::strerror(errno);
     return false;
@@ -84,10 +86,27 @@ bool readWhole(const std::string& path, std::vector<std::uint8_t>& out, std::str
   struct stat info {};
   bool ok = ::fstat(fd, &info) == 0;
   if (!ok) why = std::strerror(errno);
+  if (ok && !S_ISREG(info.st_mode)) {
+    why = "is not a regular file";
+    ok = false;
+  }
   if (ok && static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
     why = "is over the cap of " + std::to_string(maxBytes >> 20) + " MiB (" +
           std::to_string(info.st_size) + " bytes)";
     ok = false;
+  }
+  if (ok && head) {
+    // Looked at before the memory for the whole file is asked for.
+    std::uint8_t first[kHeadBytes];
+    std::size_t want = std::min<std::size_t>(static_cast<std::size_t>(info.st_size), kHeadBytes);
+    std::size_t got = 0;
+    while (got < want) {
+      ssize_t n = ::pread(fd, first + got, want - got, static_cast<off_t>(got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    ok = head(first, got, static_cast<std::uintmax_t>(info.st_size), why);
   }
   std::vector<std::uint8_t> bytes;
   if (ok) {
@@ -138,7 +157,7 @@ void setAskObserver(std::function<void(std::string_view name)> observer) {
 }
 
 bool isSafeName(std::string_view name) {
-  if (name.empty() || name.front() == '/') return false;
+  if (name.empty() || name.front() == '/' || name.size() > kMaxNameBytes) return false;
   if (name.find('\\') != std::string_view::npos) return false;
   if (name.find('\0') != std::string_view::npos) return false;
   std::size_t start = 0;
@@ -166,9 +185,10 @@ std::optional<std::string> resolve(std::string_view name, std::vector<std::strin
 
 bool readEach(std::string_view name,
               const std::function<bool(std::vector<std::uint8_t>& bytes, std::string& why)>& take,
-              std::vector<std::string>& passedOver, std::uintmax_t maxBytes) {
+              std::vector<std::string>& passedOver, std::uintmax_t maxBytes,
+              const HeadCheck& head) {
   noteAsked(name);
-  return readEachUnheard(name, take, passedOver, maxBytes);
+  return readEachUnheard(name, take, passedOver, maxBytes, head);
 }
 
 void noteAsked(std::string_view name) {
@@ -178,7 +198,7 @@ void noteAsked(std::string_view name) {
 bool readEachUnheard(
     std::string_view name,
     const std::function<bool(std::vector<std::uint8_t>& bytes, std::string& why)>& take,
-    std::vector<std::string>& passedOver, std::uintmax_t maxBytes) {
+    std::vector<std::string>& passedOver, std::uintmax_t maxBytes, const HeadCheck& head) {
   if (!isSafeName(name)) return false;
   std::vector<fs::path> roots = realFolders();
   for (const std::string& folder : folders()) {
@@ -187,7 +207,7 @@ bool readEachUnheard(
     Lookup found = check(path, roots, why);
     if (found == Lookup::Absent) continue;
     std::vector<std::uint8_t> bytes;
-    if (found == Lookup::Usable && readWhole(path, bytes, why, maxBytes) && take(bytes, why))
+    if (found == Lookup::Usable && readWhole(path, bytes, why, maxBytes, head) && take(bytes, why))
       return true;
     passedOver.push_back(path + ": " + why);
   }

@@ -15,6 +15,9 @@ namespace eng::assets {
 
 // No asset of the game comes near this; a bigger file is refused before it is read.
 inline constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+// No path the system opens is longer (PATH_MAX); a longer name is refused before any lookup,
+// each of which would walk all of it.
+inline constexpr std::size_t kMaxNameBytes = 4096;
 
 void setFolders(std::vector<std::string> folders);
 
@@ -23,7 +26,7 @@ void setFolders(std::vector<std::string> folders);
 void setAskObserver(std::function<void(std::string_view name)> observer);
 
 // True for a relative name that stays inside an asset folder: not absolute, no ".." part,
-// no backslash, not empty.
+// no backslash, not empty, no longer than kMaxNameBytes.
 bool isSafeName(std::string_view name);
 
 // Full path of the first folder's regular file for `name` that stays inside the folders, or
@@ -38,16 +41,24 @@ std::optional<std::string> resolve(std::string_view name,
 // "PATH: why" to `passedOver`; `take` says why in its second argument. False when none was
 // taken, including for unsafe names.
 // `maxBytes` replaces kMaxFileBytes for kinds of file that are read often and are small.
+// `head`, when given, sees a file's first bytes (up to kHeadBytes) and its size before the rest
+// is read, and may refuse it with a reason, so that a file of a kind whose size its first bytes
+// bound is not read whole to be turned down.
+inline constexpr std::size_t kHeadBytes = 64;
+using HeadCheck = std::function<bool(const std::uint8_t* head, std::size_t headSize,
+                                     std::uintmax_t fileSize, std::string& why)>;
 bool readEach(std::string_view name,
               const std::function<bool(std::vector<std::uint8_t>& bytes, std::string& why)>& take,
-              std::vector<std::string>& passedOver, std::uintmax_t maxBytes = kMaxFileBytes);
+              std::vector<std::string>& passedOver, std::uintmax_t maxBytes = kMaxFileBytes,
+              const HeadCheck& head = {});
 
 // readEach without telling the ask observer: for reading ahead of an ask, which noteAsked()
 // reports when it comes. Safe on any thread while the folders stay as they are.
 bool readEachUnheard(
     std::string_view name,
     const std::function<bool(std::vector<std::uint8_t>& bytes, std::string& why)>& take,
-    std::vector<std::string>& passedOver, std::uintmax_t maxBytes = kMaxFileBytes);
+    std::vector<std::string>& passedOver, std::uintmax_t maxBytes = kMaxFileBytes,
+    const HeadCheck& head = {});
 void noteAsked(std::string_view name);
 
 // The first folder's file for `name` that can be read, into `out`; false when there is none.

@@ -148,14 +148,24 @@ void ParticleSystem::loadTexture() {
   const std::string& name = config_.textureFileName;
   if (!config_.textureImageData.empty()) {
     std::string why;
-    texture_ =
-        TextureCache::instance().loadFromPng(file_ + "#texture", config_.textureImageData, &why);
-    if (texture_) return;
+    int width = 0, height = 0;
+    const std::vector<std::uint8_t>& png = config_.textureImageData;
+    if (checkPng(png.data(), png.size(), width, height, &why) &&
+        (width > kMaxEmbeddedTextureSide || height > kMaxEmbeddedTextureSide)) {
+      why = std::to_string(width) + " x " + std::to_string(height) + " is over its cap of " +
+            std::to_string(kMaxEmbeddedTextureSide) + " a side";
+    } else {
+      texture_ = TextureCache::instance().loadFromPng(file_ + "#texture", png, &why);
+      if (texture_) return;
+    }
     problem = "has an embedded texture that cannot be used (" + why + ")";
   }
   if (problem.empty() || !name.empty()) {
     if (name.empty()) {
       problem = "names no texture";
+    } else if (name.size() > assets::kMaxNameBytes) {
+      problem = "refuses a texture name of " + std::to_string(name.size()) + " bytes (at most " +
+                std::to_string(assets::kMaxNameBytes) + ")";
     } else if (!assets::isSafeName(name)) {
       problem = "refuses texture name \"" + name + "\", which leaves the asset folders";
     } else {

@@ -53,6 +53,12 @@ struct ParticleConfig {
 bool parseParticleList(const std::uint8_t* data, std::size_t size, ParticleConfig& out,
                        std::string& error);
 
+// An embedded texture is its list's own picture, held under the list's name: eleven lists that
+// each carried a 4096 x 4096 one filled the held-picture cap three times over, and each burst
+// decoded its picture again. Particles are drawn a few dozen pixels wide; larger embedded
+// textures are refused (the particles are plain quads, with one line).
+inline constexpr int kMaxEmbeddedTextureSide = 1024;
+
 class ParticleSystem : public Node {
  public:
   // Live particles of all systems together, whatever their files say (an endless duration, a

@@ -30,6 +30,12 @@ constexpr std::uint32_t kMostChunks = 100000;
 // Packed image data that goes on unpacking past the rows it must hold is damaged, and libpng
 // unpacks every byte of it before it says so; a stream is followed this far past the rows.
 constexpr std::uint64_t kMostExtraRowBytesFactor = 1;
+// Besides its rows (stored unpacked at worst, whose block framing is a few bytes in 64 KB) a
+// picture file carries chunk framing, a colour profile, some text: this much in all. Bytes past
+// that are no part of the picture, and every one of them would be read and held until decoded.
+constexpr std::uint64_t kMostBytesBesidesRows = 2u << 20;
+// The signature and the header chunk, which say how large the file may be.
+constexpr std::size_t kHeadBytes = 8 + 8 + 13 + 4;
 
 std::uint32_t bigEndian32(const std::uint8_t* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
@@ -154,6 +160,50 @@ class PackedRows {
   std::array<std::uint8_t, 32768> scratch_;
 };
 
+// The header chunk, `type` pointing at its type: present, within the caps, valid, and a file
+// of `fileSize` bytes no larger than its rows and what else a picture may carry.
+bool readHeader(const std::uint8_t* type, std::uint32_t length, std::uint64_t fileSize,
+                Header& header, std::string& why) {
+  if (std::memcmp(type, "IHDR", 4) != 0 || length != 13) {
+    why = "the header chunk is missing";
+    return false;
+  }
+  header.width = bigEndian32(type + 4);
+  header.height = bigEndian32(type + 8);
+  header.bitDepth = type[12];
+  header.colorType = type[13];
+  header.interlace = type[16];
+  if (header.width == 0 || header.height == 0) {
+    why = "it has no pixels (" + std::to_string(header.width) + " x " +
+          std::to_string(header.height) + ")";
+    return false;
+  }
+  if (header.width > static_cast<std::uint32_t>(kMaxPictureSide) ||
+      header.height > static_cast<std::uint32_t>(kMaxPictureSide) ||
+      std::uint64_t{header.width} * header.height > kMaxPicturePixels) {
+    why = std::to_string(header.width) + " x " + std::to_string(header.height) +
+          " is over the cap of " + std::to_string(kMaxPictureSide) + " a side and " +
+          std::to_string(kMaxPicturePixels) + " pixels";
+    return false;
+  }
+  if (!validDepth(header.colorType, header.bitDepth) || header.interlace > 1 || type[14] != 0 ||
+      type[15] != 0) {
+    why = "its header is invalid (colour type " + std::to_string(header.colorType) +
+          ", bit depth " + std::to_string(header.bitDepth) + ", methods " +
+          std::to_string(type[14]) + " " + std::to_string(type[15]) + " " +
+          std::to_string(header.interlace) + ")";
+    return false;
+  }
+  const std::uint64_t most = filteredBytes(header) + kMostBytesBesidesRows;
+  if (fileSize > most) {
+    why = "the file is " + std::to_string(fileSize) + " bytes, more than its " +
+          std::to_string(header.width) + " x " + std::to_string(header.height) +
+          " pixels can take (" + std::to_string(most) + ")";
+    return false;
+  }
+  return true;
+}
+
 // Walks the chunks without unpacking anything: every chunk must fit in the bytes that remain
 // (libpng would otherwise ask for a claimed length before finding the file short), the header
 // must come first and name a valid picture within the caps, and the image data must be long
@@ -183,36 +233,7 @@ bool checkLayout(const std::uint8_t* data, std::size_t size, Header& header, std
       return false;
     }
     if (chunks == 1) {
-      if (std::memcmp(type, "IHDR", 4) != 0 || length != 13) {
-        why = "the header chunk is missing";
-        return false;
-      }
-      header.width = bigEndian32(type + 4);
-      header.height = bigEndian32(type + 8);
-      header.bitDepth = type[12];
-      header.colorType = type[13];
-      header.interlace = type[16];
-      if (header.width == 0 || header.height == 0) {
-        why = "it has no pixels (" + std::to_string(header.width) + " x " +
-              std::to_string(header.height) + ")";
-        return false;
-      }
-      if (header.width > static_cast<std::uint32_t>(kMaxPictureSide) ||
-          header.height > static_cast<std::uint32_t>(kMaxPictureSide) ||
-          std::uint64_t{header.width} * header.height > kMaxPicturePixels) {
-        why = std::to_string(header.width) + " x " + std::to_string(header.height) +
-              " is over the cap of " + std::to_string(kMaxPictureSide) + " a side and " +
-              std::to_string(kMaxPicturePixels) + " pixels";
-        return false;
-      }
-      if (!validDepth(header.colorType, header.bitDepth) || header.interlace > 1 || type[14] != 0 ||
-          type[15] != 0) {
-        why = "its header is invalid (colour type " + std::to_string(header.colorType) +
-              ", bit depth " + std::to_string(header.bitDepth) + ", methods " +
-              std::to_string(type[14]) + " " + std::to_string(type[15]) + " " +
-              std::to_string(header.interlace) + ")";
-        return false;
-      }
+      if (!readHeader(type, length, size, header, why)) return false;
     } else if (std::memcmp(type, "IDAT", 4) == 0) {
       imageBytes += length;
     } else if (std::memcmp(type, "IEND", 4) == 0) {
@@ -333,6 +354,21 @@ bool checkPng(const std::uint8_t* data, std::size_t size, int& width, int& heigh
   width = static_cast<int>(header.width);
   height = static_cast<int>(header.height);
   return true;
+}
+
+bool checkPngHead(const std::uint8_t* head, std::size_t headSize, std::uint64_t fileSize,
+                  std::string* problem) {
+  std::string why;
+  bool ok = true;
+  if (fileSize < 8 || headSize < 8 || std::memcmp(head, kSignature, 8) != 0) {
+    why = "not a PNG file";
+    ok = false;
+  } else if (headSize >= kHeadBytes) {
+    Header header;
+    ok = readHeader(head + 12, bigEndian32(head + 8), fileSize, header, why);
+  }
+  if (!ok && problem) *problem = why;
+  return ok;
 }
 
 bool decodePng(const std::uint8_t* data, std::size_t size, int& width, int& height,

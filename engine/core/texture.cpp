@@ -260,7 +260,9 @@ std::shared_ptr<const Texture> TextureCache::load(const std::string& file) {
         png = std::move(bytes);
         return true;
       },
-      passedOver);
+      passedOver, assets::kMaxFileBytes,
+      [](const std::uint8_t* head, std::size_t headSize, std::uintmax_t fileSize,
+         std::string& why) { return checkPngHead(head, headSize, fileSize, &why); });
   // Whatever was wrong is said once for each name, however often the picture is asked for.
   bool report = !(found && passedOver.empty()) && !reported_[file];
   if (report) reported_[file] = true;

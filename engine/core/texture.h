@@ -78,6 +78,12 @@ bool decodePng(const std::uint8_t* data, std::size_t size, int& width, int& heig
 // without trying.
 bool checkPng(const std::uint8_t* data, std::size_t size, int& width, int& height,
               std::string* problem = nullptr);
+// What can be told from a file's first bytes (its signature and header, `headSize` of them, 33
+// are enough) and its size, before the rest is read: false, with the reason, for a file that is
+// no PNG, has a header checkPng would refuse, or is larger than its rows and what else a picture
+// carries (2 MiB) can make it.
+bool checkPngHead(const std::uint8_t* head, std::size_t headSize, std::uint64_t fileSize,
+                  std::string* problem = nullptr);
 
 class TextureCache {
  public:

@@ -379,7 +379,7 @@ TEST_F(ParticlesTest, TextureNamesOutsideTheAssetFoldersAreRefused) {
   std::ofstream(root_ / "outside.png", std::ios::binary)
       .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   const std::string names[] = {"../outside.png", (root_ / "outside.png").string(),
-                               "fx/../../outside.png"};
+                               "fx/../../outside.png", std::string(200000, 'a')};
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     log_.clear();
@@ -389,7 +389,11 @@ TEST_F(ParticlesTest, TextureNamesOutsideTheAssetFoldersAreRefused) {
     write("crafted.plist", plist(e));
     auto system = std::make_unique<eng::ParticleSystem>("crafted.plist");
     EXPECT_EQ(system->texture(), nullptr);
-    EXPECT_EQ(errorLinesWith("refuses texture name"), 1);
+    // A name longer than any path is refused before a lookup (each walked all of it: 9 s of a
+    // monkey run for 200 KB names), and not repeated in the line.
+    EXPECT_EQ(errorLinesWith(name.size() > 4096 ? "refuses a texture name of 200000 bytes"
+                                                : "refuses texture name"),
+              1);
     // It still runs, drawing plain quads.
     EXPECT_TRUE(system->isActive());
     run(*system, 10);
@@ -430,6 +434,28 @@ TEST_F(ParticlesTest, EmbeddedTextureOver16MiBUnpackedIsRefused) {
   write("huge.plist", plist(e));
   EXPECT_TRUE(std::make_unique<eng::ParticleSystem>("huge.plist")->isEmpty());
   EXPECT_EQ(errorLinesWith("16 MiB"), 1);
+}
+
+// Each list's embedded picture is its own; a large one per list fills the held-picture cap and is
+// decoded again for every burst.
+TEST_F(ParticlesTest, EmbeddedTexturesLargerThanParticlesAreRefused) {
+  struct Case {
+    int width, height;
+    bool taken;
+  };
+  const Case cases[] = {{1024, 1, true}, {1, 1024, true}, {1025, 1, false}, {1, 1025, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    log_.clear();
+    Entries e = steadyEmitter();
+    e["textureImageData"] = str(base64(pack(makePng(c.width, c.height), 31)));
+    const std::string file = "wide" + std::to_string(c.width) + ".plist";
+    write(file, plist(e));
+    auto system = std::make_unique<eng::ParticleSystem>(file);
+    EXPECT_EQ(system->texture() != nullptr, c.taken);
+    EXPECT_EQ(errorLinesWith("over its cap of 1024 a side"), c.taken ? 0 : 1);
+    EXPECT_TRUE(system->isActive());
+  }
 }
 
 TEST_F(ParticlesTest, UnpackingStopsExactlyAtTheLimit) {

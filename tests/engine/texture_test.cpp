@@ -416,6 +416,12 @@ TEST(PictureCaps, ClaimsBeyondTheCapsOrTheFileAreRefusedWithTheReason) {
   std::vector<std::uint8_t> oneByOne =
       pngtest::write(pngtest::spec(1, 1, 8, PNG_COLOR_TYPE_RGBA), {{1, 2, 3, 4}});
   manyChunks.insert(manyChunks.end(), oneByOne.begin() + 33, oneByOne.end());
+  std::vector<std::uint8_t> padded = pngtest::signature();
+  chunk(padded, "IHDR", pngtest::header(1, 1));
+  chunk(padded, "prVt", std::vector<std::uint8_t>((2u << 20) - 2));
+  padded.insert(padded.end(), oneByOne.begin() + 33, oneByOne.end());
+  std::vector<std::uint8_t> trailed = oneByOne;
+  trailed.resize(trailed.size() + (2u << 20));
   struct Case {
     const char* name;
     std::vector<std::uint8_t> bytes;
@@ -441,6 +447,10 @@ TEST(PictureCaps, ClaimsBeyondTheCapsOrTheFileAreRefusedWithTheReason) {
       {"a bit depth the colour type cannot have",
        withImageData(8, std::vector<std::uint8_t>(264), 3), "header is invalid"},
       {"a hundred thousand empty chunks", manyChunks, "more than 100000 chunks"},
+      // Bytes no picture of its size needs, each read and held until the decode.
+      {"a 1 x 1 picture padded past its rows and 2 MiB", padded,
+       "more than its 1 x 1 pixels can take (2097157)"},
+      {"a 1 x 1 picture followed by 2 MiB", trailed, "more than its 1 x 1 pixels can take"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -452,6 +462,21 @@ TEST(PictureCaps, ClaimsBeyondTheCapsOrTheFileAreRefusedWithTheReason) {
     EXPECT_EQ(w, 7);
     EXPECT_EQ(out, std::vector<std::uint8_t>{1});
   }
+
+  // The signature and header alone, with the file's size, tell most of it before it is read.
+  std::string problem;
+  EXPECT_TRUE(eng::checkPngHead(good.data(), 33, good.size()));
+  EXPECT_TRUE(eng::checkPngHead(good.data(), 20, std::uint64_t{1} << 40));  // no header yet
+  EXPECT_FALSE(eng::checkPngHead(padded.data(), 33, padded.size(), &problem));
+  EXPECT_NE(problem.find("more than its 1 x 1 pixels can take"), std::string::npos) << problem;
+  EXPECT_FALSE(eng::checkPngHead(good.data(), 33, 60u << 20, &problem));
+  std::vector<std::uint8_t> textFirst = pngtest::signature();
+  chunk(textFirst, "tEXt", std::vector<std::uint8_t>(20, 'a'));
+  EXPECT_FALSE(eng::checkPngHead(textFirst.data(), 33, textFirst.size(), &problem));
+  EXPECT_NE(problem.find("header chunk is missing"), std::string::npos) << problem;
+  const std::uint8_t text[] = "<?xml version";
+  EXPECT_FALSE(eng::checkPngHead(text, sizeof text, 60u << 20, &problem));
+  EXPECT_EQ(problem, "not a PNG file");
 }
 
 TEST_F(Pictures, APictureOverTheCapIsThePlaceholderWithOneLine) {
@@ -700,6 +725,16 @@ TEST(AssetNames, OnlyRelativeNamesThatStayInsideAreSafe) {
       {"sub/..", false},
       {"sub\\pic.png", false},
       {std::string("pic\0.png", 8), false},
+      {std::string(4092, 'a') + ".png", true},
+      // Every lookup would walk all of it; none the system opens is so long.
+      {std::string(4093, 'a') + ".png", false},
+      {[] {
+         std::string deep;
+         for (int i = 0; i < 100000; ++i)
+           deep += "a/";
+         return deep + "x.png";
+       }(),
+       false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(eng::assets::isSafeName(c.name), c.safe) << c.name;

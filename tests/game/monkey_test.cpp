@@ -170,6 +170,19 @@ TEST(Monkey, ARecordingReplaysToTheSameScreens) {
   fs::remove(script);
 }
 
+// The plan of a gesture is sized by the screen, not by the surface's pixels: a sweep over a
+// full-screen target on a surface 16,384 pixels wide was a million planned moves, 4.9 GB of heap
+// and 17 s for 5,000 events.
+TEST(Monkey, AHugeSurfaceDoesNotMakeHugePlans) {
+  Outcome monkey = makeover("--headless --monkey 5000 --surface 16384x1");
+  ASSERT_EQ(monkey.status, 0) << monkey.out;
+  std::smatch peak;
+  ASSERT_TRUE(
+      std::regex_search(monkey.out, peak, std::regex("\"heapKiB\":\\{[^}]*\"peak\":([0-9]+)")))
+      << monkey.out;
+  EXPECT_LT(std::stoll(peak[1]), 300'000) << monkey.out;
+}
+
 using MonkeyRecording = testkit::ShellTest;
 
 // The recording is written beside its name and renamed at the end: what stood at the path stays

@@ -147,6 +147,24 @@ TEST(ScriptReader, ATooLongLineIsAnErrorOfItsOwnAndTheNextStillReads) {
   EXPECT_FALSE(reader.next(p));
   EXPECT_FALSE(reader.readFailed());
 
+  // A line without end (a device, a stream of NULs) is passed over only so far, then the script
+  // ends: `--script /dev/zero` read for ever and printed nothing.
+  struct Endless : std::streambuf {
+    char block[4096] = {};
+    int_type underflow() override {
+      setg(block, block, block + sizeof block);
+      return 0;
+    }
+  } endless;
+  std::istream endlessIn(&endless);
+  makeover::ScriptReader endlessReader(endlessIn);
+  ASSERT_TRUE(endlessReader.next(p));
+  EXPECT_EQ(p.kind, ParsedLine::Kind::Error);
+  EXPECT_NE(p.error.find("longer than 65536 bytes, and still going 67108864 bytes later"),
+            std::string::npos)
+      << p.error;
+  EXPECT_FALSE(endlessReader.next(p));
+
   // A line of exactly the cap is an ordinary line.
   std::istringstream full("echo " + std::string(makeover::kMaxLineBytes - 5, 'y'));
   makeover::ScriptReader fullReader(full);

@@ -47,6 +47,9 @@ namespace makeover {
 
 namespace {
 
+// A whole 768 x 1024 screen swept in rows 20 pixels apart is 2,028 moves.
+constexpr std::int64_t kMostSweepMoves = 4096;
+
 using eng::headless::appendJsonNumber;
 using eng::headless::appendJsonString;
 
@@ -494,7 +497,16 @@ void Monkey::planDrag(const std::vector<Target>& ts, bool scrub) {
   // and then, a sweep over the whole of it in rows, so that a tool's working point passes over
   // every small mark within it.
   if (area && chance(300)) {
-    const int step = 20;
+    // Rows 20 pixels apart, wider on a surface so large that they would make more moves than a
+    // whole screen does on the design's own: a full-screen target at 16,384 pixels a side was a
+    // plan of a million moves, 7.6 GB for a 5,000-event run.
+    int step = 20;
+    auto sweepMoves = [&](int s) {
+      return (std::int64_t{area->x1} - area->x0 + s) / s *
+             ((std::int64_t{area->y1} - area->y0 + s) / s);
+    };
+    while (sweepMoves(step) > kMostSweepMoves)
+      step *= 2;
     bool leftToRight = true;
     for (int y = area->y0; y <= area->y1; y += step) {
       for (int x = leftToRight ? area->x0 : area->x1; leftToRight ? x <= area->x1 : x >= area->x0;

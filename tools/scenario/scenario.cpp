@@ -160,19 +160,25 @@ void Scenario::drag(Point from, Point to, std::int64_t moves, int id) {
 
 bool ScriptReader::next(ParsedLine& out) {
   std::streambuf* buffer = in_.rdbuf();
-  while (buffer && in_.good()) {
+  while (buffer && in_.good() && !endless_) {
     line_.clear();
     bool any = false;
     bool tooLong = false;
+    std::uint64_t skipped = 0;
     int c = std::char_traits<char>::eof();
     try {
       while ((c = buffer->sbumpc()) != std::char_traits<char>::eof()) {
         any = true;
         if (c == '\n') break;
-        if (line_.size() < kMaxLineBytes)
+        if (line_.size() < kMaxLineBytes) {
           line_ += static_cast<char>(c);
-        else
+        } else {
           tooLong = true;
+          if (++skipped > kMaxSkippedLineBytes) {
+            endless_ = true;
+            break;
+          }
+        }
       }
     } catch (...) {
       // A file stream reports a failed read (a folder, a device error) by throwing.
@@ -189,6 +195,9 @@ bool ScriptReader::next(ParsedLine& out) {
       out.kind = ParsedLine::Kind::Error;
       out.line = number_;
       out.error = "longer than " + std::to_string(kMaxLineBytes) + " bytes";
+      if (endless_)
+        out.error += ", and still going " + std::to_string(kMaxSkippedLineBytes) +
+                     " bytes later: the script ends there";
       return true;
     }
     out = parseLine(line_, number_);

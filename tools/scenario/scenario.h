@@ -65,7 +65,8 @@ class Scenario {
 };
 
 // Reads a script line by line, numbering lines from 1 with a count that cannot run over. A line
-// longer than kMaxLineBytes is an error line of its own; its bytes are passed over, not kept.
+// longer than kMaxLineBytes is an error line of its own; its bytes are passed over, not kept; one
+// that goes on kMaxSkippedLineBytes past the cap is the last line read.
 class ScriptReader {
  public:
   explicit ScriptReader(std::istream& in) : in_(in) {}
@@ -76,6 +77,7 @@ class ScriptReader {
 
  private:
   std::istream& in_;
+  bool endless_ = false;
   std::int64_t number_ = 0;
   std::string line_;
 };

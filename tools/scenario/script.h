@@ -73,6 +73,9 @@ inline constexpr std::uint64_t kMaxScriptOutputBytes = 1ull << 30;
 // weeks, so they have a total of their own.
 inline constexpr std::uint64_t kMaxScriptScreenshots = 10'000;
 inline constexpr std::size_t kMaxLineBytes = 65'536;
+// A line that goes on this far past its cap is no script's (the input is a device or a stream
+// without line ends): the script ends there rather than read it for ever.
+inline constexpr std::uint64_t kMaxSkippedLineBytes = 64ull << 20;
 
 ParsedLine parseLine(std::string_view text, std::int64_t lineNumber);
 // Every line of `text` that is a command or an error, in order; lines are numbered from 1.
