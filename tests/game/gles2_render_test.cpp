@@ -89,9 +89,9 @@ class OffscreenContext {
     EGLint count = 0;
     eglChooseConfig(display_, configAttributes, &config, 1, &count);
     eglBindAPI(EGL_OPENGL_ES_API);
-    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    const EGLint contextRequest[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
     context_ = eglCreateContext(display_, count > 0 ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT,
-                                contextAttributes);
+                                contextRequest);
     if (context_ == EGL_NO_CONTEXT ||
         !eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_))
       return "no ES 2.0 context";

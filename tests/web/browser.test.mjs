@@ -2,15 +2,13 @@
 // server of our own on 127.0.0.1 that each test file starts and stops. Run by tests/web/run.sh.
 import {after, before, test} from "node:test";
 import assert from "node:assert/strict";
-import {createRequire} from "node:module";
 import {mkdtempSync, rmSync} from "node:fs";
 import {tmpdir} from "node:os";
 import {join} from "node:path";
 
 import {serve} from "../../tools/web/serve.mjs";
+import {boxOf, launchChromium} from "./chromium.mjs";
 
-const require = createRequire(process.env.MAKEOVER_NODE_MODULES + "/");
-const {chromium} = require("playwright-core");
 const site = process.env.MAKEOVER_WEB_SITE;
 
 let server, url, browser, profile;
@@ -18,10 +16,7 @@ let server, url, browser, profile;
 before(async () => {
   ({server, url} = await serve(site));
   profile = mkdtempSync(join(tmpdir(), "makeover-chromium-"));
-  browser = await chromium.launch({
-    executablePath: process.env.MAKEOVER_CHROMIUM || "/usr/bin/chromium",
-    args: ["--enable-unsafe-swiftshader", "--no-sandbox", "--use-angle=swiftshader"],
-  });
+  browser = await launchChromium();
 });
 
 after(async () => {
@@ -58,7 +53,7 @@ function screenShown(page, seen, name) {
 
 // A design point (768 x 1024, y up) as a point of the page.
 async function pagePoint(page, x, y) {
-  const box = await page.locator("#game").boundingBox();
+  const box = await boxOf(page, "#game");
   return {x: box.x + (box.width * x) / 768, y: box.y + box.height * (1 - y / 1024)};
 }
 const kPlay = [199, 352];

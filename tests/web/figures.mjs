@@ -2,15 +2,13 @@
 // time from navigation to the first frame and to the title taking touches, and frame times in
 // the spa with its busiest effects running, all in Debian's headless Chromium. Run through
 // `tests/web/run.sh --figures`; prints a Markdown table.
-import {createRequire} from "node:module";
 import {readdirSync, readFileSync, statSync} from "node:fs";
 import {join} from "node:path";
 import {gzipSync} from "node:zlib";
 
 import {serve} from "../../tools/web/serve.mjs";
+import {boxOf, launchChromium} from "./chromium.mjs";
 
-const require = createRequire(process.env.MAKEOVER_NODE_MODULES + "/");
-const {chromium} = require("playwright-core");
 const site = process.env.MAKEOVER_WEB_SITE;
 
 function files(folder) {
@@ -54,10 +52,7 @@ console.log(`| code (wasm + JavaScript) | ${kb(code.raw)} | ${kb(code.packed)} |
 console.log(`| the title's files, fetched before the first frame (${boot.length}) | ${kb(first.raw)} | ${kb(first.packed)} |`);
 
 const {server, url} = await serve(site);
-const browser = await chromium.launch({
-  executablePath: process.env.MAKEOVER_CHROMIUM || "/usr/bin/chromium",
-  args: ["--enable-unsafe-swiftshader", "--no-sandbox", "--use-angle=swiftshader"],
-});
+const browser = await launchChromium();
 
 // Each run in a fresh context: nothing cached, no service worker yet.
 const firstFrames = [], touchables = [];
@@ -89,7 +84,7 @@ await page.addInitScript(() => {
 });
 await page.goto(url);
 await page.waitForFunction(() => window.makeover?.touchable, null, {timeout: 20000});
-const box = await page.locator("#game").boundingBox();
+const box = await boxOf(page, "#game");
 const at = (x, y) => [box.x + (box.width * x) / 768, box.y + box.height * (1 - y / 1024)];
 const drag = async (from, to, steps) => {
   await page.mouse.move(...at(...from));

@@ -4,15 +4,13 @@
 import {after, before, test} from "node:test";
 import assert from "node:assert/strict";
 import {execFileSync} from "node:child_process";
-import {createRequire} from "node:module";
 import {mkdtempSync, readdirSync, readFileSync, rmSync} from "node:fs";
 import {tmpdir} from "node:os";
 import {basename, join, resolve} from "node:path";
 
 import {serve} from "../../tools/web/serve.mjs";
+import {launchChromium} from "./chromium.mjs";
 
-const require = createRequire(process.env.MAKEOVER_NODE_MODULES + "/");
-const {chromium} = require("playwright-core");
 const root = resolve(import.meta.dirname, "../..");
 const native = process.env.MAKEOVER_BINARY;
 const readmeScript = "screen\ntap 199 352\nwait 1\nscreen\nkey back\nwait 1\nscreen\n";
@@ -21,10 +19,7 @@ let server, url, browser, work;
 
 before(async () => {
   ({server, url} = await serve(process.env.MAKEOVER_WEB_SCENARIO));
-  browser = await chromium.launch({
-    executablePath: process.env.MAKEOVER_CHROMIUM || "/usr/bin/chromium",
-    args: ["--enable-unsafe-swiftshader", "--no-sandbox", "--use-angle=swiftshader"],
-  });
+  browser = await launchChromium();
   work = mkdtempSync(join(tmpdir(), "makeover-scenario-"));
 });
 

@@ -308,7 +308,8 @@ void shapeComb(Painter& p, const ShapeArgs& a) {
   const Frame f = frameOf(a);
   const Rgba c = a.colour(0);
   a.useOutline(p, 2.5f);
-  p.fillGrad(Capsule{f.at(0.1f, -0.1f), f.at(0.44f, -0.36f), f.h * 0.09f}, lighter(c, 0.3f), c);
+  // The handle's round end, its outline included, stays inside the canvas.
+  p.fillGrad(Capsule{f.at(0.1f, -0.1f), f.at(0.37f, -0.3f), f.h * 0.09f}, lighter(c, 0.3f), c);
   p.fillGrad(Ellipse{f.at(-0.14f, 0.1f), f.w * 0.3f, f.h * 0.34f}, lighter(c, 0.3f), c);
   p.setOutline(0);
   p.plain(Ellipse{f.at(-0.14f, 0.1f), f.w * 0.22f, f.h * 0.25f}, a.colourOr(1, kWhite));
