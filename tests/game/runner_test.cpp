@@ -309,6 +309,18 @@ TEST_F(RunnerOutput, AWholeScriptIsHeldToItsBudget) {
                        "most 10000)\"}\n{\"screenshot\":\"s.png\"}\n{\"screenshot\":\"s.png\"}\n"),
             std::string::npos)
       << o.out;
+
+  // A photo is one too, in the same total: `repeat 10000000 photo` would have taken weeks and
+  // filled the pictures folder with terabytes. (The title has no camera: each is a quick error.)
+  o =
+      run("printf 'repeat 10001 photo\nrepeat 10000 photo\nscreenshot s.png\n' | "
+          "XDG_PICTURES_DIR=\"$PWD\" MAKEOVER --headless");
+  EXPECT_EQ(o.status, 2);
+  EXPECT_NE(o.out.find("{\"error\":\"line 1: too many photos and screenshots in all (a script "
+                       "takes at most 10000)\"}\n{\"error\":\"line 2: photo: no camera button"),
+            std::string::npos)
+      << o.out.substr(0, 400);
+  EXPECT_NE(o.out.find("{\"error\":\"line 3: too many screenshots in all"), std::string::npos);
 }
 
 TEST_F(RunnerOutput, OutputStopsAtItsCapWithAnErrorLine) {

@@ -56,10 +56,13 @@ bool Scenario::run(const Command& c, std::string& error) {
             std::to_string(kMaxScriptCommands) + ", each touch of a tap or a drag counted)";
     return false;
   }
-  const std::uint64_t screenshots = c.op == Op::Screenshot ? times : 0;
+  // A photo draws, encodes and keeps a whole frame as a screenshot does, and shares its total.
+  const bool picture = c.op == Op::Screenshot || c.op == Op::Photo;
+  const std::uint64_t screenshots = picture ? times : 0;
   if (screenshots > left_.screenshots) {
-    error = "too many screenshots in all (a script takes at most " +
-            std::to_string(kMaxScriptScreenshots) + ")";
+    error = std::string(c.op == Op::Photo ? "too many photos and screenshots"
+                                          : "too many screenshots") +
+            " in all (a script takes at most " + std::to_string(kMaxScriptScreenshots) + ")";
     return false;
   }
   left_.frames -= frames;
