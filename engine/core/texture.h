@@ -136,10 +136,11 @@ class TextureCache {
   // The cap on decoded pixels held at once, in use or not (kMaxHeldPictureBytes unless a test
   // sets a smaller one).
   void setHeldCap(std::size_t pixelBytes) { heldCap_ = pixelBytes; }
-  // Every picture a tour of the game meets at 768 x 1024, each activity played through, comes
-  // to about 60 MiB decoded (docs/performance.md); this keeps them all with room to spare, so
-  // the usual route never decodes a picture twice. A small device sets less.
-  static constexpr std::size_t kDefaultBudget = 96u << 20;
+  // Every picture the screens list for their first seconds, each activity's looks and items
+  // included, comes to about 90 MiB decoded at 768 x 1024 (docs/performance.md); this keeps
+  // them all with room to spare, so the usual route never decodes a picture twice. A small
+  // device sets less.
+  static constexpr std::size_t kDefaultBudget = 128u << 20;
   // Worker threads that decode pictures; 0 decodes each one on the thread that first needs
   // it. The default is one fewer than the cores, from one to three. Threads that cannot be
   // started (a platform without them) leave fewer.

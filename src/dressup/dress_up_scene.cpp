@@ -133,6 +133,12 @@ ScreenFiles DressUpScene::firstFiles() {
     if (const char* family = carriedFamily(row))
       files.addPicture(numberedPicture(family, *row.global));
   }
+  // What a tap on a category puts on: listed here, each is decoded during the fade rather than
+  // in the frame of the tap that first shows it.
+  for (const WardrobeCategory& category : kCategories) {
+    for (int n = 1; n <= category.items; ++n)
+      files.addPicture(numberedPicture(category.family, n));
+  }
   addFrameFiles(kDressUpFrame, files);
   return files;
 }

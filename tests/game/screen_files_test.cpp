@@ -129,4 +129,25 @@ TEST(MakeUpFiles, ListEveryPictureALookPutsOn) {
   }
 }
 
+// A tap on a wardrobe category steps to its next item, which would otherwise be read and
+// decoded in that tap's frame: every item of every category shows only listed pictures.
+TEST(DressUpFiles, ListEveryItemATapPutsOn) {
+  const game::ScreenFiles files = game::DressUpScene::firstFiles();
+  testkit::Harness h;
+  game::resetGlobals();
+  h.enter(game::DressUpScene::createScene());
+  for (const game::CategoryMap& category : game::DressUpScene::activityMap().categories) {
+    SCOPED_TRACE(category.opener);
+    for (int item = 0; item < category.looks; ++item) {
+      h.tap(category.openerAt.x, category.openerAt.y);
+      h.wait(0.3f);
+      std::vector<std::pair<std::string, std::string>> pictures, particles;
+      collectShown(*h.layer(), pictures, particles);
+      for (const auto& [file, node] : pictures)
+        EXPECT_TRUE(listed(files.pictures, file))
+            << "item " << item + 1 << ": " << node << " shows " << file;
+    }
+  }
+}
+
 }  // namespace

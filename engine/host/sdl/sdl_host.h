@@ -29,8 +29,10 @@ struct PlayerOptions {
   // Where to write the frame log (one JSON line a frame); empty: none.
   std::string frameLog;
   // Bytes of pictures copied to the GPU ahead of their first draw in one frame: a screen's
-  // copies spread over its fade. Measured on Mesa's software GL, 1 MiB takes about ... ms.
-  std::size_t uploadBytesPerFrame = 3u << 20;
+  // copies spread over its fade. On Mesa's software GL a copy costs about 1.1 ms a MiB (3 MiB
+  // took 3.3 to 3.6 ms of a frame), so 2 MiB leaves room in the 4 ms a frame's own work may
+  // take.
+  std::size_t uploadBytesPerFrame = 2u << 20;
   // The folder the game's photos go to; empty: there is none, and the game says so.
   std::string photoFolder;
   // Log lines below this priority stay off the terminal; warnings and errors always show.
