@@ -187,7 +187,18 @@ bool readEach(std::string_view name,
               const std::function<bool(std::vector<std::uint8_t>& bytes, std::string& why)>& take,
               std::vector<std::string>& passedOver, std::uintmax_t maxBytes,
               const HeadCheck& head) {
+  noteAsked(name);
+  return readEachUnheard(name, take, passedOver, maxBytes, head);
+}
+
+void noteAsked(std::string_view name) {
   if (askObserver()) askObserver()(name);
+}
+
+bool readEachUnheard(
+    std::string_view name,
+    const std::function<bool(std::vector<std::uint8_t>& bytes, std::string& why)>& take,
+    std::vector<std::string>& passedOver, std::uintmax_t maxBytes, const HeadCheck& head) {
   if (!isSafeName(name)) return false;
   std::vector<fs::path> roots = realFolders();
   for (const std::string& folder : folders()) {

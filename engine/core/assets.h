@@ -52,6 +52,15 @@ bool readEach(std::string_view name,
               std::vector<std::string>& passedOver, std::uintmax_t maxBytes = kMaxFileBytes,
               const HeadCheck& head = {});
 
+// readEach without telling the ask observer: for reading ahead of an ask, which noteAsked()
+// reports when it comes. Safe on any thread while the folders stay as they are.
+bool readEachUnheard(
+    std::string_view name,
+    const std::function<bool(std::vector<std::uint8_t>& bytes, std::string& why)>& take,
+    std::vector<std::string>& passedOver, std::uintmax_t maxBytes = kMaxFileBytes,
+    const HeadCheck& head = {});
+void noteAsked(std::string_view name);
+
 // The first folder's file for `name` that can be read, into `out`; false when there is none.
 // Files passed over on the way are described in `passedOver` when it is given.
 bool readFile(std::string_view name, std::vector<std::uint8_t>& out,

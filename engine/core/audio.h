@@ -18,6 +18,10 @@ class Audio {
   virtual unsigned playSound(const std::string& file, bool loop = false, float pitch = 1.0f,
                              float pan = 0.0f, float gain = 1.0f) = 0;
   virtual void stopSound(unsigned id) = 0;
+  // Readies an effect ahead of its first play, off the game's thread where the host can, so
+  // that the touch that first plays it does not wait for its decoding. Plays nothing, and a
+  // host with nothing to ready ignores it.
+  virtual void preloadSound(const std::string& file) { (void)file; }
   virtual void pauseSounds() = 0;
   virtual void resumeSounds() = 0;
   // 0 is silent, 1 is full volume; anything above 1 is full volume too.

@@ -92,6 +92,14 @@ void PictureDecoder::submit(std::shared_ptr<PixelSlot> slot) {
   queued_.notify_one();
 }
 
+void PictureDecoder::submitAll(std::vector<std::shared_ptr<PixelSlot>> slots) {
+  if (slots.empty()) return;
+  std::lock_guard lock(mutex_);
+  for (std::shared_ptr<PixelSlot>& slot : slots)
+    queue_.push_back(std::move(slot));
+  queued_.notify_all();
+}
+
 void PictureDecoder::await(PixelSlot& slot) {
   if (slot.ready.load(std::memory_order_acquire)) return;
   auto start = std::chrono::steady_clock::now();

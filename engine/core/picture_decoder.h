@@ -41,6 +41,9 @@ class PictureDecoder {
 
   // Queues `slot` for the workers (or, without workers, for whoever first needs it).
   void submit(std::shared_ptr<PixelSlot> slot);
+  // Queues all of `slots` at once, in order: one lock and one wake-up for a screen's pictures,
+  // so that the thread asking does not wait on workers already taking the first of them.
+  void submitAll(std::vector<std::shared_ptr<PixelSlot>> slots);
   // Returns once `slot` is ready: decodes it here if no worker has started on it.
   void await(PixelSlot& slot);
 

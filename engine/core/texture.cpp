@@ -3,7 +3,11 @@
 #include "texture.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <iterator>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "assets.h"
 #include "log.h"
@@ -32,6 +36,133 @@ const std::vector<std::uint8_t>& placeholderPixels() {
       detail::checkerPixels(kPlaceholderSide, kPlaceholderSide);
   return pixels;
 }
+
+// A browser build without threads reads every file where it is asked for.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kCanReadAhead = false;
+#else
+constexpr bool kCanReadAhead = true;
+#endif
+
+// One file read ahead: what load() would have found.
+struct ReadFile {
+  bool done = false;
+  bool found = false;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> png;
+  std::vector<std::string> passedOver;
+};
+
+// The thread that reads files ahead of their load, and what it has read. Never destroyed: its
+// thread may be waiting for work while the process exits.
+class FileReader {
+ public:
+  static FileReader& instance() {
+    static FileReader* reader = new FileReader();
+    return *reader;
+  }
+
+  void ask(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    if (files_.count(name) || keptBytes_ >= TextureCache::kMaxReadAheadBytes) return;
+    if (!started_) {
+      try {
+        std::thread(&FileReader::work, this).detach();
+        started_ = true;
+      } catch (const std::system_error&) {
+        return;  // read where asked for
+      }
+    }
+    files_.emplace(name, ReadFile{});
+    queue_.push_back(name);
+    changed_.notify_all();
+  }
+
+  // Moves the read of `name` into `out`, waiting for it if it is being read; false when it was
+  // not asked for or not read yet (then the caller reads it, and the reader passes it over).
+  bool take(const std::string& name, ReadFile& out) {
+    std::unique_lock lock(mutex_);
+    auto it = files_.find(name);
+    if (it == files_.end()) return false;
+    if (!it->second.done && reading_ != name) {
+      files_.erase(it);
+      return false;
+    }
+    changed_.wait(lock, [&] { return reading_ != name; });
+    it = files_.find(name);
+    if (it == files_.end() || !it->second.done) return false;
+    out = std::move(it->second);
+    keptBytes_ -= out.png.size();
+    files_.erase(it);
+    return true;
+  }
+
+  void awaitAll() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] {
+      return reading_.empty() &&
+             std::none_of(queue_.begin(), queue_.end(), [&](const std::string& n) {
+               auto it = files_.find(n);
+               return it != files_.end() && !it->second.done;
+             });
+    });
+  }
+
+  // Forgets the read of `name` (every read when empty), waiting for one under way.
+  void drop(const std::string& name) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return reading_.empty() || (!name.empty() && reading_ != name); });
+    for (auto it = files_.begin(); it != files_.end();) {
+      if (!name.empty() && it->first != name) {
+        ++it;
+        continue;
+      }
+      keptBytes_ -= it->second.png.size();
+      it = files_.erase(it);
+    }
+  }
+
+ private:
+  void work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [&] { return !queue_.empty(); });
+      std::string name = std::move(queue_.front());
+      queue_.pop_front();
+      auto it = files_.find(name);
+      if (it == files_.end() || it->second.done) continue;  // taken or dropped meanwhile
+      reading_ = name;
+      lock.unlock();
+      ReadFile read;
+      read.found = assets::readEachUnheard(
+          name,
+          [&](std::vector<std::uint8_t>& bytes, std::string& why) {
+            if (!checkPng(bytes.data(), bytes.size(), read.width, read.height, &why)) return false;
+            read.png = std::move(bytes);
+            return true;
+          },
+          read.passedOver);
+      read.done = true;
+      lock.lock();
+      reading_.clear();
+      it = files_.find(name);
+      if (it != files_.end()) {
+        keptBytes_ += read.png.size();
+        it->second = std::move(read);
+      }
+      changed_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::unordered_map<std::string, ReadFile> files_;
+  std::deque<std::string> queue_;
+  std::string reading_;  // the name being read, if any
+  std::size_t keptBytes_ = 0;
+  bool started_ = false;
+};
 
 }  // namespace
 
@@ -94,7 +225,10 @@ std::shared_ptr<const Texture> TextureCache::decodeLater(const std::string& key,
   slot->width = width;
   slot->height = height;
   reports_.push_back({frame_, slot, key});
-  detail::PictureDecoder::instance().submit(slot);
+  if (batching_)
+    batch_.push_back(slot);
+  else
+    detail::PictureDecoder::instance().submit(slot);
   return remember(key, std::make_shared<Texture>(key, width, height, std::move(slot)));
 }
 
@@ -108,6 +242,15 @@ std::shared_ptr<const Texture> TextureCache::load(const std::string& file) {
   int width = 0, height = 0;
   std::vector<std::uint8_t> png;
   std::vector<std::string> passedOver;
+  // Read ahead and sound: taken as it is. Anything else is read again here, so that what was
+  // wrong is found and told as it always is.
+  ReadFile ahead;
+  std::string roomWhy;
+  if (FileReader::instance().take(file, ahead) && ahead.found && ahead.passedOver.empty() &&
+      makeRoomFor(ahead.width, ahead.height, roomWhy)) {
+    assets::noteAsked(file);
+    return decodeLater(file, ahead.width, ahead.height, std::move(ahead.png));
+  }
   bool found = assets::readEach(
       file,
       [&](std::vector<std::uint8_t>& bytes, std::string& why) {
@@ -167,9 +310,23 @@ std::vector<std::shared_ptr<const Texture>> TextureCache::loadAll(
     const std::vector<std::string>& files) {
   std::vector<std::shared_ptr<const Texture>> held;
   held.reserve(files.size());
+  batching_ = true;
   for (const std::string& f : files)
     held.push_back(load(f));
+  batching_ = false;
+  detail::PictureDecoder::instance().submitAll(std::move(batch_));
+  batch_.clear();
   return held;
+}
+
+void TextureCache::readAhead(const std::vector<std::string>& files) {
+  if (!kCanReadAhead || !readAheadOn_) return;
+  for (const std::string& f : files)
+    if (!entries_.count(f)) FileReader::instance().ask(f);
+}
+
+void TextureCache::awaitReadAhead() {
+  FileReader::instance().awaitAll();
 }
 
 void TextureCache::settle(const Report& report) {
@@ -273,6 +430,7 @@ void TextureCache::clear() {
   entries_.clear();
   reported_.clear();
   reports_.clear();
+  FileReader::instance().drop({});
 }
 
 void TextureCache::forget(const std::string& file) {
@@ -293,6 +451,7 @@ void TextureCache::forget(const std::string& file) {
     entries_.erase(it);
     if (unused) notifyRelease(id);
   }
+  FileReader::instance().drop(file);
   reported_.erase(file);
 }
 

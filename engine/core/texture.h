@@ -105,6 +105,18 @@ class TextureCache {
   // Asks for every file in `files` at once, in order, so that their decoding starts before
   // anything is built from them; the result holds them.
   std::vector<std::shared_ptr<const Texture>> loadAll(const std::vector<std::string>& files);
+  // Reads the files of `files` on a thread of their own, in order, as load() would (the first
+  // folder's file that passes checkPng), and keeps the bytes for load(), which then reads
+  // nothing on its caller's thread: a screen reads those of the screens it leads to. Decodes
+  // and holds nothing; names cached or read already are passed over, and nothing more is read
+  // while kMaxReadAheadBytes wait to be taken. Without threads it does nothing.
+  void readAhead(const std::vector<std::string>& files);
+  static constexpr std::size_t kMaxReadAheadBytes = 64u << 20;
+  // Returns once every file asked for ahead has been read (tests).
+  void awaitReadAhead();
+  // Off: readAhead() does nothing, so that each file is opened by the screen that shows it
+  // (tests that tell the screens' files apart by what they open).
+  void setReadAhead(bool on) { readAheadOn_ = on; }
 
   // One frame has passed (the stage calls it every step): the requests made kReportFrames
   // frames ago are settled, waiting for their decode if need be, and broken ones reported.
@@ -200,6 +212,10 @@ class TextureCache {
   std::unordered_map<std::string, bool> reported_;
   std::deque<Report> reports_;
   std::uint64_t frame_ = 0;
+  // While loadAll() asks: the slots to hand to the decoder together at its end.
+  bool batching_ = false;
+  bool readAheadOn_ = true;
+  std::vector<std::shared_ptr<detail::PixelSlot>> batch_;
 
   std::vector<std::pair<std::uint64_t, ReleaseObserver>> releaseObservers_;
   std::vector<std::pair<std::uint64_t, LoadObserver>> loadObservers_;

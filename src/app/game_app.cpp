@@ -13,6 +13,7 @@
 #include "level_screen.h"
 #include "src/base/globals.h"
 #include "src/base/navigation.h"
+#include "src/base/sound.h"
 
 namespace game {
 
@@ -25,6 +26,8 @@ bool GameApp::onLaunch() {
   stage.setFrameTime(1.0 / 60);
   stage.view()->setDesignSize(768, 1024, eng::DesignFit::KeepHeight);
   if (MUSIC == 1) eng::audio().playMusic("BG.mp3", true);
+  // Whatever MUSIC is now: the settings can turn sound on at any touch.
+  preloadSounds();
   stage.show(HelloWorld::createScene());
   return true;
 }

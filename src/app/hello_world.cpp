@@ -6,6 +6,7 @@
 #include "engine/core/particles.h"
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
+#include "level_screen.h"
 #include "src/base/layout.h"
 #include "src/base/navigation.h"
 #include "src/base/sound.h"
@@ -43,6 +44,10 @@ ScreenFiles HelloWorld::firstFiles() {
   ScreenFiles files;
   collectFiles<HelloWorld>(kLayout, files);
   return files;
+}
+
+ScreenFiles HelloWorld::nextFiles() {
+  return Level_Screen::firstFiles();
 }
 
 HelloWorld::~HelloWorld() = default;

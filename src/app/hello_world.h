@@ -26,6 +26,9 @@ class HelloWorld : public Screen {
   static std::unique_ptr<eng::Scene> createScene() { return Screen::createScene<HelloWorld>(); }
   // The files its build and first seconds show, from its layout table.
   static ScreenFiles firstFiles();
+  // The activity select's first files, which its one way leads to: read ahead while the title
+  // is on show.
+  static ScreenFiles nextFiles();
 
   ~HelloWorld() override;
   bool build() override;

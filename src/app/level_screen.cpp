@@ -36,10 +36,10 @@ constexpr Row kLayout[] = {
 
 // In the order touch-began tests them.
 constexpr Level_Screen::Way kWays[] = {
-  {.button = &L::backButton,    .target = &HelloWorld::createScene},    // Home
-  {.button = &L::spaButton,     .target = &SpaScene::createScene},      // Spa_Scene
-  {.button = &L::makeupButton,  .target = &MakeUpScene::createScene},   // MakeUp_Scene
-  {.button = &L::dressupButton, .target = &DressUpScene::createScene},  // DressUp_Scene
+  {.button = &L::backButton,    .target = &HelloWorld::createScene,   .files = &HelloWorld::firstFiles},    // Home
+  {.button = &L::spaButton,     .target = &SpaScene::createScene,     .files = &SpaScene::firstFiles},      // Spa_Scene
+  {.button = &L::makeupButton,  .target = &MakeUpScene::createScene,  .files = &MakeUpScene::firstFiles},   // MakeUp_Scene
+  {.button = &L::dressupButton, .target = &DressUpScene::createScene, .files = &DressUpScene::firstFiles},  // DressUp_Scene
 };
 // clang-format on
 
@@ -48,6 +48,15 @@ constexpr Level_Screen::Way kWays[] = {
 ScreenFiles Level_Screen::firstFiles() {
   ScreenFiles files;
   collectFiles<Level_Screen>(kLayout, files);
+  return files;
+}
+
+ScreenFiles Level_Screen::nextFiles() {
+  ScreenFiles files;
+  for (const Way& way : kWays) {
+    for (const std::string& picture : way.files().pictures)
+      files.addPicture(picture);
+  }
   return files;
 }
 

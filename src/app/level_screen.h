@@ -28,6 +28,9 @@ class Level_Screen : public Screen {
   static std::unique_ptr<eng::Scene> createScene() { return Screen::createScene<Level_Screen>(); }
   // The files its build and first seconds show, from its layout table.
   static ScreenFiles firstFiles();
+  // The files the screens it leads to show first, in the order of its ways: read ahead while
+  // it is on show, so that an activity's first entry reads no file in its tap.
+  static ScreenFiles nextFiles();
 
   ~Level_Screen() override;
   bool build() override;
@@ -41,6 +44,7 @@ class Level_Screen : public Screen {
   struct Way {
     eng::Sprite* Level_Screen::*button = nullptr;
     std::unique_ptr<eng::Scene> (*target)() = nullptr;
+    ScreenFiles (*files)() = nullptr;  // the target's first files
   };
 
  private:

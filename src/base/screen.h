@@ -11,6 +11,7 @@
 #include "engine/core/geometry.h"
 #include "engine/core/input.h"
 #include "engine/core/scene.h"
+#include "engine/core/texture.h"
 
 namespace eng {
 class ParticleSystem;
@@ -42,6 +43,10 @@ class Screen : public eng::Layer {
     auto scene = std::make_unique<eng::Scene>();
     if constexpr (requires { T::firstFiles().pictures; })
       scene->holdPictures(T::firstFiles().pictures);
+    // A screen that lists what the screens it leads to show first (`nextFiles()`) has those
+    // files read ahead, off the game's thread, so that the tap into one of them reads none.
+    if constexpr (requires { T::nextFiles().pictures; })
+      eng::TextureCache::instance().readAhead(T::nextFiles().pictures);
     if (auto layer = createLayer<T>()) scene->add(std::move(layer));
     return scene;
   }

@@ -14,6 +14,11 @@ void playSound(const char* file) {
   if (MUSIC == 1) eng::audio().playSound(file, false, 1.0f, 0.0f, 1.0f);
 }
 
+void preloadSounds() {
+  for (const char* file : kEffectSounds)
+    eng::audio().preloadSound(file);
+}
+
 void debugLog(const char* format, ...) {
   char text[512];
   va_list args;

@@ -16,6 +16,16 @@ ScreenFiles MakeUpScene::firstFiles() {
   ScreenFiles files;
   collectFiles<MakeUpScene>(kLayout, files);
   addFrameFiles(kMakeUpFrame, files);
+  // What a touch on a look puts on: the face's hair or eyes, or the tool in its new colour.
+  // Listed here they are decoded during the fade, not in that touch's frame.
+  for (int n = 1; n <= LookSprites::kCount; ++n) {
+    for (const MakeUpReleaseLook& row : kReleaseLooks)
+      files.addPicture(numberedPicture(row.picturePrefix, n));
+    for (const MakeUpToolLook& row : kToolLooks) {
+      files.addPicture(numberedPicture(row.toolPrefix, n));
+      if (row.shadowPrefix) files.addPicture(numberedPicture(row.shadowPrefix, n));
+    }
+  }
   return files;
 }
 

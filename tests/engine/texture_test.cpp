@@ -175,6 +175,41 @@ TEST_F(Pictures, EarlierFoldersWinAndUnusedPicturesArePurged) {
   cache.removeReleaseObserver(listening);
 }
 
+TEST_F(Pictures, AFileReadAheadIsTakenAsIfReadWhereAskedFor) {
+  eng::TextureCache& cache = eng::TextureCache::instance();
+  const std::vector<std::uint8_t> good = encodePng(3, 2, kRgba, PNG_FORMAT_RGBA);
+  writeFile(root / "placeholders" / "ahead.png", good);
+  writeFile(root / "art" / "corrupt.png", {'P', 'N', 'G', '?'});
+  writeFile(root / "placeholders" / "corrupt.png", good);
+  writeFile(root / "placeholders" / "replaced.png", good);
+  cache.readAhead({"ahead.png", "corrupt.png", "missing.png", "replaced.png"});
+  cache.awaitReadAhead();
+  EXPECT_TRUE(logs.empty());  // reading ahead tells nothing: the picture may never be shown
+
+  // Taken from what was read: gone from the folder since, it is still the picture.
+  fs::remove(root / "placeholders" / "ahead.png");
+  auto ahead = cache.load("ahead.png");
+  EXPECT_EQ(ahead->width(), 3);
+  EXPECT_EQ(ahead->rgba(), kRgba);
+  EXPECT_TRUE(logs.empty());
+
+  // What was wrong is told once, when the picture is asked for, as without reading ahead.
+  EXPECT_EQ(cache.load("corrupt.png")->width(), 3);
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(logs[0].priority, eng::LogPriority::Warn);
+  EXPECT_NE(logs[0].text.find((root / "art" / "corrupt.png").string()), std::string::npos);
+  logs.clear();
+  EXPECT_TRUE(cache.load("missing.png")->isPlaceholder());
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(logs[0].priority, eng::LogPriority::Error);
+
+  // A file replaced on disk and forgotten is read afresh.
+  writeFile(root / "placeholders" / "replaced.png",
+            encodePng(1, 1, {1, 2, 3, 255}, PNG_FORMAT_RGBA));
+  cache.forget("replaced.png");
+  EXPECT_EQ(cache.load("replaced.png")->width(), 1);
+}
+
 // Every colour type, depth and interlacing, from samples that encode their own place, so a row
 // or column taken from the wrong place shows; the expected pixels follow from the samples.
 TEST(PictureKinds, EveryKindDecodesToItsOwnSamples) {

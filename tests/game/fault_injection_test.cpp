@@ -143,6 +143,8 @@ class FaultInjection : public ::testing::Test {
   };
 
   static void SetUpTestSuite() {
+    // Each part's files are told by what it opens: nothing may be opened ahead for the next.
+    eng::TextureCache::instance().setReadAhead(false);
     root_ = fs::temp_directory_path() / ("makeover-faults-" + std::to_string(getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_ / "overlay");
@@ -177,6 +179,7 @@ class FaultInjection : public ::testing::Test {
   }
 
   static void TearDownTestSuite() {
+    eng::TextureCache::instance().setReadAhead(true);
     eng::setFrameCapture({});
     eng::setPhotoAlbum(nullptr);
     album_.reset();
@@ -435,7 +438,7 @@ class FaultInjection : public ::testing::Test {
       eng::setAudio(nullptr);
       mixer_.reset();
       setenv("SDL_AUDIODRIVER", "dummy", 1);
-      mixer_ = std::make_unique<eng::sdl::MixerAudio>();
+      mixer_ = std::make_unique<eng::sdl::MixerAudio>(/*preload=*/false);
       ASSERT_TRUE(mixer_->isOpen());
       eng::setAudio(mixer_.get());
     }

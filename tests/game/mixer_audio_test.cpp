@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -141,6 +142,37 @@ TEST_F(MixerAudioTest, MissingSoundIsReportedOnceAndStillGetsAnId) {
   ASSERT_EQ(problems.size(), 3u);
   EXPECT_NE(problems[0].find("no_such_sound.mp3"), std::string::npos);
   EXPECT_NE(problems[1].find("no_such_music.mp3"), std::string::npos);
+}
+
+// Effects readied ahead play as any other; a missing one is told when it is readied, one that
+// cannot be decoded when it is first played, each once.
+TEST_F(MixerAudioTest, PreloadedEffectsPlayAndTheirFaultsAreToldOnce) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::path(testing::TempDir()) / ("mixer_preload_" + std::to_string(::getpid()));
+  fs::create_directories(root);
+  std::FILE* broken = std::fopen((root / "Broken.mp3").c_str(), "wb");
+  ASSERT_NE(broken, nullptr);
+  std::fputs("not a sound at all", broken);
+  std::fclose(broken);
+  eng::assets::setFolders({root.string(), testkit::placeholderFolder()});
+  open("dummy");
+  ASSERT_TRUE(audio->isOpen());
+  for (const char* file : {"Button.mp3", "Slide.mp3", "Broken.mp3", "Absent.mp3", "Button.mp3"})
+    audio->preloadSound(file);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("missing sound \"Absent.mp3\""), std::string::npos) << problems[0];
+  EXPECT_NE(audio->playSound("Slide.mp3", true, 1, 0, 1), 0u);
+  audio->playSound("Button.mp3", true, 1, 0, 1);
+  EXPECT_EQ(Mix_Playing(-1), 2);
+  for (int i = 0; i < 2; ++i) {
+    audio->playSound("Broken.mp3", false, 1, 0, 1);
+    audio->playSound("Absent.mp3", false, 1, 0, 1);
+  }
+  EXPECT_EQ(Mix_Playing(-1), 2);
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[1].find("unplayable sound \"Broken.mp3\""), std::string::npos) << problems[1];
+  audio.reset();
+  fs::remove_all(root);
 }
 
 // A link in a sound folder that leads out of the folders is refused, and the line says so.

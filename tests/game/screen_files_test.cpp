@@ -16,6 +16,7 @@
 #include "engine/core/tree_walk.h"
 #include "src/app/hello_world.h"
 #include "src/app/level_screen.h"
+#include "src/base/activity_map.h"
 #include "src/base/globals.h"
 #include "src/base/screen_files.h"
 #include "src/dressup/dress_up_scene.h"
@@ -85,12 +86,47 @@ TEST_P(ScreenFiles, ListEverythingTheFirstSecondsShow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, ScreenFiles,
-    ::testing::Values(ScreenCase{"HelloWorld", &game::HelloWorld::createScene,
-                                 &game::HelloWorld::firstFiles},
-                      ScreenCase{"Level_Screen", &game::Level_Screen::createScene,
-                                 &game::Level_Screen::firstFiles},
-                      ScreenCase{"DressUpScene", &game::DressUpScene::createScene,
-                                 &game::DressUpScene::firstFiles}),
+    ::testing::Values(
+        ScreenCase{"HelloWorld", &game::HelloWorld::createScene, &game::HelloWorld::firstFiles},
+        ScreenCase{"Level_Screen", &game::Level_Screen::createScene,
+                   &game::Level_Screen::firstFiles},
+        ScreenCase{"MakeUpScene", &game::MakeUpScene::createScene, &game::MakeUpScene::firstFiles},
+        ScreenCase{"DressUpScene", &game::DressUpScene::createScene,
+                   &game::DressUpScene::firstFiles}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The make-up table's looks are put on by a touch, the first of which would otherwise read and
+// decode its picture in that frame: every look of every category shows only listed pictures.
+TEST(MakeUpFiles, ListEveryPictureALookPutsOn) {
+  const game::ScreenFiles files = game::MakeUpScene::firstFiles();
+  const game::ActivityMap map = game::MakeUpScene::activityMap();
+  ASSERT_EQ(map.categories.size(), 8u);
+  for (const game::CategoryMap& category : map.categories) {
+    SCOPED_TRACE(category.opener);
+    testkit::Harness h;
+    game::resetGlobals();
+    h.enter(game::MakeUpScene::createScene());
+    for (int page = map.firstPage; page < category.page; ++page) {
+      h.tapNode(map.nextPage);
+      h.wait(0.6f);
+    }
+    h.tap(category.openerAt.x, category.openerAt.y);
+    h.wait(0.3f);
+    for (int look = 0; look < category.looks; ++look) {
+      const std::size_t row = static_cast<std::size_t>(look) % category.thumbnails.size();
+      if (look > 0 && row == 0) {
+        h.tapNode(category.nextThumbnails);
+        h.wait(0.3f);
+      }
+      h.tap(category.thumbnails[row].x, category.thumbnails[row].y);
+      h.wait(0.3f);
+      std::vector<std::pair<std::string, std::string>> pictures, particles;
+      collectShown(*h.layer(), pictures, particles);
+      for (const auto& [file, node] : pictures)
+        EXPECT_TRUE(listed(files.pictures, file))
+            << "look " << look + 1 << ": " << node << " shows " << file;
+    }
+  }
+}
 
 }  // namespace

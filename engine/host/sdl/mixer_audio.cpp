@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <system_error>
 
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
@@ -24,7 +25,7 @@ float clampUnit(float v) {
 
 }  // namespace
 
-MixerAudio::MixerAudio() {
+MixerAudio::MixerAudio(bool preload) : preload_(preload) {
   // SDL counts the users of a subsystem, so this pairs with the quit below whoever came first.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     logWrite(LogPriority::Warn, kEngineLogTag, "no audio device (%s): the game stays silent",
@@ -48,12 +49,18 @@ MixerAudio::MixerAudio() {
 
 MixerAudio::~MixerAudio() {
   if (!open_) return;
+  {
+    std::lock_guard lock(effectsMutex_);
+    closing_ = true;
+  }
+  effectsChanged_.notify_all();
+  if (preloader_.joinable()) preloader_.join();
   // Halted first: the mixer's thread must not be reading a chunk while it is freed.
   Mix_HaltChannel(-1);
   Mix_HaltMusic();
   if (music_) Mix_FreeMusic(music_);
-  for (auto& [file, chunk] : chunks_)
-    if (chunk) Mix_FreeChunk(chunk);
+  for (auto& [file, effect] : effects_)
+    if (effect.chunk) Mix_FreeChunk(effect.chunk);
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -102,16 +109,88 @@ void MixerAudio::resumeMusic() {
   if (open_) Mix_ResumeMusic();
 }
 
-Mix_Chunk* MixerAudio::chunkFor(const std::string& file) {
-  if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
-  Mix_Chunk* chunk = nullptr;
-  std::optional<std::string> path = find(file);
-  if (path) {
-    SDL_RWops* stream = SDL_RWFromFile(path->c_str(), "rb");
-    chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
-    if (!chunk) reportOnce(file, "unplayable sound");
+namespace {
+
+Mix_Chunk* decodeEffect(const std::string& path) {
+  SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
+  return stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+}
+
+}  // namespace
+
+void MixerAudio::preloadSound(const std::string& file) {
+  if (!open_ || !preload_) return;
+  {
+    std::lock_guard lock(effectsMutex_);
+    if (effects_.count(file)) return;
   }
-  chunks_.emplace(file, chunk);
+  std::optional<std::string> path = find(file);
+  std::lock_guard lock(effectsMutex_);
+  Effect& effect = effects_[file];
+  if (!path) {
+    effect.state = Effect::State::Done;
+    return;
+  }
+  effect.path = *path;
+  queued_.push_back(file);
+  // Without a thread the effect is decoded where it is first played.
+  if (!preloader_.joinable()) {
+    try {
+      preloader_ = std::thread(&MixerAudio::decodeQueued, this);
+    } catch (const std::system_error&) {
+      queued_.clear();
+    }
+  }
+  effectsChanged_.notify_all();
+}
+
+void MixerAudio::decodeQueued() {
+  std::unique_lock lock(effectsMutex_);
+  for (;;) {
+    effectsChanged_.wait(lock, [&] { return closing_ || !queued_.empty(); });
+    if (closing_) return;
+    Effect& effect = effects_[queued_.front()];
+    queued_.pop_front();
+    if (effect.state != Effect::State::Queued) continue;  // taken by the game's thread meanwhile
+    effect.state = Effect::State::Decoding;
+    lock.unlock();
+    Mix_Chunk* chunk = decodeEffect(effect.path);
+    lock.lock();
+    effect.chunk = chunk;
+    effect.state = Effect::State::Done;
+    effectsChanged_.notify_all();
+  }
+}
+
+Mix_Chunk* MixerAudio::chunkFor(const std::string& file) {
+  std::unique_lock lock(effectsMutex_);
+  auto it = effects_.find(file);
+  if (it == effects_.end()) {
+    // Never asked for ahead: found and decoded here.
+    lock.unlock();
+    std::optional<std::string> path = find(file);
+    Mix_Chunk* chunk = path ? decodeEffect(*path) : nullptr;
+    if (path && !chunk) reportOnce(file, "unplayable sound");
+    lock.lock();
+    effects_[file] = {.state = Effect::State::Done, .path = {}, .chunk = chunk};
+    return chunk;
+  }
+  Effect& effect = it->second;
+  if (effect.state == Effect::State::Queued) {
+    // Quicker to decode it here than to wait for its turn.
+    effect.state = Effect::State::Decoding;
+    lock.unlock();
+    Mix_Chunk* chunk = decodeEffect(effect.path);
+    lock.lock();
+    effect.chunk = chunk;
+    effect.state = Effect::State::Done;
+    effectsChanged_.notify_all();
+  }
+  effectsChanged_.wait(lock, [&] { return effect.state == Effect::State::Done; });
+  Mix_Chunk* chunk = effect.chunk;
+  const bool found = !effect.path.empty();
+  lock.unlock();
+  if (found && !chunk) reportOnce(file, "unplayable sound");
   return chunk;
 }
 

@@ -2,8 +2,12 @@
 // through the asset folders and read by their content, whatever their names end in.
 #pragma once
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -17,7 +21,9 @@ class MixerAudio : public Audio {
  public:
   // Opens the audio device. When that fails, `isOpen()` is false, one line is logged and
   // every call below does nothing (effects still get ids).
-  MixerAudio();
+  // `preload` false: preloadSound() does nothing, so that each file is opened where it is first
+  // played (tests that tell files apart by who opens them).
+  explicit MixerAudio(bool preload = true);
   ~MixerAudio() override;
   MixerAudio(const MixerAudio&) = delete;
   MixerAudio& operator=(const MixerAudio&) = delete;
@@ -30,12 +36,17 @@ class MixerAudio : public Audio {
   unsigned playSound(const std::string& file, bool loop, float pitch, float pan,
                      float gain) override;
   void stopSound(unsigned id) override;
+  // The file is found now (a missing one is reported now) and decoded on a thread of its own.
+  void preloadSound(const std::string& file) override;
   void pauseSounds() override;
   void resumeSounds() override;
   void setSoundVolume(float volume) override;
 
  private:
+  // An effect's chunk, decoded: waits for a decoding already under way, else decodes it here.
   Mix_Chunk* chunkFor(const std::string& file);
+  // The preload thread's loop: decodes the queued effects in turn until the audio closes.
+  void decodeQueued();
   int freeChannel();
   void applyVolume(int channel);
   void reportOnce(const std::string& file, const char* problem);
@@ -43,8 +54,22 @@ class MixerAudio : public Audio {
   std::optional<std::string> find(const std::string& file);
 
   bool open_ = false;
+  bool preload_ = true;
   Mix_Music* music_ = nullptr;
-  std::unordered_map<std::string, Mix_Chunk*> chunks_;  // null: the file cannot be played
+  struct Effect {
+    enum class State { Queued, Decoding, Done };
+    State state = State::Queued;
+    std::string path;            // found, while queued
+    Mix_Chunk* chunk = nullptr;  // null when done: the file cannot be played
+  };
+  // Guarded by effectsMutex_ (the preload thread fills them in); reports stay on the game's
+  // thread.
+  std::unordered_map<std::string, Effect> effects_;
+  std::deque<std::string> queued_;
+  bool closing_ = false;
+  std::mutex effectsMutex_;
+  std::condition_variable effectsChanged_;
+  std::thread preloader_;
   std::unordered_map<std::string, bool> reported_;
   // Per mixer channel: the effect id it plays (0 for none) and that effect's own gain.
   std::vector<unsigned> channelEffect_;
