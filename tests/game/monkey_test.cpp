@@ -176,11 +176,12 @@ TEST(Monkey, ARecordingReplaysToTheSameScreens) {
 TEST(Monkey, AHugeSurfaceDoesNotMakeHugePlans) {
   Outcome monkey = makeover("--headless --monkey 5000 --surface 16384x1");
   ASSERT_EQ(monkey.status, 0) << monkey.out;
+  // The resident size, which a sanitized build reports too (it has no allocator figures).
   std::smatch peak;
   ASSERT_TRUE(
-      std::regex_search(monkey.out, peak, std::regex("\"heapKiB\":\\{[^}]*\"peak\":([0-9]+)")))
+      std::regex_search(monkey.out, peak, std::regex("\"residentKiB\":\\{[^}]*\"peak\":([0-9]+)")))
       << monkey.out;
-  EXPECT_LT(std::stoll(peak[1]), 300'000) << monkey.out;
+  EXPECT_LT(std::stoll(peak[1]), 1'000'000) << monkey.out;
 }
 
 using MonkeyRecording = testkit::ShellTest;
