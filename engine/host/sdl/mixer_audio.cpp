@@ -5,7 +5,6 @@
 #include <SDL.h>
 
 #include <cmath>
-#include <system_error>
 
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
@@ -54,7 +53,7 @@ MixerAudio::~MixerAudio() {
     closing_ = true;
   }
   effectsChanged_.notify_all();
-  if (preloader_.joinable()) preloader_.join();
+  if (preloader_) SDL_WaitThread(preloader_, nullptr);
   // Halted first: the mixer's thread must not be reading a chunk while it is freed.
   Mix_HaltChannel(-1);
   Mix_HaltMusic();
@@ -134,12 +133,14 @@ void MixerAudio::preloadSound(const std::string& file) {
   effect.path = *path;
   queued_.push_back(file);
   // Without a thread the effect is decoded where it is first played.
-  if (!preloader_.joinable()) {
-    try {
-      preloader_ = std::thread(&MixerAudio::decodeQueued, this);
-    } catch (const std::system_error&) {
-      queued_.clear();
-    }
+  if (!preloader_) {
+    preloader_ = SDL_CreateThread(
+        [](void* self) {
+          static_cast<MixerAudio*>(self)->decodeQueued();
+          return 0;
+        },
+        "sound decoder", this);
+    if (!preloader_) queued_.clear();
   }
   effectsChanged_.notify_all();
 }

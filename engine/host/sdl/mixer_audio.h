@@ -7,11 +7,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include <SDL_mixer.h>
+#include <SDL_thread.h>
 
 #include "engine/core/audio.h"
 
@@ -69,7 +69,9 @@ class MixerAudio : public Audio {
   bool closing_ = false;
   std::mutex effectsMutex_;
   std::condition_variable effectsChanged_;
-  std::thread preloader_;
+  // An SDL thread rather than a std::thread: SDL keeps per-thread state (its error text) that
+  // it frees only when one of its own threads ends.
+  SDL_Thread* preloader_ = nullptr;
   std::unordered_map<std::string, bool> reported_;
   // Per mixer channel: the effect id it plays (0 for none) and that effect's own gain.
   std::vector<unsigned> channelEffect_;
