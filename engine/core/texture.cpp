@@ -63,9 +63,10 @@ class FileReader {
     return *reader;
   }
 
-  void ask(const std::string& name) {
+  // All under one lock and with one wake-up: a screen asks for hundreds at once, and a wake-up
+  // per file had the reader contend for the lock with the tap that asked.
+  void ask(const std::vector<std::string>& names) {
     std::lock_guard lock(mutex_);
-    if (files_.count(name) || keptBytes_ >= TextureCache::kMaxReadAheadBytes) return;
     if (!started_) {
       try {
         std::thread(&FileReader::work, this).detach();
@@ -74,9 +75,14 @@ class FileReader {
         return;  // read where asked for
       }
     }
-    files_.emplace(name, ReadFile{});
-    queue_.push_back(name);
-    changed_.notify_all();
+    bool added = false;
+    for (const std::string& name : names) {
+      if (keptBytes_ >= TextureCache::kMaxReadAheadBytes) break;
+      if (!files_.emplace(name, ReadFile{}).second) continue;
+      queue_.push_back(name);
+      added = true;
+    }
+    if (added) changed_.notify_all();
   }
 
   // Moves the read of `name` into `out`, waiting for it if it is being read; false when it was
@@ -321,8 +327,11 @@ std::vector<std::shared_ptr<const Texture>> TextureCache::loadAll(
 
 void TextureCache::readAhead(const std::vector<std::string>& files) {
   if (!kCanReadAhead || !readAheadOn_) return;
+  std::vector<std::string> unread;
+  unread.reserve(files.size());
   for (const std::string& f : files)
-    if (!entries_.count(f)) FileReader::instance().ask(f);
+    if (!entries_.count(f)) unread.push_back(f);
+  FileReader::instance().ask(unread);
 }
 
 void TextureCache::awaitReadAhead() {
