@@ -7,8 +7,8 @@
 
 namespace eng {
 
-UploadPacer::UploadPacer(std::size_t bytesPerFrame, CopyRows copy)
-    : budget_(bytesPerFrame), copy_(std::move(copy)) {
+UploadPacer::UploadPacer(std::size_t bytesPerFrame, CopyRows copy, BandRows bands)
+    : budget_(bytesPerFrame), copy_(std::move(copy)), bands_(std::move(bands)) {
   observer_ = TextureCache::instance().addLoadObserver(
       [this](const std::shared_ptr<const Texture>& texture) { expect(texture); });
 }
@@ -19,6 +19,11 @@ UploadPacer::~UploadPacer() {
 
 void UploadPacer::expect(const std::shared_ptr<const Texture>& texture) {
   if (texture) queue_.push_back({texture->id(), texture, 0});
+}
+
+int UploadPacer::bandRows(const Texture& texture) const {
+  const int rows = bands_ ? bands_(texture) : texture.height();
+  return rows > 0 ? std::min(rows, texture.height()) : texture.height();
 }
 
 std::size_t UploadPacer::copyRows(Pending& p, const Texture& texture, int rows) {
@@ -53,26 +58,29 @@ std::size_t UploadPacer::copyAhead() {
       it = queue_.erase(it);
       continue;
     }
-    // Not decoded yet, or its copy would not fit what is left: the next one may; this one
-    // keeps its place, and is first in line next frame.
-    const bool making = it->rowsDone == 0;
-    if (!texture->isReady() ||
-        (making && charged > 0 && charged + texture->pixelBytes() > budget_)) {
+    // Not decoded yet, or its band's copy would not fit what is left: the next one may; this
+    // one keeps its place, and is first in line next frame.
+    const int band = bandRows(*texture);
+    const int bandEnd = std::min(texture->height(), (it->rowsDone / band + 1) * band);
+    const std::size_t rowBytes = static_cast<std::size_t>(texture->width()) * 4;
+    const bool making = it->rowsDone % band == 0;
+    const std::size_t bandBytes = static_cast<std::size_t>(bandEnd - it->rowsDone) * rowBytes;
+    if (!texture->isReady() || (making && charged > 0 && charged + bandBytes > budget_)) {
       ++it;
       continue;
     }
-    if (making) charged += texture->pixelBytes();
-    const std::size_t rowBytes = static_cast<std::size_t>(texture->width()) * 4;
+    if (making) charged += bandBytes;
     const std::size_t left = budget_ > charged ? budget_ - charged : 0;
     int rows = static_cast<int>(std::min<std::size_t>(left / rowBytes, kMaxPictureSide));
     // A copy made must get its first band; a copy begun with nothing spent yet moves too.
     if (rows == 0 && (making || charged == 0)) rows = 1;
     if (rows == 0) break;
-    const std::size_t bytes = copyRows(*it, *texture, rows);
+    const std::size_t bytes = copyRows(*it, *texture, std::min(rows, bandEnd - it->rowsDone));
     charged += bytes;
     copied += bytes;
-    if (it->rowsDone < texture->height()) break;  // the budget is spent
-    it = queue_.erase(it);
+    if (it->rowsDone < bandEnd) break;  // the budget is spent
+    // The band is full: the picture's next band, if it has one, is weighed like a new copy.
+    if (it->rowsDone >= texture->height()) it = queue_.erase(it);
   }
   return copied;
 }

@@ -21,19 +21,23 @@ class Texture;
 
 class UploadPacer {
  public:
-  // Copies rows [first, first + count) of a picture's pixels to the host's copy of it, which
-  // the host makes when `first` is 0. Called with the pixels ready.
+  // Copies rows [first, first + count) of a picture's pixels to the host's copy of it, making
+  // the copy of each band (see BandRows) the range enters at its first row. Called with the
+  // pixels ready.
   using CopyRows = std::function<void(const Texture& texture, int first, int count)>;
+  // The rows of each band a host holds a picture's copy in, made one at a time (the last may
+  // be shorter); the picture's height, or without it, when the host holds it whole.
+  using BandRows = std::function<int(const Texture& texture)>;
 
   // Listens to the texture cache's new pictures for as long as it lives.
-  UploadPacer(std::size_t bytesPerFrame, CopyRows copy);
+  UploadPacer(std::size_t bytesPerFrame, CopyRows copy, BandRows bands = {});
   ~UploadPacer();
   UploadPacer(const UploadPacer&) = delete;
   UploadPacer& operator=(const UploadPacer&) = delete;
 
-  // What copyAhead may spend in one frame. Making a picture's copy costs about as much as
-  // filling it (the memory is new), so a picture is charged its size when its copy is made,
-  // then each band its bytes.
+  // What copyAhead may spend in one frame. Making a copy costs about as much as filling it
+  // (the memory is new), so each band of a picture's copy is charged its size when it is
+  // made, then the rows copied their bytes.
   void setBudget(std::size_t bytesPerFrame) { budget_ = bytesPerFrame; }
   std::size_t budget() const { return budget_; }
 
@@ -60,9 +64,11 @@ class UploadPacer {
     int rowsDone = 0;
   };
   std::size_t copyRows(Pending& p, const Texture& texture, int rows);
+  int bandRows(const Texture& texture) const;
 
   std::size_t budget_ = 0;
   CopyRows copy_;
+  BandRows bands_;
   std::deque<Pending> queue_;
   std::uint64_t observer_ = 0;
 };

@@ -95,6 +95,31 @@ TEST_F(Pacing, DrawnPicturesFinishAtOnceAndThoseAboutToShowGoFirst) {
   EXPECT_EQ(bands, (std::vector<Band>{{"other", 0, 8}}));
 }
 
+TEST_F(Pacing, AHostHoldingAPictureInBandsIsChargedEachBandWhenItIsMade) {
+  std::vector<Band> copied;
+  eng::UploadPacer banded{160 * 1024,
+                          [&](const eng::Texture& t, int first, int count) {
+                            copied.push_back({t.name(), first, count});
+                          },
+                          [](const eng::Texture& t) { return t.name() == "a" ? 64 : 0; }};
+  // Rows of 1 KiB: a's bands are 64 KiB each.
+  auto a = picture("a", 256, 256), b = picture("b", 256, 16);
+  banded.expect(a);
+  banded.expect(b);
+  // a's first band is made (64) and filled (64); its second would not fit what is left, but b
+  // (16 + 16) does. Charged whole, a alone would have taken the frame with one row.
+  banded.copyAhead();
+  EXPECT_EQ(copied, (std::vector<Band>{{"a", 0, 64}, {"b", 0, 16}}));
+  copied.clear();
+  banded.copyAhead();
+  EXPECT_EQ(copied, (std::vector<Band>{{"a", 64, 64}}));
+  // Drawn now: the rest of it at once, across its bands.
+  copied.clear();
+  EXPECT_EQ(banded.finish(*a), 128u * 1024);
+  EXPECT_EQ(copied, (std::vector<Band>{{"a", 128, 128}}));
+  EXPECT_EQ(banded.waiting(), 0u);
+}
+
 TEST_F(Pacing, TheCacheHandsOverItsNewPicturesWhichWaitForTheirDecode) {
   namespace fs = std::filesystem;
   eng::TextureCache& cache = eng::TextureCache::instance();

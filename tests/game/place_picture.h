@@ -105,9 +105,18 @@ inline void expectUprightCopies(const Draw& draw) {
     int width, height;
     bool flipped;
   };
-  const Case cases[] = {{1, 1, false},   {2, 2, false},    {7, 5, false},
-                        {64, 64, false}, {255, 3, false},  {300, 200, false},
-                        {8, 4, true},    {300, 200, true}, {2, 2, true}};
+  const Case cases[] = {{1, 1, false},
+                        {2, 2, false},
+                        {7, 5, false},
+                        {64, 64, false},
+                        {255, 3, false},
+                        {300, 200, false},
+                        {8, 4, true},
+                        {300, 200, true},
+                        {2, 2, true},
+                        // Held in bands on a GPU.
+                        {2048, 300, false},
+                        {2048, 300, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) +
                  (c.flipped ? " flipped" : ""));
@@ -147,6 +156,9 @@ inline void expectTurnedCopies(const Draw& draw, int slack, bool quartersOnly = 
       {"a quarter turn", 100, 90, 1, 0},
       {"three quarters", 100, 270, 1, 0},
       {"a half turn", 100, 180, 1, 0},
+      // Held in bands on a GPU, which then run down the screen.
+      {"large, a quarter turn", 600, 90, 1, 0},
+      {"large, three quarters", 600, 270, 1, 0},
       {"turned 30 degrees", 200, 30, 1, -1},
       // Four times 1024 texels turned a little: twice the area times the texel coordinate is far
       // beyond 2^31.

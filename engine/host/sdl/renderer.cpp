@@ -1,6 +1,7 @@
 // The draw list through SDL_RenderGeometry: quads batched while their picture and blend mode
-// stay the same, one GPU copy per picture, copied in bands of rows ahead of its first draw or
-// whole when a frame needs it, and freed when the texture cache lets the picture go.
+// stay the same, one GPU copy per picture (a large one in several textures, a band of rows
+// each), copied in bands of rows ahead of its first draw or whole when a frame needs it, and
+// freed when the texture cache lets the picture go.
 #include "renderer.h"
 
 #include <algorithm>
@@ -34,6 +35,12 @@ SDL_FPoint toPixels(Vec2 p, float scale, float designHeight, const Letterbox& pl
 //   coordinate of its corners at the picture's far edge in by one, so the last row and column
 //   never show and the one in the middle shows twice.
 constexpr float kMostBlitSide = 16384;
+
+// Pictures on the GPU taller and larger than these are held in bands of about kBandBytes.
+constexpr int kLeastBandedRows = 256;
+constexpr std::size_t kLeastBandedBytes = 1u << 20;
+constexpr std::size_t kBandBytes = 768u << 10;
+constexpr int kLeastBandRows = 16;
 constexpr double kMostTriangleProduct = 1 << 30;  // half of 2^31, for rounding
 
 // The largest texel coordinate a triangle of `texture` reaches, one beyond the picture's side
@@ -70,13 +77,15 @@ Renderer::~Renderer() {
   pacer_.reset();
   TextureCache::instance().removeReleaseObserver(releaseKey_);
   for (auto& [id, copy] : textures_)
-    if (copy.texture) SDL_DestroyTexture(copy.texture);
+    for (SDL_Texture* band : copy.bands)
+      SDL_DestroyTexture(band);
 }
 
 void Renderer::copyPicturesAhead(std::size_t bytesPerFrame) {
   pacer_ = std::make_unique<UploadPacer>(
       bytesPerFrame,
-      [this](const Texture& texture, int first, int count) { copyRows(texture, first, count); });
+      [this](const Texture& texture, int first, int count) { copyRows(texture, first, count); },
+      [this](const Texture& texture) { return bandRowsFor(texture); });
 }
 
 void Renderer::copyAll() {
@@ -101,42 +110,82 @@ Renderer::Uploads Renderer::takeUploads() {
 void Renderer::release(std::uint64_t id) {
   auto it = textures_.find(id);
   if (it == textures_.end()) return;
-  if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+  for (SDL_Texture* band : it->second.bands)
+    SDL_DestroyTexture(band);
   textures_.erase(it);
+}
+
+int Renderer::bandRowsFor(const Texture& texture) const {
+  const int height = texture.height();
+  // Pictures of a frame are drawn by the software renderer, whose textures cost nothing to
+  // make; on the GPU a picture of 768 x 1024 took 2.3 to 3.4 ms to make in one call, one of
+  // 768 x 256 0.6 to 0.7 ms.
+  if (software_ || height <= kLeastBandedRows || texture.pixelBytes() <= kLeastBandedBytes)
+    return height;
+  const std::size_t bands = (texture.pixelBytes() + kBandBytes - 1) / kBandBytes;
+  const int rows = static_cast<int>((static_cast<std::size_t>(height) + bands - 1) / bands);
+  return std::max(rows, kLeastBandRows);
 }
 
 void Renderer::copyRows(const Texture& texture, int first, int count) {
   const auto& rgba = texture.rgba();
   auto start = std::chrono::steady_clock::now();
   Copy& copy = textures_[texture.id()];
-  if (first == 0 && !copy.texture && !copy.complete) {
-    if (texture.width() > 0 && texture.height() > 0 && rgba.size() >= texture.pixelBytes()) {
-      copy.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       texture.width(), texture.height());
-    }
-    if (copy.texture) {
-      SDL_SetTextureScaleMode(copy.texture, SDL_ScaleModeLinear);
+  const int width = texture.width(), height = texture.height();
+  if (first == 0 && copy.bands.empty() && !copy.complete) {
+    if (width > 0 && height > 0 && rgba.size() >= texture.pixelBytes()) {
+      copy.bandRows = bandRowsFor(texture);
     } else {
       // A picture the renderer cannot take is remembered as such, so it is not retried each
       // frame; its quads are then drawn solid in their tint.
       copy.complete = true;
     }
   }
-  if (copy.texture && first == copy.rows && count > 0) {
-    const int pitch = texture.width() * 4;
-    SDL_Rect band{0, first, texture.width(), count};
-    SDL_UpdateTexture(
-        copy.texture, &band,
-        rgba.data() + static_cast<std::size_t>(first) * static_cast<std::size_t>(pitch), pitch);
-    copy.rows += count;
-    copy.complete = copy.rows >= texture.height();
-    uploads_.bytes += static_cast<std::size_t>(count) * static_cast<std::size_t>(pitch);
+  const int pitch = width * 4;
+  auto put = [&](SDL_Texture* band, int top, int row, int rows) {
+    SDL_Rect rect{0, row - top, width, rows};
+    SDL_UpdateTexture(band, &rect,
+                      rgba.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch),
+                      pitch);
+  };
+  if (!copy.complete && first == copy.rows && count > 0) {
+    const int end = std::min(height, first + count);
+    for (int row = first; row < end;) {
+      const std::size_t k = static_cast<std::size_t>(row / copy.bandRows);
+      const int own = static_cast<int>(k) * copy.bandRows;
+      const int ownEnd = std::min(height, own + copy.bandRows);
+      const int top = std::max(0, own - 1), bottom = std::min(height, ownEnd + 1);
+      if (k == copy.bands.size()) {
+        SDL_Texture* band = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                              SDL_TEXTUREACCESS_STATIC, width, bottom - top);
+        if (!band) {
+          for (SDL_Texture* made : copy.bands)
+            SDL_DestroyTexture(made);
+          copy.bands.clear();
+          copy.complete = true;
+          break;
+        }
+        SDL_SetTextureScaleMode(band, SDL_ScaleModeLinear);
+        copy.bands.push_back(band);
+        // The neighbours' rows it holds besides its own: all rows are decoded already.
+        if (top < own) put(band, top, top, 1);
+        if (bottom > ownEnd) put(band, top, ownEnd, 1);
+      }
+      const int stop = std::min(end, ownEnd);
+      put(copy.bands[k], top, row, stop - row);
+      row = stop;
+    }
+    if (!copy.complete) {
+      copy.rows = end;
+      copy.complete = end >= height;
+      uploads_.bytes += static_cast<std::size_t>(end - first) * static_cast<std::size_t>(pitch);
+    }
   }
   uploads_.seconds +=
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-SDL_Texture* Renderer::textureFor(const Texture& texture) {
+const Renderer::Copy* Renderer::copyFor(const Texture& texture) {
   auto it = textures_.find(texture.id());
   if (it == textures_.end() || !it->second.complete) {
     if (pacer_) {
@@ -146,7 +195,15 @@ SDL_Texture* Renderer::textureFor(const Texture& texture) {
     }
     it = textures_.find(texture.id());
   }
-  return it->second.texture;
+  return &it->second;
+}
+
+void Renderer::useBatch(SDL_Texture* texture, SDL_BlendMode blend) {
+  if (batchOpen_ && texture == batchTexture_ && blend == batchBlend_) return;
+  flush();
+  batchTexture_ = texture;
+  batchBlend_ = blend;
+  batchOpen_ = true;
 }
 
 void Renderer::flush() {
@@ -182,20 +239,20 @@ void Renderer::draw(const DrawList& quads, const View* view, int outputHeight, L
   batchOpen_ = false;
   batches_ = 0;
   for (const DrawQuad& q : quads) {
-    SDL_Texture* texture = q.texture ? textureFor(*q.texture) : nullptr;
+    const Copy* copy = q.texture ? copyFor(*q.texture) : nullptr;
+    const bool textured = copy && !copy->bands.empty();
     SDL_BlendMode blend = blendModeFor(q.blend);
-    if (!batchOpen_ || texture != batchTexture_ || blend != batchBlend_) {
-      flush();
-      batchTexture_ = texture;
-      batchBlend_ = blend;
-      batchOpen_ = true;
-    }
     SDL_Color color{q.color.r, q.color.g, q.color.b, q.color.a};
     const SDL_FPoint uv[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
     SDL_FPoint corners[4];
     for (int k = 0; k < 4; ++k)
       corners[k] = toPixels(q.corners[k], scale, designHeight, place);
-    addQuad(corners, uv, color, q.texture && texture ? q.texture : nullptr);
+    if (textured && copy->bands.size() > 1) {
+      addBands(corners, uv, color, *copy, *q.texture, blend);
+      continue;
+    }
+    useBatch(textured ? copy->bands.front() : nullptr, blend);
+    addQuad(corners, uv, color, textured ? q.texture : nullptr);
   }
   flush();
 }
@@ -245,6 +302,46 @@ void Renderer::addQuad(const SDL_FPoint (&corners)[4], const SDL_FPoint (&uv)[4]
   vertices_.insert(vertices_.end(), ordered, ordered + 4);
   for (int k : {0, 1, 2, 0, 2, 3})
     indices_.push_back(first + k);
+}
+
+void Renderer::addBands(const SDL_FPoint (&corners)[4], const SDL_FPoint (&uv)[4], SDL_Color color,
+                        const Copy& copy, const Texture& texture, SDL_BlendMode blend) {
+  // v runs from uv[0] (corners 0 and 1) to uv[3] (corners 3 and 2); the quad is affine, so a
+  // row of the picture lies where the same fraction of both those edges does.
+  const double height = texture.height();
+  const double v0 = uv[0].y * height, v1 = uv[3].y * height;
+  const std::size_t last = copy.bands.size() - 1;
+  auto along = [](SDL_FPoint from, SDL_FPoint to, double t) {
+    if (t <= 0) return from;
+    if (t >= 1) return to;
+    return SDL_FPoint{static_cast<float>(from.x + (static_cast<double>(to.x) - from.x) * t),
+                      static_cast<float>(from.y + (static_cast<double>(to.y) - from.y) * t)};
+  };
+  for (std::size_t k = 0; k <= last; ++k) {
+    const double own = static_cast<double>(k) * copy.bandRows;
+    const double ownEnd = std::min(height, own + copy.bandRows);
+    const double top = std::max(0.0, own - 1);
+    const double rows = std::min(height, ownEnd + 1) - top;
+    // The first and last bands take whatever lies beyond the picture's edges.
+    double tLow = 0, tHigh = 1;
+    if (v0 != v1) {
+      const double a = ((k == 0 ? -INFINITY : own) - v0) / (v1 - v0);
+      const double b = ((k == last ? INFINITY : ownEnd) - v0) / (v1 - v0);
+      tLow = std::max(0.0, std::min(a, b));
+      tHigh = std::min(1.0, std::max(a, b));
+      if (tHigh <= tLow) continue;
+    } else if ((v0 < own && k > 0) || (v0 >= ownEnd && k < last)) {
+      continue;
+    }
+    auto bandV = [&](double t) { return static_cast<float>((v0 + (v1 - v0) * t - top) / rows); };
+    const SDL_FPoint part[4] = {
+        along(corners[0], corners[3], tLow), along(corners[1], corners[2], tLow),
+        along(corners[1], corners[2], tHigh), along(corners[0], corners[3], tHigh)};
+    const float low = bandV(tLow), high = bandV(tHigh);
+    const SDL_FPoint partUv[4] = {{uv[0].x, low}, {uv[1].x, low}, {uv[1].x, high}, {uv[0].x, high}};
+    useBatch(copy.bands[k], blend);
+    addQuad(part, partUv, color, &texture);
+  }
 }
 
 namespace {

@@ -56,17 +56,28 @@ class Renderer {
   // Draw calls the last draw() made (one per batch).
   int batches() const { return batches_; }
 
-  // GPU copies held now (one per picture drawn or copied ahead, and not yet released).
+  // Pictures held on the GPU now (drawn or copied ahead, and not yet released).
   std::size_t textureCount() const { return textures_.size(); }
 
  private:
+  // A picture's GPU copy: one texture, or for a large picture on the GPU several, each a band
+  // of `bandRows` rows with one row of each neighbour besides (so filtering across a band's
+  // edge sees what it would in one texture), made one at a time as rows come, because making a
+  // texture costs in one call time in proportion to its size.
   struct Copy {
-    SDL_Texture* texture = nullptr;  // null: the renderer could not take the picture
-    int rows = 0;                    // rows copied so far
+    std::vector<SDL_Texture*> bands;  // none once complete: the renderer could not take it
+    int bandRows = 0;
+    int rows = 0;  // rows copied so far
     bool complete = false;
   };
-  SDL_Texture* textureFor(const Texture& texture);
+  const Copy* copyFor(const Texture& texture);
+  int bandRowsFor(const Texture& texture) const;
   void copyRows(const Texture& texture, int first, int count);
+  // The batch goes on with `texture` and `blend`, or a new one starts.
+  void useBatch(SDL_Texture* texture, SDL_BlendMode blend);
+  // Adds a quad of a picture held in bands as one part for each band its v range crosses.
+  void addBands(const SDL_FPoint (&corners)[4], const SDL_FPoint (&uv)[4], SDL_Color color,
+                const Copy& copy, const Texture& texture, SDL_BlendMode blend);
   void release(std::uint64_t id);
   void flush();
   // Adds one quad in pixels (corners in the draw list's order) to the batch, in the form the
