@@ -111,6 +111,11 @@ void MixerAudio::resumeMusic() {
 namespace {
 
 Mix_Chunk* decodeEffect(const std::string& path) {
+  // One decode at a time: SDL_mixer's decoders share state, and two at once (the game's thread
+  // playing a sound the decoding thread has not reached while it decodes another) failed one of
+  // them now and then.
+  static std::mutex oneAtATime;
+  std::lock_guard lock(oneAtATime);
   SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
   return stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
 }
