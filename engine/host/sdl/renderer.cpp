@@ -35,13 +35,13 @@ SDL_FPoint toPixels(Vec2 p, float scale, float designHeight, const Letterbox& pl
 //   coordinate of its corners at the picture's far edge in by one, so the last row and column
 //   never show and the one in the middle shows twice.
 constexpr float kMostBlitSide = 16384;
+constexpr double kMostTriangleProduct = 1 << 30;  // half of 2^31, for rounding
 
 // Pictures on the GPU taller and larger than these are held in bands of about kBandBytes.
 constexpr int kLeastBandedRows = 256;
 constexpr std::size_t kLeastBandedBytes = 1u << 20;
 constexpr std::size_t kBandBytes = 768u << 10;
 constexpr int kLeastBandRows = 16;
-constexpr double kMostTriangleProduct = 1 << 30;  // half of 2^31, for rounding
 
 // The largest texel coordinate a triangle of `texture` reaches, one beyond the picture's side
 // after the pull-in is made good.
