@@ -150,6 +150,16 @@ void MixerAudio::preloadSound(const std::string& file) {
   effectsChanged_.notify_all();
 }
 
+void MixerAudio::decodeQueuedEffect(Effect& effect, std::unique_lock<std::mutex>& lock) {
+  effect.state = Effect::State::Decoding;
+  lock.unlock();
+  Mix_Chunk* chunk = decodeEffect(effect.path);
+  lock.lock();
+  effect.chunk = chunk;
+  effect.state = Effect::State::Done;
+  effectsChanged_.notify_all();
+}
+
 void MixerAudio::decodeQueued() {
   std::unique_lock lock(effectsMutex_);
   for (;;) {
@@ -158,13 +168,7 @@ void MixerAudio::decodeQueued() {
     Effect& effect = effects_[queued_.front()];
     queued_.pop_front();
     if (effect.state != Effect::State::Queued) continue;  // taken by the game's thread meanwhile
-    effect.state = Effect::State::Decoding;
-    lock.unlock();
-    Mix_Chunk* chunk = decodeEffect(effect.path);
-    lock.lock();
-    effect.chunk = chunk;
-    effect.state = Effect::State::Done;
-    effectsChanged_.notify_all();
+    decodeQueuedEffect(effect, lock);
   }
 }
 
@@ -184,13 +188,7 @@ Mix_Chunk* MixerAudio::chunkFor(const std::string& file) {
   Effect& effect = it->second;
   if (effect.state == Effect::State::Queued) {
     // Quicker to decode it here than to wait for its turn.
-    effect.state = Effect::State::Decoding;
-    lock.unlock();
-    Mix_Chunk* chunk = decodeEffect(effect.path);
-    lock.lock();
-    effect.chunk = chunk;
-    effect.state = Effect::State::Done;
-    effectsChanged_.notify_all();
+    decodeQueuedEffect(effect, lock);
   }
   effectsChanged_.wait(lock, [&] { return effect.state == Effect::State::Done; });
   Mix_Chunk* chunk = effect.chunk;

@@ -62,6 +62,8 @@ class MixerAudio : public Audio {
     std::string path;            // found, while queued
     Mix_Chunk* chunk = nullptr;  // null when done: the file cannot be played
   };
+  // Decodes a queued effect with `lock` (on effectsMutex_) let go meanwhile, either thread.
+  void decodeQueuedEffect(Effect& effect, std::unique_lock<std::mutex>& lock);
   // Guarded by effectsMutex_ (the preload thread fills them in); reports stay on the game's
   // thread.
   std::unordered_map<std::string, Effect> effects_;
