@@ -24,13 +24,7 @@ struct Offscreen {
 
   bool open(std::string& error) {
     if (!context) {
-      EmscriptenWebGLContextAttributes attributes;
-      emscripten_webgl_init_context_attributes(&attributes);
-      attributes.alpha = EM_FALSE;
-      attributes.depth = EM_FALSE;
-      attributes.antialias = EM_FALSE;
-      attributes.premultipliedAlpha = EM_FALSE;
-      context = emscripten_webgl_create_context("#game", &attributes);
+      context = openCanvasContext();
       if (context <= 0) {
         context = 0;
         error = "the page gives no WebGL context";
@@ -49,6 +43,18 @@ struct Offscreen {
 };
 
 }  // namespace
+
+EMSCRIPTEN_WEBGL_CONTEXT_HANDLE openCanvasContext() {
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.alpha = EM_FALSE;
+  attributes.depth = EM_FALSE;
+  attributes.stencil = EM_FALSE;
+  attributes.antialias = EM_FALSE;
+  attributes.premultipliedAlpha = EM_FALSE;
+  attributes.majorVersion = 1;
+  return emscripten_webgl_create_context("#game", &attributes);
+}
 
 bool renderFrame(Picture& out, std::string& error, bool withOverlay) {
   static Offscreen target;

@@ -2,11 +2,17 @@
 // scenario runner's screenshots in the browser.
 #pragma once
 
+#include <emscripten/html5.h>
+
 #include <string>
 
 #include "engine/core/picture.h"
 
 namespace eng::web {
+
+// A WebGL 1 context on the page's canvas, as the game draws into it: no alpha, depth, stencil
+// or antialiasing, straight alpha. Zero or less when the page gives none.
+EMSCRIPTEN_WEBGL_CONTEXT_HANDLE openCanvasContext();
 
 // Draws the current frame, with the overlay or without it, at the size of the view's surface
 // into an offscreen framebuffer of the page's canvas context: the frame capture of the scenario

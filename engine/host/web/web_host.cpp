@@ -28,6 +28,7 @@
 #include "engine/render_gles2/gles2_renderer.h"
 #include "frame_pace.h"
 #include "web_audio.h"
+#include "web_frame.h"
 
 // The page's side of the calls (tools/web/page/page.js defines Module.page and Module.sound).
 EM_JS(void, pageLog, (int level, const char* tag, const char* text), {
@@ -188,15 +189,7 @@ bool start(const PageOptions& options) {
   page = new Page();  // lives as long as the page
   page->options = options;
 
-  EmscriptenWebGLContextAttributes attributes;
-  emscripten_webgl_init_context_attributes(&attributes);
-  attributes.alpha = EM_FALSE;
-  attributes.depth = EM_FALSE;
-  attributes.stencil = EM_FALSE;
-  attributes.antialias = EM_FALSE;
-  attributes.premultipliedAlpha = EM_FALSE;
-  attributes.majorVersion = 1;
-  page->context = emscripten_webgl_create_context("#game", &attributes);
+  page->context = openCanvasContext();
   if (page->context <= 0) {
     pageLog(6, kHostTag, "the canvas gives no WebGL context");
     return false;
