@@ -55,6 +55,15 @@ void collectShown(const eng::Node& root, std::vector<std::pair<std::string, std:
   });
 }
 
+// Every picture the subtree shows is in `files`; `when` says at which step of the play.
+void expectOnlyListedPictures(const eng::Node& root, const game::ScreenFiles& files,
+                              const std::string& when) {
+  std::vector<std::pair<std::string, std::string>> pictures, particles;
+  collectShown(root, pictures, particles);
+  for (const auto& [file, node] : pictures)
+    EXPECT_TRUE(listed(files.pictures, file)) << when << ": " << node << " shows " << file;
+}
+
 class ScreenFiles : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(ScreenFiles, ListEverythingTheFirstSecondsShow) {
@@ -120,11 +129,7 @@ TEST(MakeUpFiles, ListEveryPictureALookPutsOn) {
       }
       h.tap(category.thumbnails[row].x, category.thumbnails[row].y);
       h.wait(0.3f);
-      std::vector<std::pair<std::string, std::string>> pictures, particles;
-      collectShown(*h.layer(), pictures, particles);
-      for (const auto& [file, node] : pictures)
-        EXPECT_TRUE(listed(files.pictures, file))
-            << "look " << look + 1 << ": " << node << " shows " << file;
+      expectOnlyListedPictures(*h.layer(), files, "look " + std::to_string(look + 1));
     }
   }
 }
@@ -141,11 +146,7 @@ TEST(DressUpFiles, ListEveryItemATapPutsOn) {
     for (int item = 0; item < category.looks; ++item) {
       h.tap(category.openerAt.x, category.openerAt.y);
       h.wait(0.3f);
-      std::vector<std::pair<std::string, std::string>> pictures, particles;
-      collectShown(*h.layer(), pictures, particles);
-      for (const auto& [file, node] : pictures)
-        EXPECT_TRUE(listed(files.pictures, file))
-            << "item " << item + 1 << ": " << node << " shows " << file;
+      expectOnlyListedPictures(*h.layer(), files, "item " + std::to_string(item + 1));
     }
   }
 }
