@@ -20,4 +20,9 @@ export MAKEOVER_WEB_SCENARIO="$(cd "$web/scenario" && pwd)"
 export MAKEOVER_BINARY="$(cd "${MAKEOVER_BUILD:-build}" && pwd)/makeover"
 # --figures: the figures of docs/performance.md instead of the tests.
 [ "${1:-}" = --figures ] && exec node tests/web/figures.mjs
-exec node --test --test-concurrency=1 tests/web/*.test.mjs
+# One file at a time, each in node's test runner (Node 18 has no --test-concurrency).
+status=0
+for file in tests/web/*.test.mjs; do
+  node --test "$file" || status=1
+done
+exit "$status"

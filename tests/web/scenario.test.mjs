@@ -6,12 +6,13 @@ import assert from "node:assert/strict";
 import {execFileSync} from "node:child_process";
 import {mkdtempSync, readdirSync, readFileSync, rmSync} from "node:fs";
 import {tmpdir} from "node:os";
-import {basename, join, resolve} from "node:path";
+import {basename, join} from "node:path";
+import {fileURLToPath} from "node:url";
 
 import {serve} from "../../tools/web/serve.mjs";
 import {launchChromium} from "./chromium.mjs";
 
-const root = resolve(import.meta.dirname, "../..");
+const root = fileURLToPath(new URL("../..", import.meta.url));
 const native = process.env.MAKEOVER_BINARY;
 const readmeScript = "screen\ntap 199 352\nwait 1\nscreen\nkey back\nwait 1\nscreen\n";
 
