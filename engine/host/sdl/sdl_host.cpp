@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "end_signals.h"
+#include "event_wait.h"
 #include "engine/core/application.h"
 #include "engine/core/assets.h"
 #include "engine/core/audio.h"
@@ -32,10 +33,12 @@
 #include "engine/core/texture.h"
 #include "engine/java/jni_bridge.h"
 #include "engine/java/recording_vm.h"
-#include "frame_log.h"
-#include "frame_pacing.h"
+#include "engine/host/common/frame_log.h"
+#include "engine/host/common/frame_pace.h"
+#include "engine/host/common/host_hooks.h"
+#include "engine/host/common/host_input.h"
+#include "engine/host/common/letterbox.h"
 #include "frame_picture.h"
-#include "letterbox.h"
 #include "mixer_audio.h"
 #include "renderer.h"
 
@@ -43,7 +46,11 @@ namespace eng::sdl {
 
 namespace {
 
-constexpr double kFrameStep = 1.0 / 60.0;
+using host::FrameLog;
+using host::FrameRecord;
+using host::Letterbox;
+
+constexpr double kFrameStep = host::kFrameStep;
 constexpr const char* kHostTag = "desktop";
 // The game's own work a frame may take before it copies no pictures ahead (a quarter of the
 // 4 ms the game allows itself a frame, so that the copying fits beside it).
@@ -73,8 +80,23 @@ char priorityLetter(LogPriority priority) {
   return 'I';
 }
 
-bool isBackKey(SDL_Keycode key) {
-  return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK;
+constexpr int kNoKey = -1;
+
+// The engine's key code for a key of the keyboard, or kNoKey for one the game has no use for.
+int keyCodeFor(SDL_Keycode key) {
+  struct Row {
+    SDL_Keycode key;
+    int code;
+  };
+  static constexpr Row kKeys[] = {
+      {SDLK_ESCAPE, kKeyBack}, {SDLK_BACKSPACE, kKeyBack}, {SDLK_AC_BACK, kKeyBack},
+      {SDLK_TAB, kKeyTab},     {SDLK_SPACE, kKeySpace},    {SDLK_RETURN, kKeyReturn},
+      {SDLK_KP_ENTER, kKeyReturn}, {SDLK_LEFT, kKeyLeft},  {SDLK_RIGHT, kKeyRight},
+      {SDLK_UP, kKeyUp},       {SDLK_DOWN, kKeyDown},
+  };
+  for (const Row& row : kKeys)
+    if (row.key == key) return row.code;
+  return kNoKey;
 }
 
 bool hasDisplay() {
@@ -185,7 +207,6 @@ class SdlHost {
   DrawList incoming_;
   FrameLog frameLog_;
   std::chrono::steady_clock::time_point started_;
-  int touches_ = 0;          // touch events since the last frame, for the frame log
   double inputMs_ = 0;       // time in event handling since the last frame (decoding excluded)
   std::string shownScreen_;  // the screen that became the running one since the last frame
   std::uint64_t decodedBefore_ = 0;
@@ -194,9 +215,8 @@ class SdlHost {
   bool sdlStarted_ = false;
   bool quit_ = false;
   bool background_ = false;
-  bool touching_ = false;
-  Vec2 lastTouch_;
-  FramePacing pacing_;
+  host::FramePacing pacing_;
+  host::HostInput input_;
   // The question box runs on a thread of its own, so that the game goes on moving behind it.
   std::thread asker_;
   std::atomic<int> answer_{kNoAnswerYet};
@@ -224,28 +244,25 @@ int SdlHost::run() {
 
 void SdlHost::installEngineHooks() {
   const LogPriority shown = std::min(options_.terminalLog, LogPriority::Warn);
-  setLogSink([shown](LogPriority priority, const char* tag, const char* text) {
+  audio_ = std::make_unique<MixerAudio>();
+  album_ = std::make_unique<FolderAlbum>(options_.photoFolder);
+  host::HostHooks hooks;
+  hooks.log = [shown](LogPriority priority, const char* tag, const char* text) {
     if (priority < shown) return;
     std::fprintf(stderr, "%c/%s: %s\n", priorityLetter(priority), tag ? tag : "", text ? text : "");
-  });
-  Stage& stage = Stage::instance();
-  stage.reset();
-  stage.setSceneShownObserver([this](Scene& scene) {
-    // A screen's layer carries its class name.
-    const char* name = scene.childCount() > 0 ? scene.childAt(0)->name().c_str() : "";
-    logWrite(LogPriority::Info, kHostTag, "screen %s", name);
+  };
+  hooks.sceneShown = [this](Scene& scene) {
+    const std::string& name = host::screenName(scene);
+    logWrite(LogPriority::Info, kHostTag, "screen %s", name.c_str());
     shownScreen_ = name;
-  });
-  TextureCache::instance().clear();
-  ParticleSystem::clearFileCache();
-  assets::setFolders(options_.assetFolders);
-  audio_ = std::make_unique<MixerAudio>();
-  if (audio_->isOpen()) setAudio(audio_.get());
+  };
+  hooks.assetFolders = options_.assetFolders;
+  if (audio_->isOpen()) hooks.audio = audio_.get();
+  hooks.java = &javaSide_;
+  hooks.album = album_.get();
+  hooks.capture = &renderFrame;
   java::setVM(java_.vm());
-  setJavaSide(&javaSide_);
-  album_ = std::make_unique<FolderAlbum>(options_.photoFolder);
-  setPhotoAlbum(album_.get());
-  setFrameCapture(&renderFrame);
+  host::installHooks(hooks);
 }
 
 bool SdlHost::openWindow() {
@@ -274,6 +291,7 @@ bool SdlHost::openWindow() {
     outputHeight = height;
   }
   surface_ = {static_cast<float>(outputWidth), static_cast<float>(outputHeight)};
+  input_.setSurface(surface_);
   renderer_ = std::make_unique<Renderer>(sdlRenderer_);
   renderer_->copyPicturesAhead(options_.uploadBytesPerFrame);
   if (!options_.frameLog.empty()) {
@@ -305,7 +323,7 @@ void SdlHost::boot() {
 }
 
 void SdlHost::loop() {
-  pacing_.restart();
+  pacing_.restart(secondsNow());
   started_ = std::chrono::steady_clock::now();
   while (!quit_) {
     SDL_Event e;
@@ -396,8 +414,7 @@ void SdlHost::logFrame(FrameRecord& r) {
   std::uint64_t decoded = TextureCache::instance().decodeCounters().decoded;
   r.decoded = decoded - decodedBefore_;
   decodedBefore_ = decoded;
-  r.touches = touches_;
-  touches_ = 0;
+  r.touches = input_.takeEventCount();
   r.input = inputMs_;
   inputMs_ = 0;
   r.screen = std::move(shownScreen_);
@@ -406,8 +423,9 @@ void SdlHost::logFrame(FrameRecord& r) {
 }
 
 void SdlHost::pace() {
-  pacing_.waitForNextFrame([this](const SDL_Event& e) { handleTimed(e); },
-                           [this] { return quit_ || EndSignals::received(); });
+  waitForNextFrame(
+      pacing_, [this](const SDL_Event& e) { handleTimed(e); },
+      [this] { return quit_ || EndSignals::received(); });
 }
 
 void SdlHost::handleTimed(const SDL_Event& e) {
@@ -425,7 +443,6 @@ void SdlHost::handleTimed(const SDL_Event& e) {
 }
 
 void SdlHost::handle(const SDL_Event& e) {
-  Stage& stage = Stage::instance();
   switch (e.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -444,18 +461,14 @@ void SdlHost::handle(const SDL_Event& e) {
       handleMouseButton(e.button, e.type == SDL_MOUSEBUTTONDOWN);
       break;
     case SDL_MOUSEMOTION:
-      if (touching_) {
-        lastTouch_ = clampToSurface(toSurface(e.motion.x, e.motion.y), surface_);
-        stage.touchMove(0, lastTouch_);
-        ++touches_;
-      }
+      input_.pointerMove(0, toSurface(e.motion.x, e.motion.y));
       break;
     case SDL_KEYDOWN:
-      if (!e.key.repeat && isBackKey(e.key.keysym.sym)) stage.keyPressed(kKeyBack);
       if (!e.key.repeat && e.key.keysym.sym == SDLK_F11) toggleFullScreen();
+      if (int code = keyCodeFor(e.key.keysym.sym); code != kNoKey) input_.keyDown(code);
       break;
     case SDL_KEYUP:
-      if (isBackKey(e.key.keysym.sym)) stage.keyReleased(kKeyBack);
+      if (int code = keyCodeFor(e.key.keysym.sym); code != kNoKey) input_.keyUp(code);
       break;
     default:
       break;
@@ -493,32 +506,23 @@ void SdlHost::handleWindow(const SDL_WindowEvent& e) {
 
 void SdlHost::handleMouseButton(const SDL_MouseButtonEvent& e, bool down) {
   if (e.button != SDL_BUTTON_LEFT) return;
-  if (down && !touching_) {
-    Vec2 at = toSurface(e.x, e.y);
-    // A press on the bars beside the game is no touch at all.
-    if (!onSurface(at, surface_)) return;
-    touching_ = true;
-    lastTouch_ = at;
-    Stage::instance().touchDown(0, lastTouch_);
-    ++touches_;
-  } else if (!down && touching_) {
-    lastTouch_ = clampToSurface(toSurface(e.x, e.y), surface_);
-    endTouch();
+  const Vec2 at = toSurface(e.x, e.y);
+  if (down) {
+    input_.pointerDown(0, at);
+  } else {
+    input_.pointerUp(0, at);
   }
 }
 
 void SdlHost::endTouch() {
-  if (!touching_) return;
-  touching_ = false;
-  Stage::instance().touchUp(0, lastTouch_);
-  ++touches_;
+  input_.liftAll();
 }
 
 Letterbox SdlHost::letterbox() const {
   // Asked every time: the window may have been resized, maximised or made full screen since.
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(sdlRenderer_, &width, &height) != 0) return {};
-  return fitSurface(surface_, {static_cast<float>(width), static_cast<float>(height)});
+  return host::fitSurface(surface_, {static_cast<float>(width), static_cast<float>(height)});
 }
 
 Vec2 SdlHost::toSurface(int x, int y) const {
@@ -557,7 +561,7 @@ void SdlHost::enterBackground() {
 void SdlHost::enterForeground() {
   if (!background_) return;
   background_ = false;
-  pacing_.restart();
+  pacing_.restart(secondsNow());
   logWrite(LogPriority::Info, kHostTag, "foreground");
   if (Application* app = Application::instance()) app->onForeground();
 }
@@ -629,19 +633,12 @@ void SdlHost::endQuestion() {
 
 void SdlHost::shutDown() {
   endQuestion();
-  Stage& stage = Stage::instance();
-  stage.setSceneShownObserver({});
   // Scenes go while audio, log and Java side are still in place, in case their teardown uses
   // them; the pictures' GPU copies go before the renderer they belong to.
-  stage.reset();
-  TextureCache::instance().clear();
+  host::removeHooks();
   renderer_.reset();
   if (java::vm() == java_.vm()) java::setVM(nullptr);
-  if (&javaSide() == &javaSide_) setJavaSide(nullptr);
-  if (audio_ && &audio() == audio_.get()) setAudio(nullptr);
   audio_.reset();
-  setFrameCapture({});
-  if (album_ && &photoAlbum() == album_.get()) setPhotoAlbum(nullptr);
   album_.reset();
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -649,7 +646,6 @@ void SdlHost::shutDown() {
   window_ = nullptr;
   if (sdlStarted_) SDL_Quit();
   sdlStarted_ = false;
-  setLogSink({});
 }
 
 }  // namespace

@@ -26,7 +26,10 @@
 #include "engine/core/scene.h"
 #include "engine/core/stage.h"
 #include "engine/render_gles2/gles2_renderer.h"
-#include "frame_pace.h"
+#include "engine/host/common/frame_pace.h"
+#include "engine/host/common/host_hooks.h"
+#include "engine/host/common/host_input.h"
+#include "engine/host/common/letterbox.h"
 #include "web_audio.h"
 #include "web_frame.h"
 
@@ -132,8 +135,8 @@ struct Page {
   std::unique_ptr<PageJava> java;
   std::unique_ptr<PageAlbum> album;
   WebAudio audio;
-  FrameClock clock;
-  TouchIds touches;
+  host::FrameClock clock;
+  host::HostInput input;
   DrawList quads;
   int width = 768;
   int height = 1024;
@@ -171,7 +174,7 @@ EM_BOOL onFrame(double milliseconds, void*) {
   if (page->hidden) return EM_TRUE;
   int steps = page->clock.advance(milliseconds / 1000.0);
   for (int i = 0; i < steps; ++i)
-    Stage::instance().step(FrameClock::kStep);
+    Stage::instance().step(host::kFrameStep);
   draw();
   return EM_TRUE;
 }
@@ -200,24 +203,23 @@ bool start(const PageOptions& options) {
   page->renderer = std::make_unique<gles2::Renderer>();
   if (!page->renderer->ok()) pageLog(6, kHostTag, page->renderer->error().c_str());
 
-  setLogSink([](LogPriority priority, const char* tag, const char* text) {
-    pageLog(static_cast<int>(priority), tag ? tag : "", text ? text : "");
-  });
-  assets::setFolders({options.assetFolder});
-  setAudio(&page->audio);
   page->java = std::make_unique<PageJava>(options.leaveQuestionMethod);
-  setJavaSide(page->java.get());
   page->album = std::make_unique<PageAlbum>(options.photoFolder);
-  setPhotoAlbum(page->album.get());
-  setFrameCapture(&capture);
-
-  Stage& stage = Stage::instance();
-  stage.setSurfaceSize(options.surface);
-  stage.setSceneShownObserver([](Scene& scene) {
-    // A screen's layer carries its class name.
-    const char* name = scene.childCount() > 0 ? scene.childAt(0)->name().c_str() : "";
-    logWrite(LogPriority::Info, kHostTag, "screen %s", name);
-  });
+  page->input.setSurface(options.surface);
+  host::HostHooks hooks;
+  hooks.surface = options.surface;
+  hooks.log = [](LogPriority priority, const char* tag, const char* text) {
+    pageLog(static_cast<int>(priority), tag ? tag : "", text ? text : "");
+  };
+  hooks.assetFolders = {options.assetFolder};
+  hooks.audio = &page->audio;
+  hooks.java = page->java.get();
+  hooks.album = page->album.get();
+  hooks.capture = &capture;
+  hooks.sceneShown = [](Scene& scene) {
+    logWrite(LogPriority::Info, kHostTag, "screen %s", host::screenName(scene).c_str());
+  };
+  host::installHooks(hooks);
   if (options.appInit) options.appInit(nullptr);
   Application* app = Application::instance();
   if (!app) {
@@ -239,28 +241,37 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void makeover_pointer(int phase, int pointer, float x, float y) {
   using eng::web::page;
   if (!page || page->left) return;
-  eng::Stage& stage = eng::Stage::instance();
   eng::Vec2 at = eng::web::toSurface(x, y);
   if (phase == 0) {
-    int id = page->touches.begin(pointer);
-    if (id >= 0) stage.touchDown(id, at);
+    page->input.pointerDown(pointer, at);
   } else if (phase == 1) {
-    int id = page->touches.find(pointer);
-    if (id >= 0) stage.touchMove(id, at);
+    page->input.pointerMove(pointer, at);
   } else {
-    int id = page->touches.end(pointer);
-    if (id >= 0) stage.touchUp(id, at);
+    page->input.pointerUp(pointer, at);
   }
 }
 
+// Keys by the engine's codes; the host's key rule lets a release act only after its press.
 EMSCRIPTEN_KEEPALIVE void makeover_key(int down, int code) {
   using eng::web::page;
   if (!page || page->left) return;
   if (down) {
-    eng::Stage::instance().keyPressed(code);
+    page->input.keyDown(code);
   } else {
-    eng::Stage::instance().keyReleased(code);
+    page->input.keyUp(code);
   }
+}
+
+// Where the game sits in an output of `width` x `height` device pixels (the page's window), by
+// the engine's letterbox: part 0 its left, 1 its top, 2 its width, 3 its height, in device
+// pixels.
+EMSCRIPTEN_KEEPALIVE int makeover_place(int width, int height, int part) {
+  const eng::Size surface = eng::web::page ? eng::web::page->options.surface : eng::Size{768, 1024};
+  const eng::host::PixelArea placed = eng::host::coveredArea(
+      eng::host::fitSurface(surface, {static_cast<float>(width), static_cast<float>(height)}),
+      surface);
+  const int parts[] = {placed.left, placed.top, placed.width, placed.height};
+  return part >= 0 && part < 4 ? parts[part] : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void makeover_visibility(int hidden) {
@@ -269,6 +280,8 @@ EMSCRIPTEN_KEEPALIVE void makeover_visibility(int hidden) {
   page->hidden = hidden != 0;
   eng::Application* app = eng::Application::instance();
   if (page->hidden) {
+    page->input.liftAll();
+    page->input.forgetKeys();
     if (app) app->onBackground();
   } else {
     // No catching up on the time away.
@@ -299,10 +312,7 @@ EMSCRIPTEN_KEEPALIVE int makeover_frames() {
 }
 EMSCRIPTEN_KEEPALIVE int makeover_touching() {
   using eng::web::page;
-  int mask = 0;
-  for (int id = 0; page && id < eng::web::TouchIds::kMaxTouches; ++id)
-    if (page->touches.isDown(id)) mask |= 1 << id;
-  return mask;
+  return page ? page->input.touchMask() : 0;
 }
 
 }  // extern "C"

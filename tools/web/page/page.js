@@ -13,19 +13,25 @@
   window.makeover = state;
   let started = false;
 
+  // The engine says where the game sits in the window (its letterbox, in device pixels); the
+  // canvas covers exactly that, and the rest of the page is the black border.
+  let placeable = false;
   function fit() {
-    const width = window.innerWidth, height = window.innerHeight;
-    const cssHeight = Math.min(height, width * 4 / 3);
-    const cssWidth = cssHeight * 3 / 4;
+    if (!placeable) return;
     const ratio = window.devicePixelRatio || 1;
-    canvas.style.width = cssWidth + "px";
-    canvas.style.height = cssHeight + "px";
-    canvas.width = Math.max(1, Math.round(cssWidth * ratio));
-    canvas.height = Math.max(1, Math.round(cssHeight * ratio));
+    const width = Math.max(1, Math.round(window.innerWidth * ratio));
+    const height = Math.max(1, Math.round(window.innerHeight * ratio));
+    const [left, top, w, h] = [0, 1, 2, 3].map((part) => Module._makeover_place(width, height, part));
+    canvas.style.position = "absolute";
+    canvas.style.left = left / ratio + "px";
+    canvas.style.top = top / ratio + "px";
+    canvas.style.width = w / ratio + "px";
+    canvas.style.height = h / ratio + "px";
+    canvas.width = Math.max(1, w);
+    canvas.height = Math.max(1, h);
     if (started) Module._makeover_resize(canvas.width, canvas.height);
   }
   window.addEventListener("resize", fit);
-  fit();
 
   // --- sound -------------------------------------------------------------------------------
   // Files are fetched as bytes at once and decoded once, when the audio context exists: browsers
@@ -165,19 +171,29 @@
       point(2, event);
     });
   }
-  const kBack = 6;  // the engine's key code for a phone's Back key
-  const isBack = (event) => event.key === "Escape" || event.key === "Backspace" || event.key === "GoBack";
+  // Keys by the engine's codes (engine/core/input.h); the engine lets a release act only after
+  // its press reached the game, so a key the leave question took does nothing in the game.
+  const kBack = 6;
+  const kKeys = {Escape: kBack, Backspace: kBack, GoBack: kBack, Tab: 61, " ": 62, Enter: 66,
+                 ArrowUp: 19, ArrowDown: 20, ArrowLeft: 21, ArrowRight: 22};
+  const codeOf = (event) => kKeys[event.key];
   window.addEventListener("keydown", (event) => {
-    if (!isBack(event)) return;
+    const code = codeOf(event);
+    if (code === undefined) return;
+    if (ask.classList.contains("shown")) {
+      // The question's own buttons take every other key.
+      if (code === kBack) { event.preventDefault(); if (!event.repeat) stay(); }
+      return;
+    }
     event.preventDefault();
     sound.start();
-    if (ask.classList.contains("shown")) { if (!event.repeat) stay(); return; }
-    if (state.touchable && !state.left && !event.repeat) Module._makeover_key(1, kBack);
+    if (state.touchable && !state.left && !event.repeat) Module._makeover_key(1, code);
   });
   window.addEventListener("keyup", (event) => {
-    if (!isBack(event)) return;
+    const code = codeOf(event);
+    if (code === undefined) return;
     event.preventDefault();
-    if (state.touchable && !state.left) Module._makeover_key(0, kBack);
+    if (started && !state.left) Module._makeover_key(0, code);
   });
   document.addEventListener("visibilitychange", () => {
     if (!started) return;
@@ -247,7 +263,7 @@
     canvas,
     print: (line) => console.log(line),
     printErr: (line) => console.warn(line),
-    onRuntimeInitialized: () => runtimeReady(),
+    onRuntimeInitialized: () => { placeable = true; fit(); runtimeReady(); },
     page: {
       firstFrame() {
         state.firstFrameAt = performance.now();

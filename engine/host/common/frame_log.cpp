@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstdio>
 
-namespace eng::sdl {
+namespace eng::host {
 
 namespace {
 
@@ -86,4 +86,4 @@ bool FrameLog::close(std::string& error) {
   return false;
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::host

@@ -9,7 +9,7 @@
 
 #include "engine/core/file_write.h"
 
-namespace eng::sdl {
+namespace eng::host {
 
 struct FrameRecord {
   std::uint64_t frame = 0;  // the stage's frame count
@@ -63,4 +63,4 @@ class FrameLog {
 // One frame's JSON line, without its line end.
 std::string frameLine(const FrameRecord& record);
 
-}  // namespace eng::sdl
+}  // namespace eng::host
