@@ -87,6 +87,7 @@ int PictureDecoder::threads() const {
 }
 
 void PictureDecoder::submit(std::shared_ptr<PixelSlot> slot) {
+  if (handOff(slot)) return;
   std::lock_guard lock(mutex_);
   queue_.push_back(std::move(slot));
   queued_.notify_one();
@@ -94,6 +95,11 @@ void PictureDecoder::submit(std::shared_ptr<PixelSlot> slot) {
 
 void PictureDecoder::submitAll(std::vector<std::shared_ptr<PixelSlot>> slots) {
   if (slots.empty()) return;
+  if (outside_) {
+    for (const std::shared_ptr<PixelSlot>& slot : slots)
+      handOff(slot);
+    return;
+  }
   std::lock_guard lock(mutex_);
   for (std::shared_ptr<PixelSlot>& slot : slots)
     queue_.push_back(std::move(slot));
@@ -103,6 +109,15 @@ void PictureDecoder::submitAll(std::vector<std::shared_ptr<PixelSlot>> slots) {
 void PictureDecoder::await(PixelSlot& slot) {
   if (slot.ready.load(std::memory_order_acquire)) return;
   auto start = std::chrono::steady_clock::now();
+  if (slot.ticket != 0 && outside_) {
+    outside_->needNow(slot.ticket);
+    std::lock_guard lock(mutex_);
+    handedOff_.erase(slot.ticket);
+    if (slot.ready.load(std::memory_order_acquire)) {
+      waitNanos_ += nanosSince(start);
+      return;
+    }
+  }
   std::unique_lock lock(mutex_);
   if (slot.state == PixelSlot::State::Queued) {
     // Nobody has started on it: quicker to decode it here than to wait for a worker to reach it.
@@ -168,6 +183,70 @@ void PictureDecoder::finish(PixelSlot& slot) {
   slot.state = PixelSlot::State::Done;
   slot.ready.store(true, std::memory_order_release);
   done_.notify_all();
+}
+
+void PictureDecoder::handOffTo(OutsideDecoder* outside) {
+  std::lock_guard lock(mutex_);
+  outside_ = outside;
+}
+
+bool PictureDecoder::handOff(const std::shared_ptr<PixelSlot>& slot) {
+  std::unique_lock lock(mutex_);
+  if (!outside_ || !slot || slot->state != PixelSlot::State::Queued) return false;
+  slot->ticket = ++lastTicket_;
+  handedOff_[slot->ticket] = slot;
+  OutsideDecoder* outside = outside_;
+  lock.unlock();
+  outside->start(slot->ticket, slot->png);
+  return true;
+}
+
+std::shared_ptr<PixelSlot> PictureDecoder::waitingSlot(std::uint64_t ticket) {
+  auto it = handedOff_.find(ticket);
+  if (it == handedOff_.end()) return nullptr;
+  std::shared_ptr<PixelSlot> slot = it->second.lock();
+  if (!slot || slot->state != PixelSlot::State::Queued) {
+    handedOff_.erase(it);
+    return nullptr;
+  }
+  return slot;
+}
+
+std::uint8_t* PictureDecoder::deliveryBuffer(std::uint64_t ticket, int width, int height) {
+  std::lock_guard lock(mutex_);
+  std::shared_ptr<PixelSlot> slot = waitingSlot(ticket);
+  if (!slot || width != slot->width || height != slot->height) return nullptr;
+  try {
+    slot->rgba.resize(slot->pixelBytes());
+  } catch (const std::bad_alloc&) {
+    slot->rgba = {};
+    return nullptr;
+  }
+  return slot->rgba.data();
+}
+
+void PictureDecoder::delivered(std::uint64_t ticket) {
+  std::lock_guard lock(mutex_);
+  std::shared_ptr<PixelSlot> slot = waitingSlot(ticket);
+  if (!slot || slot->rgba.size() != slot->pixelBytes()) return;
+  handedOff_.erase(ticket);
+  slot->png = {};
+  slot->broken = false;
+  ++decoded_;
+  finish(*slot);
+}
+
+void PictureDecoder::failed(std::uint64_t ticket) {
+  std::unique_lock lock(mutex_);
+  std::shared_ptr<PixelSlot> slot = waitingSlot(ticket);
+  handedOff_.erase(ticket);
+  if (!slot) return;
+  slot->state = PixelSlot::State::Decoding;
+  slot->rgba = {};
+  lock.unlock();
+  decode(*slot);
+  lock.lock();
+  finish(*slot);
 }
 
 double PictureDecoder::waitSeconds() const {

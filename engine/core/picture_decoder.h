@@ -6,12 +6,14 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace eng::detail {
@@ -21,6 +23,9 @@ struct PixelSlot {
   std::vector<std::uint8_t> png;
   int width = 0;
   int height = 0;
+  std::size_t pixelBytes() const {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  }
 
   // Outputs, written once before `ready` is set and never again.
   std::vector<std::uint8_t> rgba;
@@ -30,6 +35,21 @@ struct PixelSlot {
 
   enum class State { Queued, Decoding, Done };
   State state = State::Queued;  // guarded by the decoder's mutex
+  std::uint64_t ticket = 0;     // its number with an outside decoder, when handed to one
+};
+
+// A decoder beside the process's own threads, for a program that has none (a browser page's
+// workers): it is handed a copy of each picture's bytes and gives the pixels back later, on the
+// thread the game runs on, through PictureDecoder::deliveryBuffer() and delivered(). What it
+// gives back must be what decodePng gives; where it cannot decode a file it says so
+// (PictureDecoder::failed) and the engine's own decoder gives the reason.
+class OutsideDecoder {
+ public:
+  virtual ~OutsideDecoder() = default;
+  virtual void start(std::uint64_t ticket, const std::vector<std::uint8_t>& png) = 0;
+  // The pixels are needed now: they are delivered before this returns if they have come back
+  // already; otherwise the ticket is forgotten and the picture decoded where it is needed.
+  virtual void needNow(std::uint64_t ticket) = 0;
 };
 
 // The magenta and white checker that stands in for a picture that cannot be shown, at any size.
@@ -50,6 +70,18 @@ class PictureDecoder {
   void setThreads(int count);
   int threads() const;
 
+  // Slots submitted from now on go to `outside` (null: back to the workers, or to whoever needs
+  // them first), which must outlive its use here.
+  void handOffTo(OutsideDecoder* outside);
+  // Where the outside decoder writes `ticket`'s pixels, width x height x 4 bytes; null when the
+  // picture is gone, decoded already, or promised another size (then it answers failed()).
+  std::uint8_t* deliveryBuffer(std::uint64_t ticket, int width, int height);
+  // The pixels written to the delivery buffer are complete.
+  void delivered(std::uint64_t ticket);
+  // The outside decoder could not decode it: it is decoded here now, so that the reason for a
+  // broken file is the engine's own.
+  void failed(std::uint64_t ticket);
+
   double waitSeconds() const;
   double workerSeconds() const;
   std::uint64_t decoded() const;
@@ -62,12 +94,19 @@ class PictureDecoder {
   void decode(PixelSlot& slot);
   // Marks the slot done and wakes whoever waits for it; the mutex is held.
   void finish(PixelSlot& slot);
+  // Gives the slot to the outside decoder; false when there is none.
+  bool handOff(const std::shared_ptr<PixelSlot>& slot);
+  // The handed-off slot of `ticket` when it is still waiting for its pixels.
+  std::shared_ptr<PixelSlot> waitingSlot(std::uint64_t ticket);
 
   mutable std::mutex mutex_;
   std::condition_variable queued_;
   std::condition_variable done_;
   std::deque<std::shared_ptr<PixelSlot>> queue_;
   std::vector<std::thread> workers_;
+  OutsideDecoder* outside_ = nullptr;
+  std::uint64_t lastTicket_ = 0;
+  std::unordered_map<std::uint64_t, std::weak_ptr<PixelSlot>> handedOff_;
   int wanted_ = 0;  // workers that should run; extra ones leave
   int running_ = 0;
   std::atomic<std::uint64_t> waitNanos_{0};

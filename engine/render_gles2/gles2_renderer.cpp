@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "engine/core/texture.h"
+#include "engine/core/upload_pacer.h"
 
 namespace eng::gles2 {
 
@@ -137,6 +138,7 @@ Renderer::Renderer() {
 }
 
 Renderer::~Renderer() {
+  pacer_.reset();
   TextureCache::instance().removeReleaseObserver(releaseKey_);
   for (const auto& [id, texture] : textures_)
     if (texture) released_.push_back(texture);
@@ -155,10 +157,54 @@ void Renderer::release(std::uint64_t id) {
   // copy is deleted at the next draw, which runs in it.
   if (it->second) released_.push_back(it->second);
   textures_.erase(it);
+  copying_.erase(id);
+}
+
+void Renderer::copyPicturesAhead(std::size_t bytesPerFrame) {
+  pacer_ = std::make_unique<UploadPacer>(
+      bytesPerFrame,
+      [this](const Texture& texture, int first, int count) { copyRows(texture, first, count); });
+}
+
+void Renderer::copyFirst(const DrawList& quads) {
+  if (pacer_) pacer_->preferFirst(quads);
+}
+
+std::size_t Renderer::copyAhead() {
+  return pacer_ ? pacer_->copyAhead() : 0;
+}
+
+void Renderer::copyRows(const Texture& texture, int first, int count) {
+  auto it = textures_.find(texture.id());
+  if (it == textures_.end()) {
+    if (first != 0) return;
+    GLuint copy = 0;
+    if (texture.width() > 0 && texture.height() > 0 && texture.width() <= maxTextureSide_ &&
+        texture.height() <= maxTextureSide_ && texture.rgba().size() >= texture.pixelBytes()) {
+      copy = makeTexture(texture.width(), texture.height(), nullptr);
+      copying_.insert(texture.id());
+    }
+    it = textures_.emplace(texture.id(), copy).first;
+  }
+  if (!it->second || !copying_.count(texture.id())) return;
+  const int rows = std::min(count, texture.height() - first);
+  if (rows > 0) {
+    glBindTexture(GL_TEXTURE_2D, it->second);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const std::size_t pitch = static_cast<std::size_t>(texture.width()) * 4;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, texture.width(), rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                    texture.rgba().data() + static_cast<std::size_t>(first) * pitch);
+  }
+  if (first + rows >= texture.height()) copying_.erase(texture.id());
 }
 
 unsigned Renderer::textureFor(const Texture& texture) {
-  if (auto it = textures_.find(texture.id()); it != textures_.end()) return it->second;
+  if (auto it = textures_.find(texture.id()); it != textures_.end() && !copying_.count(it->first))
+    return it->second;
+  if (pacer_) {
+    pacer_->finish(texture);
+    if (auto it = textures_.find(texture.id()); it != textures_.end()) return it->second;
+  }
   GLuint copy = 0;
   std::size_t expected =
       static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4;

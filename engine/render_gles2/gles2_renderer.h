@@ -4,13 +4,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/draw_list.h"
 #include "engine/core/geometry.h"
 #include "engine/core/picture.h"
+
+namespace eng {
+class UploadPacer;
+}
 
 namespace eng::gles2 {
 
@@ -37,6 +43,16 @@ class Renderer {
   bool drawToPicture(const DrawList& quads, Size design, int width, int height, Picture& out,
                      std::string& error);
 
+  // From now on pictures are copied to the GPU ahead of their first draw as they are decoded,
+  // at most `bytesPerFrame` a frame by UploadPacer's rule, when copyAhead() is called; a
+  // picture drawn before its turn is copied whole then. Without it, the draw that first needs
+  // a picture copies it.
+  void copyPicturesAhead(std::size_t bytesPerFrame);
+  // The pictures `quads` draw go first (the screen coming in).
+  void copyFirst(const DrawList& quads);
+  // One frame's copying ahead; the bytes copied.
+  std::size_t copyAhead();
+
   // Draw calls of the last frame, and GPU copies held now (one per picture drawn and not yet
   // released by the texture cache).
   std::size_t lastDrawCalls() const { return drawCalls_; }
@@ -48,6 +64,7 @@ class Renderer {
     std::uint8_t r, g, b, a;
   };
   unsigned textureFor(const Texture& texture);
+  void copyRows(const Texture& texture, int first, int count);
   void release(std::uint64_t id);
   void flush(unsigned texture, bool additive, std::size_t firstQuad, std::size_t quadCount);
 
@@ -63,6 +80,8 @@ class Renderer {
   std::vector<unsigned> released_;  // copies to delete at the next draw
   std::vector<unsigned> pictures_;  // the copy of each quad's picture, this frame
   std::uint64_t releaseKey_ = 0;
+  std::unique_ptr<UploadPacer> pacer_;
+  std::unordered_set<std::uint64_t> copying_;  // copies made whose rows are not all filled
   std::size_t drawCalls_ = 0;
 };
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser tests: builds the browser version (scripts/web --no-serve), installs playwright-core
 # from npm into the build tree (no browser download: Debian's Chromium drives the tests), and runs
-# every tests/web/*.test.mjs with node's test runner (--figures: tests/web/figures.mjs instead).
+# every tests/web/*.test.mjs with node's test runner (--bench: the page's benchmark,
+# bench/browser/page_bench.mjs, instead).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 web="${MAKEOVER_WEB_BUILD:-build-web}"
@@ -18,8 +19,8 @@ export MAKEOVER_NODE_MODULES="$(cd "$web/tests/node_modules" && pwd)"
 export MAKEOVER_WEB_SITE="$(cd "$web/site" && pwd)"
 export MAKEOVER_WEB_SCENARIO="$(cd "$web/scenario" && pwd)"
 export MAKEOVER_BINARY="$(cd "${MAKEOVER_BUILD:-build}" && pwd)/makeover"
-# --figures: the figures of docs/performance.md instead of the tests.
-[ "${1:-}" = --figures ] && exec node tests/web/figures.mjs
+# --bench: the figures of docs/performance.md instead of the tests.
+[ "${1:-}" = --bench ] && exec node bench/browser/page_bench.mjs
 # One file at a time, each in node's test runner (Node 18 has no --test-concurrency).
 status=0
 for file in tests/web/*.test.mjs; do

@@ -15,7 +15,8 @@ const kTypes = {
 };
 
 // Resolves with {server, url}; every request is answered from `folder` and nowhere else.
-export function serve(folder, port = 0) {
+// `sent`, when given, hears the size of every body sent (the benchmarks count a visit's bytes).
+export function serve(folder, port = 0, sent = null) {
   const root = resolve(folder);
   const server = createServer(async (request, response) => {
     if (request.method !== "GET" && request.method !== "HEAD") {
@@ -44,6 +45,7 @@ export function serve(folder, port = 0) {
         "Cache-Control": "no-cache",
       });
       response.end(request.method === "HEAD" ? undefined : body);
+      if (sent && request.method === "GET") sent(body.length);
     } catch {
       response.writeHead(404, {"Content-Type": "text/plain"}).end("not found\n");
     }

@@ -25,13 +25,16 @@
 #include "engine/core/picture.h"
 #include "engine/core/scene.h"
 #include "engine/core/stage.h"
+#include "engine/core/texture.h"
 #include "engine/render_gles2/gles2_renderer.h"
+#include "engine/host/common/frame_log.h"
 #include "engine/host/common/frame_pace.h"
 #include "engine/host/common/host_hooks.h"
 #include "engine/host/common/host_input.h"
 #include "engine/host/common/letterbox.h"
 #include "web_audio.h"
 #include "web_frame.h"
+#include "web_pictures.h"
 
 // The page's side of the calls (tools/web/page/page.js defines Module.page and Module.sound).
 EM_JS(void, pageLog, (int level, const char* tag, const char* text), {
@@ -45,6 +48,8 @@ EM_JS(void, pageLog, (int level, const char* tag, const char* text), {
 });
 EM_JS(void, pageAskToLeave, (), { Module.page.askToLeave(); });
 EM_JS(void, pageFirstFrame, (), { Module.page.firstFrame(); });
+EM_JS(int, pageWantsFrameLog, (), { return Module.page.frameLog ? 1 : 0; });
+EM_JS(void, pageFrameLine, (const char* line), { Module.page.frameLog(UTF8ToString(line)); });
 EM_JS(void, pagePhotosChanged, (), { Module.page.photosChanged(); });
 EM_JS(void, pageShowingPhoto, (const char* folder, const char* name),
       { Module.page.showingPhoto(UTF8ToString(folder), UTF8ToString(name)); });
@@ -54,6 +59,17 @@ namespace eng::web {
 namespace {
 
 constexpr const char* kHostTag = "browser";
+
+// The window's rules for copies to the GPU: at most this much a frame, and none in a frame whose
+// own work has passed kBusyFrameMs already.
+constexpr std::size_t kUploadBytesPerFrame = 2u << 20;
+constexpr double kBusyFrameMs = 1.0;
+// What the pixels coming back from the page's workers may take of a frame.
+constexpr double kTakePicturesMs = 3.0;
+
+double decodeWaitMs() {
+  return TextureCache::instance().decodeCounters().waitSeconds * 1000;
+}
 
 // The Java side of a browser: every static method exists and does nothing, as on a device
 // without adverts; each call is logged, and the leave question goes to the page.
@@ -138,6 +154,12 @@ struct Page {
   host::FrameClock clock;
   host::HostInput input;
   DrawList quads;
+  DrawList incoming;
+  bool logFrames = false;
+  double startedAt = 0;
+  double inputMs = 0;  // the handling of the page's events since the last frame
+  std::uint64_t decodedBefore = 0;
+  std::string shownScreen;
   int width = 768;
   int height = 1024;
   bool hidden = false;
@@ -169,15 +191,72 @@ void draw() {
   }
 }
 
+void logFrame(host::FrameRecord& r) {
+  std::uint64_t decoded = TextureCache::instance().decodeCounters().decoded;
+  r.decoded = decoded - page->decodedBefore;
+  page->decodedBefore = decoded;
+  r.touches = page->input.takeEventCount();
+  r.input = page->inputMs;
+  page->inputMs = 0;
+  r.screen = std::move(page->shownScreen);
+  page->shownScreen.clear();
+  pageFrameLine(host::frameLine(r).c_str());
+}
+
 EM_BOOL onFrame(double milliseconds, void*) {
   if (!page || page->left) return EM_FALSE;
   if (page->hidden) return EM_TRUE;
+  Stage& stage = Stage::instance();
+  host::FrameRecord r;
+  const double t0 = emscripten_get_now();
+  const double wait0 = decodeWaitMs();
+  takeDecodedPictures(kTakePicturesMs);
+  const double t1 = emscripten_get_now();
+  const bool wasFading = stage.isFading();
   int steps = page->clock.advance(milliseconds / 1000.0);
   for (int i = 0; i < steps; ++i)
-    Stage::instance().step(host::kFrameStep);
+    stage.step(host::kFrameStep);
+  r.frame = stage.frameCount();
+  r.switchBegan = !wasFading && stage.isFading();
+  const double t2 = emscripten_get_now();
+  const double wait2 = decodeWaitMs();
   draw();
+  const double t3 = emscripten_get_now();
+  const double wait3 = decodeWaitMs();
+  // The pictures of the screen coming in reach the GPU first, a share a frame.
+  if (r.switchBegan) {
+    stage.collectIncomingDrawList(page->incoming);
+    page->renderer->copyFirst(page->incoming);
+  }
+  if (page->inputMs + (t3 - t0) < kBusyFrameMs) r.uploadedBytes = page->renderer->copyAhead();
+  const double t4 = emscripten_get_now();
+  if (!page->logFrames) return EM_TRUE;
+  r.presented = true;
+  r.decode = (t1 - t0) + (decodeWaitMs() - wait0);
+  r.update = (t2 - t1) - (wait2 - wait0);
+  r.draw = (t3 - t2) - (wait3 - wait2);
+  r.upload = t4 - t3;
+  r.quads = page->quads.size();
+  r.batches = static_cast<int>(page->renderer->lastDrawCalls());
+  r.at = t4 - page->startedAt;
+  logFrame(r);
   return EM_TRUE;
 }
+
+}  // namespace
+
+// The handling of one of the page's events, counted as the next frame's input (the pictures'
+// decoding in it excepted, which the frame counts as decoding).
+struct Timed {
+  double start = emscripten_get_now();
+  double wait = decodeWaitMs();
+  ~Timed() {
+    if (page && page->logFrames)
+      page->inputMs += emscripten_get_now() - start - (decodeWaitMs() - wait);
+  }
+};
+
+namespace {
 
 // A point of the canvas as a share of its size (0..1 each way, from the top-left) to surface
 // pixels.
@@ -202,6 +281,10 @@ bool start(const PageOptions& options) {
   emscripten_get_canvas_element_size("#game", &page->width, &page->height);
   page->renderer = std::make_unique<gles2::Renderer>();
   if (!page->renderer->ok()) pageLog(6, kHostTag, page->renderer->error().c_str());
+  page->renderer->copyPicturesAhead(kUploadBytesPerFrame);
+  page->logFrames = pageWantsFrameLog() != 0;
+  if (!decodeInPageWorkers())
+    logWrite(LogPriority::Info, kHostTag, "no picture workers: pictures decode where needed");
 
   page->java = std::make_unique<PageJava>(options.leaveQuestionMethod);
   page->album = std::make_unique<PageAlbum>(options.photoFolder);
@@ -217,7 +300,9 @@ bool start(const PageOptions& options) {
   hooks.album = page->album.get();
   hooks.capture = &capture;
   hooks.sceneShown = [](Scene& scene) {
-    logWrite(LogPriority::Info, kHostTag, "screen %s", host::screenName(scene).c_str());
+    std::string name = host::screenName(scene);
+    logWrite(LogPriority::Info, kHostTag, "screen %s", name.c_str());
+    page->shownScreen = std::move(name);
   };
   host::installHooks(hooks);
   if (options.appInit) options.appInit(nullptr);
@@ -228,6 +313,7 @@ bool start(const PageOptions& options) {
   }
   app->surfaceFormat();
   app->onLaunch();
+  page->startedAt = emscripten_get_now();
   draw();
   emscripten_request_animation_frame_loop(&onFrame, nullptr);
   return true;
@@ -241,6 +327,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void makeover_pointer(int phase, int pointer, float x, float y) {
   using eng::web::page;
   if (!page || page->left) return;
+  eng::web::Timed timed;
   eng::Vec2 at = eng::web::toSurface(x, y);
   if (phase == 0) {
     page->input.pointerDown(pointer, at);
@@ -255,6 +342,7 @@ EMSCRIPTEN_KEEPALIVE void makeover_pointer(int phase, int pointer, float x, floa
 EMSCRIPTEN_KEEPALIVE void makeover_key(int down, int code) {
   using eng::web::page;
   if (!page || page->left) return;
+  eng::web::Timed timed;
   if (down) {
     page->input.keyDown(code);
   } else {

@@ -2,14 +2,17 @@
 // fetches the title's files before the first frame and the rest after it, turns pointers, keys
 // and the page's visibility into the host's calls, plays the sounds through WebAudio, asks the
 // leave question, keeps the game's photos in the browser's own storage (IndexedDB, through the
-// module's IDBFS) with a download of the one the gallery shows, and registers the service worker
-// that keeps the game for offline play.
+// module's IDBFS) with a download of the one the gallery shows, decodes the game's pictures in
+// workers (pictures.js), and registers the service worker that keeps the game for offline play.
+// With ?frame-log in its address it keeps the window's frame log, one JSON line a frame.
 "use strict";
 (function () {
   const canvas = document.getElementById("game");
   const ask = document.getElementById("ask");
+  const options = new URLSearchParams(window.location.search);
   // What tests and the performance notes read: times are from navigation, in milliseconds.
-  const state = {firstFrameAt: 0, touchableAt: 0, touchable: false, left: false, asked: 0};
+  const state = {firstFrameAt: 0, touchableAt: 0, touchable: false, left: false, asked: 0,
+                 frameLog: options.has("frame-log") ? [] : null, pictureWorkers: 0, workerMs: 0};
   window.makeover = state;
   let started = false;
 
@@ -242,14 +245,73 @@
     download.classList.add("shown");
   }
 
+  // --- pictures ----------------------------------------------------------------------------
+  // The game hands each picture's bytes here (web_pictures.cpp) and takes the pixels back a few
+  // milliseconds' worth a frame; one it needs before its answer has come is decoded in the game.
+  function pictureWorkers() {
+    if (!window.Worker || !(window.ImageDecoder || window.OffscreenCanvas) || options.has("no-workers")) return null;
+    const count = Math.max(1, Math.min(4, (navigator.hardwareConcurrency || 2) - 1));
+    const workers = [];
+    const asked = new Map();     // ticket -> its worker, until it answers or is no longer wanted
+    const answers = new Map();   // ticket -> answer, in the order they came
+    for (let i = 0; i < count; ++i) {
+      const worker = new Worker("pictures.js");
+      worker.busy = 0;
+      worker.onmessage = ({data}) => {
+        worker.busy--;
+        if (asked.get(data.ticket) !== worker) return;
+        asked.delete(data.ticket);
+        answers.set(data.ticket, data);
+        if (data.ms) state.workerMs += data.ms;
+      };
+      workers.push(worker);
+    }
+    state.pictureWorkers = count;
+    function deliver(answer) {
+      answers.delete(answer.ticket);
+      const at = answer.failed ? 0 : Module._makeover_picture_buffer(answer.ticket, answer.width, answer.height);
+      if (!at) { Module._makeover_picture_failed(answer.ticket); return; }
+      Module.HEAPU8.set(answer.pixels, at);
+      Module._makeover_picture_done(answer.ticket);
+    }
+    return {
+      start(ticket, bytes) {
+        const worker = workers.reduce((a, b) => (b.busy < a.busy ? b : a));
+        worker.busy++;
+        asked.set(ticket, worker);
+        worker.postMessage({ticket, bytes}, [bytes.buffer]);
+      },
+      needNow(ticket) {
+        asked.delete(ticket);
+        const answer = answers.get(ticket);
+        if (answer) deliver(answer);
+      },
+      take(budgetMs) {
+        const end = performance.now() + budgetMs;
+        for (const answer of answers.values()) {
+          if (performance.now() >= end) break;
+          deliver(answer);
+        }
+      },
+    };
+  }
+
   // --- files and start ---------------------------------------------------------------------
-  const isSound = (name) => /\.(mp3|ogg|wav)$/i.test(name);
-  function fetchBytes(name) {
-    return fetch("assets/" + name).then((response) => {
-      if (!response.ok) throw new Error("cannot fetch " + name + ": " + response.status);
-      return response.arrayBuffer();
+  // On a first visit every file is fetched once: what the page fetches goes into a cache the
+  // service worker's install takes its copies from (sw.js), so it fetches only what it lacks.
+  const kFetched = "makeover-fetched";
+  const keeping = !navigator.serviceWorker || !navigator.serviceWorker.controller;
+  const fetchedCache = keeping && window.caches ? caches.open(kFetched).catch(() => null) : Promise.resolve(null);
+  function fetchKept(url) {
+    return fetch(url).then((response) => {
+      if (!response.ok) throw new Error("cannot fetch " + url + ": " + response.status);
+      const copy = response.clone();
+      const kept = fetchedCache.then((cache) => cache && cache.put(new URL(url, window.location.href).href, copy)).catch(() => {});
+      return response.arrayBuffer().then((bytes) => kept.then(() => bytes));
     });
   }
+  const isSound = (name) => /\.(mp3|ogg|wav)$/i.test(name);
+  const fetchBytes = (name) => fetchKept("assets/" + name);
   function place(name, bytes) {
     if (isSound(name)) { sound.add(name, bytes); return; }
     const slash = name.lastIndexOf("/");
@@ -264,7 +326,16 @@
     print: (line) => console.log(line),
     printErr: (line) => console.warn(line),
     onRuntimeInitialized: () => { placeable = true; fit(); runtimeReady(); },
+    // The program's code is fetched here, so that the service worker keeps this copy too.
+    instantiateWasm(imports, done) {
+      fetchKept("makeover.wasm").then((bytes) => WebAssembly.instantiate(bytes, imports))
+        .then((made) => done(made.instance, made.module))
+        .catch((error) => console.error("browser: " + error.message));
+      return {};
+    },
     page: {
+      frameLog: state.frameLog && ((line) => state.frameLog.push(line)),
+      pictures: pictureWorkers(),
       firstFrame() {
         state.firstFrameAt = performance.now();
         rest.then(() => {
@@ -282,6 +353,8 @@
   const list = fetch("assets.json").then((response) => response.json());
   const boot = list.then((files) => Promise.all(files.boot.map((name) => fetchBytes(name).then((b) => [name, b]))));
   let rest = new Promise(() => {});
+  let restFetched;
+  const restDone = new Promise((resolve) => { restFetched = resolve; });
   const photos = runtime.then(() => {
     Module.FS.mkdirTree("/photos");
     Module.FS.mount(Module.IDBFS, {}, "/photos");
@@ -293,13 +366,26 @@
     started = true;
     Module._makeover_resize(canvas.width, canvas.height);
     rest = list.then((all) => Promise.all(all.rest.map((name) => fetchBytes(name).then((b) => place(name, b)))));
+    rest.then(restFetched);
     Module.callMain([]);
   }).catch((error) => console.error("browser: " + error.message));
   const script = document.createElement("script");
   script.src = "makeover.js";
   document.body.appendChild(script);
 
+  // Registered once every file is fetched, so that its install finds them all kept.
   if ("serviceWorker" in navigator) {
-    window.addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(() => {}));
+    Promise.all([new Promise((resolve) => window.addEventListener("load", resolve)), runtime])
+      .then(() => restDone)
+      .then(() => navigator.serviceWorker.register("sw.js"))
+      .catch(() => {});
   }
+
+  // The frame log as a file, for a person measuring by hand (the tests read state.frameLog).
+  state.saveFrameLog = () => {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([state.frameLog.join("\n") + "\n"], {type: "application/x-ndjson"}));
+    link.download = "frames.jsonl";
+    link.click();
+  };
 })();
