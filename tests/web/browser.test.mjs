@@ -12,9 +12,11 @@ import {boxOf, launchChromium} from "./chromium.mjs";
 const site = process.env.MAKEOVER_WEB_SITE;
 
 let server, url, browser, profile;
+// The paths the server has sent, each with how many times.
+const sent = new Map();
 
 before(async () => {
-  ({server, url} = await serve(site));
+  ({server, url} = await serve(site, 0, (bytes, path) => sent.set(path, (sent.get(path) || 0) + 1)));
   profile = mkdtempSync(join(tmpdir(), "makeover-chromium-"));
   browser = await launchChromium();
 });
@@ -27,7 +29,7 @@ after(async () => {
 
 // A fresh page on the game, with every console line and every request outside the page's own
 // origin kept; resolves once the title takes touches.
-async function open(options = {}) {
+async function open(options = {}, query = "") {
   const context = await browser.newContext({viewport: {width: 600, height: 800}, ...options});
   const page = await context.newPage();
   const seen = {console: [], errors: [], outside: []};
@@ -39,7 +41,7 @@ async function open(options = {}) {
   context.on("request", (r) => {
     if (!r.url().startsWith(url)) seen.outside.push(r.url());
   });
-  await page.goto(url);
+  await page.goto(url + query);
   await page.waitForFunction(() => window.makeover?.touchable, null, {timeout: 20000});
   return {context, page, seen};
 }
@@ -225,4 +227,87 @@ test("a photo is kept in the browser's storage: after a reload, offline, the gal
   // The download is the page's own bytes (a blob of this page), nothing from anywhere else.
   assert.deepEqual(seen.outside.filter((u) => !u.startsWith("blob:" + url)), []);
   await context.close();
+});
+
+test("a first visit fetches every picture, sound and the program once, the service worker's install included", async () => {
+  sent.clear();
+  const {context, page} = await open();
+  await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    if (!registration.active) throw new Error("no active service worker");
+  });
+  const twice = [...sent].filter(([path, n]) => n > 1 && (path.startsWith("/assets/") || path.endsWith(".wasm")));
+  assert.deepEqual(twice, []);
+  const files = JSON.parse(await page.evaluate(() => fetch("assets.json").then((r) => r.text())));
+  for (const name of [...files.boot, ...files.rest]) assert.equal(sent.get("/assets/" + encodeURI(name)), 1, name);
+  assert.equal(sent.get("/makeover.wasm"), 1);
+  // What the worker keeps is what the page fetched: a picture from its cache is the file.
+  const kept = await page.evaluate(async (name) => {
+    const cached = await caches.match(new URL("assets/" + name, location.href).href);
+    return cached ? (await cached.arrayBuffer()).byteLength : -1;
+  }, files.boot[0]);
+  const {statSync} = await import("node:fs");
+  assert.equal(kept, statSync(join(site, "assets", files.boot[0])).size);
+  await context.close();
+});
+
+test("with ?frame-log the page keeps the window's frame log: a line a frame, the screens and the touches marked", async () => {
+  const {context, page, seen} = await open({}, "?frame-log");
+  const play = await pagePoint(page, ...kPlay);
+  await page.mouse.click(play.x, play.y);
+  await screenShown(page, seen, "Level_Screen");
+  await page.waitForTimeout(300);
+  const frames = (await page.evaluate(() => window.makeover.frameLog.slice())).map((line) => JSON.parse(line));
+  assert.ok(frames.length > 30, String(frames.length));
+  for (const key of ["frame", "at", "presented", "input", "update", "decode", "upload", "draw", "work", "uploadedKiB", "decoded", "quads", "batches"])
+    assert.ok(key in frames[0], key);
+  for (let i = 1; i < frames.length; ++i) {
+    assert.ok(frames[i].frame >= frames[i - 1].frame && frames[i].at > frames[i - 1].at, JSON.stringify(frames[i]));
+  }
+  const screens = frames.filter((f) => f.screen).map((f) => f.screen);
+  assert.deepEqual(screens, ["HelloWorld", "Level_Screen"]);
+  const tapped = frames.findIndex((f) => f.touches > 0);
+  const switched = frames.findIndex((f) => f.switch);
+  assert.ok(tapped >= 0 && switched >= tapped, `touch at ${tapped}, switch at ${switched}`);
+  // Every picture the two screens show came back from the workers and was copied ahead.
+  assert.ok(await page.evaluate(() => window.makeover.pictureWorkers) > 0);
+  assert.ok(frames.some((f) => f.uploadedKiB > 0));
+  // Without it the page keeps nothing.
+  const plain = await open();
+  assert.equal(await plain.page.evaluate(() => window.makeover.frameLog), null);
+  await plain.context.close();
+  await context.close();
+});
+
+test("pictures decoded in the page's workers are the game's own: a photo of the spa is the same file without them", async () => {
+  async function spaPhoto(query) {
+    const {context, page, seen} = await open({}, query);
+    const tap = async (x, y) => {
+      const p = await pagePoint(page, x, y);
+      await page.mouse.click(p.x, p.y);
+    };
+    await tap(...kPlay);
+    await screenShown(page, seen, "Level_Screen");
+    await page.waitForTimeout(700);
+    await tap(384, 616);
+    await screenShown(page, seen, "SpaScene");
+    await page.waitForTimeout(1500);
+    const stored = await page.evaluate(() => window.makeover.photosStored);
+    await tap(712, 966);  // the camera button
+    await page.waitForFunction((n) => window.makeover.photosStored > n, stored, {timeout: 5000});
+    const photo = await page.evaluate(() => {
+      const name = Module.FS.readdir("/photos").find((n) => n.startsWith("photo-"));
+      return [...Module.FS.readFile("/photos/" + name)];
+    });
+    const workers = await page.evaluate(() => window.makeover.pictureWorkers);
+    assert.deepEqual(seen.errors, []);
+    await context.close();
+    return {photo, workers};
+  }
+  const withWorkers = await spaPhoto("");
+  const without = await spaPhoto("?no-workers");
+  assert.ok(withWorkers.workers > 0);
+  assert.equal(without.workers, 0);
+  assert.ok(withWorkers.photo.length > 1000);
+  assert.ok(Buffer.from(withWorkers.photo).equals(Buffer.from(without.photo)), "the photos differ");
 });

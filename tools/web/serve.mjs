@@ -15,7 +15,8 @@ const kTypes = {
 };
 
 // Resolves with {server, url}; every request is answered from `folder` and nowhere else.
-// `sent`, when given, hears the size of every body sent (the benchmarks count a visit's bytes).
+// `sent`, when given, hears the size and the path of every body sent (the benchmarks count a
+// visit's bytes; the tests what was fetched).
 export function serve(folder, port = 0, sent = null) {
   const root = resolve(folder);
   const server = createServer(async (request, response) => {
@@ -45,7 +46,7 @@ export function serve(folder, port = 0, sent = null) {
         "Cache-Control": "no-cache",
       });
       response.end(request.method === "HEAD" ? undefined : body);
-      if (sent && request.method === "GET") sent(body.length);
+      if (sent && request.method === "GET") sent(body.length, new URL(request.url, "http://127.0.0.1").pathname);
     } catch {
       response.writeHead(404, {"Content-Type": "text/plain"}).end("not found\n");
     }

@@ -28,17 +28,20 @@ class PageWorkers : public detail::OutsideDecoder {
   void needNow(std::uint64_t ticket) override { pagePictureNeeded(static_cast<double>(ticket)); }
 };
 
+bool inWorkers = false;
+
 }  // namespace
 
 bool decodeInPageWorkers() {
   if (!pagePicturesOffered()) return false;
   static PageWorkers workers;  // for as long as the page is open
   detail::PictureDecoder::instance().handOffTo(&workers);
+  inWorkers = true;
   return true;
 }
 
 void takeDecodedPictures(double budgetMs) {
-  pagePicturesTake(budgetMs);
+  if (inWorkers) pagePicturesTake(budgetMs);
 }
 
 }  // namespace eng::web

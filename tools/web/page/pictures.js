@@ -14,7 +14,19 @@ async function withImageDecoder(bytes) {
     try {
       const width = image.displayWidth, height = image.displayHeight;
       const pixels = new Uint8Array(width * height * 4);
-      await image.copyTo(pixels, {format: "RGBA"});
+      // The frame's own layout, swapped here: a conversion by copyTo() goes through
+      // premultiplied alpha and rounds the colours of pixels partly see-through.
+      const layout = image.format === "BGRA" || image.format === "BGRX" ? "BGRA" : image.format === "RGBA" || image.format === "RGBX" ? "RGBA" : null;
+      if (!layout || image.codedWidth !== width || image.codedHeight !== height) throw new Error("frame layout " + image.format);
+      await image.copyTo(pixels);
+      if (layout === "BGRA") {
+        for (let i = 0; i < pixels.length; i += 4) {
+          const blue = pixels[i];
+          pixels[i] = pixels[i + 2];
+          pixels[i + 2] = blue;
+        }
+      }
+      if (image.format.endsWith("X")) for (let i = 3; i < pixels.length; i += 4) pixels[i] = 255;
       return {width, height, pixels};
     } finally {
       image.close();
