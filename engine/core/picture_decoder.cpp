@@ -197,8 +197,14 @@ bool PictureDecoder::handOff(const std::shared_ptr<PixelSlot>& slot) {
   handedOff_[slot->ticket] = slot;
   OutsideDecoder* outside = outside_;
   lock.unlock();
-  outside->start(slot->ticket, slot->png);
+  outside->start(slot->ticket);
   return true;
+}
+
+const std::vector<std::uint8_t>* PictureDecoder::bytesOf(std::uint64_t ticket) {
+  std::lock_guard lock(mutex_);
+  std::shared_ptr<PixelSlot> slot = waitingSlot(ticket);
+  return slot ? &slot->png : nullptr;
 }
 
 std::shared_ptr<PixelSlot> PictureDecoder::waitingSlot(std::uint64_t ticket) {

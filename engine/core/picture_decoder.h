@@ -39,14 +39,16 @@ struct PixelSlot {
 };
 
 // A decoder beside the process's own threads, for a program that has none (a browser page's
-// workers): it is handed a copy of each picture's bytes and gives the pixels back later, on the
-// thread the game runs on, through PictureDecoder::deliveryBuffer() and delivered(). What it
+// workers): it is handed each picture's bytes and gives the pixels back later, on the thread the
+// game runs on, through PictureDecoder::deliveryBuffer() and delivered(). What it
 // gives back must be what decodePng gives; where it cannot decode a file it says so
 // (PictureDecoder::failed) and the engine's own decoder gives the reason.
 class OutsideDecoder {
  public:
   virtual ~OutsideDecoder() = default;
-  virtual void start(std::uint64_t ticket, const std::vector<std::uint8_t>& png) = 0;
+  // A picture to decode: its bytes are PictureDecoder::bytesOf(ticket) for as long as it waits,
+  // so that the copy it needs can be made when it suits the outside decoder.
+  virtual void start(std::uint64_t ticket) = 0;
   // The pixels are needed now: they are delivered before this returns if they have come back
   // already; otherwise the ticket is forgotten and the picture decoded where it is needed.
   virtual void needNow(std::uint64_t ticket) = 0;
@@ -73,6 +75,8 @@ class PictureDecoder {
   // Slots submitted from now on go to `outside` (null: back to the workers, or to whoever needs
   // them first), which must outlive its use here.
   void handOffTo(OutsideDecoder* outside);
+  // The PNG bytes of a picture handed off and still waiting; null when it is gone or decoded.
+  const std::vector<std::uint8_t>* bytesOf(std::uint64_t ticket);
   // Where the outside decoder writes `ticket`'s pixels, width x height x 4 bytes; null when the
   // picture is gone, decoded already, or promised another size (then it answers failed()).
   std::uint8_t* deliveryBuffer(std::uint64_t ticket, int width, int height);

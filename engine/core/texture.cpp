@@ -3,6 +3,7 @@
 #include "texture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <iterator>
 #include <mutex>
@@ -37,7 +38,8 @@ const std::vector<std::uint8_t>& placeholderPixels() {
   return pixels;
 }
 
-// A browser build without threads reads every file where it is asked for.
+// A browser build without threads reads every file where it is asked for, or ahead between
+// frames when its host says so (TextureCache::readAheadNow).
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 constexpr bool kCanReadAhead = false;
 #else
@@ -67,7 +69,7 @@ class FileReader {
   // per file had the reader contend for the lock with the tap that asked.
   void ask(const std::vector<std::string>& names) {
     std::lock_guard lock(mutex_);
-    if (!started_) {
+    if (!started_ && kCanReadAhead) {
       try {
         std::thread(&FileReader::work, this).detach();
         started_ = true;
@@ -129,36 +131,50 @@ class FileReader {
     }
   }
 
+  // Reads what waits on the calling thread until `seconds` have passed (a program without
+  // threads, between its frames).
+  void readFor(double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::unique_lock lock(mutex_);
+    while (!queue_.empty() && std::chrono::steady_clock::now() < end)
+      readNext(lock);
+  }
+
  private:
   void work() {
     std::unique_lock lock(mutex_);
     for (;;) {
       changed_.wait(lock, [&] { return !queue_.empty(); });
-      std::string name = std::move(queue_.front());
-      queue_.pop_front();
-      auto it = files_.find(name);
-      if (it == files_.end() || it->second.done) continue;  // taken or dropped meanwhile
-      reading_ = name;
-      lock.unlock();
-      ReadFile read;
-      read.found = assets::readEachUnheard(
-          name,
-          [&](std::vector<std::uint8_t>& bytes, std::string& why) {
-            if (!checkPng(bytes.data(), bytes.size(), read.width, read.height, &why)) return false;
-            read.png = std::move(bytes);
-            return true;
-          },
-          read.passedOver);
-      read.done = true;
-      lock.lock();
-      reading_.clear();
-      it = files_.find(name);
-      if (it != files_.end()) {
-        keptBytes_ += read.png.size();
-        it->second = std::move(read);
-      }
-      changed_.notify_all();
+      readNext(lock);
     }
+  }
+
+  // Reads the first file in line with the lock let go meanwhile; the lock is held.
+  void readNext(std::unique_lock<std::mutex>& lock) {
+    std::string name = std::move(queue_.front());
+    queue_.pop_front();
+    auto it = files_.find(name);
+    if (it == files_.end() || it->second.done) return;  // taken or dropped meanwhile
+    reading_ = name;
+    lock.unlock();
+    ReadFile read;
+    read.found = assets::readEachUnheard(
+        name,
+        [&](std::vector<std::uint8_t>& bytes, std::string& why) {
+          if (!checkPng(bytes.data(), bytes.size(), read.width, read.height, &why)) return false;
+          read.png = std::move(bytes);
+          return true;
+        },
+        read.passedOver);
+    read.done = true;
+    lock.lock();
+    reading_.clear();
+    it = files_.find(name);
+    if (it != files_.end()) {
+      keptBytes_ += read.png.size();
+      it->second = std::move(read);
+    }
+    changed_.notify_all();
   }
 
   std::mutex mutex_;
@@ -326,12 +342,17 @@ std::vector<std::shared_ptr<const Texture>> TextureCache::loadAll(
 }
 
 void TextureCache::readAhead(const std::vector<std::string>& files) {
-  if (!kCanReadAhead || !readAheadOn_) return;
+  if ((!kCanReadAhead && !readsBetweenFrames_) || !readAheadOn_) return;
   std::vector<std::string> unread;
   unread.reserve(files.size());
   for (const std::string& f : files)
     if (!entries_.count(f)) unread.push_back(f);
   FileReader::instance().ask(unread);
+}
+
+void TextureCache::readAheadNow(double seconds) {
+  readsBetweenFrames_ = true;
+  FileReader::instance().readFor(seconds);
 }
 
 void TextureCache::awaitReadAhead() {
@@ -350,6 +371,12 @@ void TextureCache::settle(const Report& report) {
 void TextureCache::advanceFrame() {
   ++frame_;
   while (!reports_.empty() && reports_.front().frame + kReportFrames <= frame_) {
+    // A picture an outside decoder still has is settled when it comes back, not decoded again
+    // here at a frame's cost; only one that is very late is.
+    const Report& front = reports_.front();
+    if (front.slot->ticket != 0 && !front.slot->ready.load(std::memory_order_acquire) &&
+        front.frame + kLateReportFrames > frame_)
+      break;
     Report report = std::move(reports_.front());
     reports_.pop_front();
     settle(report);

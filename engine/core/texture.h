@@ -95,7 +95,8 @@ class TextureCache {
   // wrong (once per name) and yields a visible 64 x 64 placeholder; a broken file passed over for
   // a later folder's is logged once too. Never null. A file whose data turns out broken only in the
   // decode shows a checker of its header's size, and its line is logged by advanceFrame()
-  // kReportFrames frames after the request, so that the log does not depend on the threads' timing.
+  // kReportFrames frames after the request, so that the log does not depend on the threads' timing
+  // (an outside decoder's pictures once they come back; see kLateReportFrames).
   std::shared_ptr<const Texture> load(const std::string& file);
   // A picture decoded from PNG bytes held in memory (embedded particle textures), cached under
   // `key`; null when the bytes do not pass checkPng (why in `problem`).
@@ -112,6 +113,10 @@ class TextureCache {
   // while kMaxReadAheadBytes wait to be taken. Without threads it does nothing.
   void readAhead(const std::vector<std::string>& files);
   static constexpr std::size_t kMaxReadAheadBytes = 64u << 20;
+  // For a program without threads (a browser page): reads files asked for ahead on the calling
+  // thread until `seconds` have passed; a host calls it in each frame's spare time, and from its
+  // first call on readAhead() asks for files there too.
+  void readAheadNow(double seconds);
   // Returns once every file asked for ahead has been read (tests).
   void awaitReadAhead();
   // Off: readAhead() does nothing, so that each file is opened by the screen that shows it
@@ -122,6 +127,9 @@ class TextureCache {
   // frames ago are settled, waiting for their decode if need be, and broken ones reported.
   void advanceFrame();
   static constexpr int kReportFrames = 30;
+  // Pictures an outside decoder has (a page's workers) are settled when they come back, or at
+  // the latest this many frames after the request.
+  static constexpr int kLateReportFrames = 600;
   // Settles every request now (tests; a host about to stop).
   void settleAll();
 
@@ -216,6 +224,7 @@ class TextureCache {
   // While loadAll() asks: the slots to hand to the decoder together at its end.
   bool batching_ = false;
   bool readAheadOn_ = true;
+  bool readsBetweenFrames_ = false;
   std::vector<std::shared_ptr<detail::PixelSlot>> batch_;
 
   std::vector<std::pair<std::uint64_t, ReleaseObserver>> releaseObservers_;

@@ -74,8 +74,10 @@ test("boots to the title with no console error and no request outside its own or
 
 test("a real tap on the play button reaches the activity select, and starts the sound", async () => {
   const {context, page, seen} = await open();
-  // No touch yet: the page has made no audio context, and asking for sound was no error.
-  assert.equal(await page.evaluate(() => window.makeover.sound.contextState()), "none");
+  // No touch yet: no sound plays, and asking for it was no error.
+  await page.waitForTimeout(300);
+  assert.equal(await page.evaluate(() => window.makeover.sound.musicPlaying()), false);
+  assert.equal(await page.evaluate(() => window.makeover.sound.effectsPlaying()), 0);
   const play = await pagePoint(page, ...kPlay);
   await page.mouse.click(play.x, play.y);
   await screenShown(page, seen, "Level_Screen");

@@ -8,6 +8,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -26,12 +27,12 @@
 #include "engine/core/scene.h"
 #include "engine/core/stage.h"
 #include "engine/core/texture.h"
-#include "engine/render_gles2/gles2_renderer.h"
 #include "engine/host/common/frame_log.h"
 #include "engine/host/common/frame_pace.h"
 #include "engine/host/common/host_hooks.h"
 #include "engine/host/common/host_input.h"
 #include "engine/host/common/letterbox.h"
+#include "engine/render_gles2/gles2_renderer.h"
 #include "web_audio.h"
 #include "web_frame.h"
 #include "web_pictures.h"
@@ -64,8 +65,14 @@ constexpr const char* kHostTag = "browser";
 // own work has passed kBusyFrameMs already.
 constexpr std::size_t kUploadBytesPerFrame = 2u << 20;
 constexpr double kBusyFrameMs = 1.0;
-// What the pixels coming back from the page's workers may take of a frame.
-constexpr double kTakePicturesMs = 3.0;
+// What sending pictures' bytes to the page's workers, and taking their pixels back, may take of a
+// frame.
+constexpr double kSendPicturesMs = 1.0;
+constexpr double kTakePicturesMs = 2.0;
+// Files are read ahead in a frame whose work so far is under kReadAheadFrameMs, for at most
+// kReadAheadMs.
+constexpr double kReadAheadFrameMs = 4.0;
+constexpr double kReadAheadMs = 1.5;
 
 double decodeWaitMs() {
   return TextureCache::instance().decodeCounters().waitSeconds * 1000;
@@ -210,7 +217,7 @@ EM_BOOL onFrame(double milliseconds, void*) {
   host::FrameRecord r;
   const double t0 = emscripten_get_now();
   const double wait0 = decodeWaitMs();
-  takeDecodedPictures(kTakePicturesMs);
+  exchangePictures(kSendPicturesMs, kTakePicturesMs);
   const double t1 = emscripten_get_now();
   const bool wasFading = stage.isFading();
   int steps = page->clock.advance(milliseconds / 1000.0);
@@ -228,17 +235,23 @@ EM_BOOL onFrame(double milliseconds, void*) {
     stage.collectIncomingDrawList(page->incoming);
     page->renderer->copyFirst(page->incoming);
   }
-  if (page->inputMs + (t3 - t0) < kBusyFrameMs) r.uploadedBytes = page->renderer->copyAhead();
+  // The exchange with the workers is not the game's own work: it is budgeted on its own.
+  if (page->inputMs + (t3 - t1) < kBusyFrameMs) r.uploadedBytes = page->renderer->copyAhead();
   const double t4 = emscripten_get_now();
+  // What is left of a quiet frame reads the next screens' files, as the window's reader thread
+  // does.
+  const double spareMs = kReadAheadFrameMs - page->inputMs - (t4 - t1);
+  if (spareMs > 0) TextureCache::instance().readAheadNow(std::min(spareMs, kReadAheadMs) / 1000);
+  const double t5 = emscripten_get_now();
   if (!page->logFrames) return EM_TRUE;
   r.presented = true;
-  r.decode = (t1 - t0) + (decodeWaitMs() - wait0);
+  r.decode = (t1 - t0) + (decodeWaitMs() - wait0) + (t5 - t4);
   r.update = (t2 - t1) - (wait2 - wait0);
   r.draw = (t3 - t2) - (wait3 - wait2);
   r.upload = t4 - t3;
   r.quads = page->quads.size();
   r.batches = static_cast<int>(page->renderer->lastDrawCalls());
-  r.at = t4 - page->startedAt;
+  r.at = t5 - page->startedAt;
   logFrame(r);
   return EM_TRUE;
 }
@@ -312,6 +325,8 @@ bool start(const PageOptions& options) {
     return false;
   }
   app->surfaceFormat();
+  // Without threads the files of the screens ahead are read between frames (onFrame).
+  TextureCache::instance().readAheadNow(0);
   app->onLaunch();
   page->startedAt = emscripten_get_now();
   draw();

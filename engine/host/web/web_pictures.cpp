@@ -5,6 +5,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "engine/core/picture_decoder.h"
@@ -13,6 +14,7 @@
 EM_JS(int, pagePicturesOffered, (), { return Module.page && Module.page.pictures ? 1 : 0; });
 EM_JS(void, pagePictureStart, (double ticket, const std::uint8_t* bytes, int size),
       { Module.page.pictures.start(ticket, HEAPU8.slice(bytes, bytes + size)); });
+EM_JS(void, pagePicturesSend, (), { Module.page.pictures.send(); });
 EM_JS(void, pagePictureNeeded, (double ticket), { Module.page.pictures.needNow(ticket); });
 EM_JS(void, pagePicturesTake, (double budgetMs), { Module.page.pictures.take(budgetMs); });
 
@@ -20,28 +22,46 @@ namespace eng::web {
 
 namespace {
 
+// A screen asks for its pictures all at once, inside the tap that builds it: their bytes are
+// copied out to the workers over the frames after it, a share a frame, the first asked first.
 class PageWorkers : public detail::OutsideDecoder {
  public:
-  void start(std::uint64_t ticket, const std::vector<std::uint8_t>& png) override {
-    pagePictureStart(static_cast<double>(ticket), png.data(), static_cast<int>(png.size()));
-  }
+  void start(std::uint64_t ticket) override { waiting_.push_back(ticket); }
   void needNow(std::uint64_t ticket) override { pagePictureNeeded(static_cast<double>(ticket)); }
+
+  void send(double budgetMs) {
+    const double end = emscripten_get_now() + budgetMs;
+    bool sent = false;
+    while (!waiting_.empty() && emscripten_get_now() < end) {
+      const std::uint64_t ticket = waiting_.front();
+      waiting_.pop_front();
+      const std::vector<std::uint8_t>* png = detail::PictureDecoder::instance().bytesOf(ticket);
+      if (!png) continue;  // decoded where it was needed, or let go
+      pagePictureStart(static_cast<double>(ticket), png->data(), static_cast<int>(png->size()));
+      sent = true;
+    }
+    if (sent) pagePicturesSend();
+  }
+
+ private:
+  std::deque<std::uint64_t> waiting_;
 };
 
-bool inWorkers = false;
+PageWorkers* workers = nullptr;
 
 }  // namespace
 
 bool decodeInPageWorkers() {
   if (!pagePicturesOffered()) return false;
-  static PageWorkers workers;  // for as long as the page is open
-  detail::PictureDecoder::instance().handOffTo(&workers);
-  inWorkers = true;
+  if (!workers) workers = new PageWorkers();  // for as long as the page is open
+  detail::PictureDecoder::instance().handOffTo(workers);
   return true;
 }
 
-void takeDecodedPictures(double budgetMs) {
-  if (inWorkers) pagePicturesTake(budgetMs);
+void exchangePictures(double sendMs, double takeMs) {
+  if (!workers) return;
+  workers->send(sendMs);
+  pagePicturesTake(takeMs);
 }
 
 }  // namespace eng::web

@@ -1,7 +1,7 @@
 // Pictures decoded by the page's workers, with the browser's own decoder, instead of in the frame
 // that first needs them: the page has no threads of the program's own. The page's script
 // (tools/web/page/page.js) runs the workers; this hands them each picture's bytes and takes the
-// pixels back between frames, a few milliseconds' worth a frame.
+// pixels back at the start of each frame, a few milliseconds' worth of each.
 #pragma once
 
 namespace eng::web {
@@ -9,7 +9,8 @@ namespace eng::web {
 // True when the page offers workers that decode pictures; from then on the texture cache's
 // pictures go to them.
 bool decodeInPageWorkers();
-// Hands the pixels that came back to their pictures, until about `budgetMs` is spent.
-void takeDecodedPictures(double budgetMs);
+// Sends waiting pictures' bytes to the workers for about `sendMs`, then hands the pixels that
+// came back to their pictures for about `takeMs`.
+void exchangePictures(double sendMs, double takeMs);
 
 }  // namespace eng::web

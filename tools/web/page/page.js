@@ -37,13 +37,15 @@
   window.addEventListener("resize", fit);
 
   // --- sound -------------------------------------------------------------------------------
-  // Files are fetched as bytes at once and decoded once, when the audio context exists: browsers
-  // start one only after a touch or a key. Until then music waits and effects are dropped.
+  // Files are fetched as bytes at once and decoded once, when the audio context exists. The
+  // context is made while the page loads (making one takes the browser up to a tenth of a second,
+  // which a touch would wait for), but browsers let it play only after a touch or a key: until
+  // then music waits and effects are dropped.
   const sound = {
     context: null, effectsGain: null, bytes: new Map(), buffers: new Map(), decoding: new Map(),
-    playing: new Map(), tune: null, volume: 1,
+    playing: new Map(), tune: null, volume: 1, touched: false,
 
-    start() {
+    prepare() {
       if (!this.context) {
         const Context = window.AudioContext || window.webkitAudioContext;
         if (!Context) return;
@@ -53,7 +55,14 @@
         this.effectsGain.connect(this.context.destination);
         for (const file of this.bytes.keys()) this.decode(file);
       }
+    },
+    start() {
+      const first = !this.touched;
+      this.touched = true;
+      this.prepare();
+      if (!this.context) return;
       if (this.context.state === "suspended" && !document.hidden) this.context.resume();
+      if (first) this.startMusic();
     },
     add(file, bytes) {
       this.bytes.set(file, bytes);
@@ -84,7 +93,7 @@
     },
     startMusic() {
       const m = this.tune;
-      if (!m || m.paused || m.source || !this.context) return;
+      if (!m || m.paused || m.source || !this.context || !this.touched) return;
       const buffer = this.buffers.get(m.file);
       if (!buffer) return;
       m.source = this.source(buffer, m.loop, m.offset, 1, 0, 1, this.context.destination);
@@ -109,7 +118,7 @@
       }
     },
     play(id, file, loop, pitch, pan, gain) {
-      const buffer = this.context && this.buffers.get(file);
+      const buffer = this.touched && this.context && this.buffers.get(file);
       if (!buffer) return;
       const e = {file, loop, pitch, pan, gain, buffer, startedAt: this.context.currentTime,
                  offset: 0, source: null};
@@ -250,7 +259,7 @@
   // milliseconds' worth a frame; one it needs before its answer has come is decoded in the game.
   function pictureWorkers() {
     if (!window.Worker || !(window.ImageDecoder || window.OffscreenCanvas) || options.has("no-workers")) return null;
-    const count = Math.max(1, Math.min(4, (navigator.hardwareConcurrency || 2) - 1));
+    const count = Number(options.get("workers")) || Math.max(1, Math.min(4, (navigator.hardwareConcurrency || 2) - 1));
     const workers = [];
     const asked = new Map();     // ticket -> its worker, until it answers or is no longer wanted
     const answers = new Map();   // ticket -> answer, in the order they came
@@ -274,12 +283,21 @@
       Module.HEAPU8.set(answer.pixels, at);
       Module._makeover_picture_done(answer.ticket);
     }
+    // One message a worker for each frame's pictures: a message costs far more than its bytes.
+    let outgoing = workers.map(() => []);
     return {
       start(ticket, bytes) {
-        const worker = workers.reduce((a, b) => (b.busy < a.busy ? b : a));
-        worker.busy++;
-        asked.set(ticket, worker);
-        worker.postMessage({ticket, bytes}, [bytes.buffer]);
+        let k = 0;
+        for (let i = 1; i < count; ++i) if (workers[i].busy < workers[k].busy) k = i;
+        workers[k].busy++;
+        asked.set(ticket, workers[k]);
+        outgoing[k].push({ticket, bytes});
+      },
+      send() {
+        outgoing.forEach((batch, k) => {
+          if (batch.length) workers[k].postMessage(batch, batch.map((p) => p.bytes.buffer));
+        });
+        outgoing = workers.map(() => []);
       },
       needNow(ticket) {
         asked.delete(ticket);
@@ -372,6 +390,8 @@
   const script = document.createElement("script");
   script.src = "makeover.js";
   document.body.appendChild(script);
+  // While the files are on their way.
+  setTimeout(() => sound.prepare(), 0);
 
   // Registered once every file is fetched, so that its install finds them all kept.
   if ("serviceWorker" in navigator) {

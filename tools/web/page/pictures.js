@@ -49,12 +49,18 @@ async function withCanvas(bytes) {
 // ImageDecoder may lack a conversion to RGBA for some file's samples: the canvas then decodes it.
 const decode = (bytes) => (self.ImageDecoder ? withImageDecoder(bytes).catch(() => withCanvas(bytes)) : withCanvas(bytes));
 
-self.onmessage = async ({data: {ticket, bytes}}) => {
-  const started = performance.now();
-  try {
-    const {width, height, pixels} = await decode(bytes);
-    self.postMessage({ticket, width, height, pixels, ms: performance.now() - started}, [pixels.buffer]);
-  } catch (error) {
-    self.postMessage({ticket, failed: String(error)});
+// A message is a list of pictures, answered one by one in order as each is decoded.
+let line = Promise.resolve();
+self.onmessage = ({data}) => {
+  for (const {ticket, bytes} of data) {
+    line = line.then(async () => {
+      const started = performance.now();
+      try {
+        const {width, height, pixels} = await decode(bytes);
+        self.postMessage({ticket, width, height, pixels, ms: performance.now() - started}, [pixels.buffer]);
+      } catch (error) {
+        self.postMessage({ticket, failed: String(error)});
+      }
+    });
   }
 };
