@@ -34,13 +34,17 @@ struct HostHooks {
   PhotoAlbum* album = nullptr;
   // How the host draws the frame into a picture; empty: it cannot.
   FrameCapture capture;
+  // Photos are encoded and written on a thread of their own (see PhotoKeeper); off, at the tap,
+  // where a host has no threads or its outputs must not hang on a thread's timing.
+  bool photoThread = false;
   // Told of each scene that becomes the running one.
   std::function<void(Scene&)> sceneShown;
 };
 
 // Starts the stage and the caches afresh and installs `hooks`. One set at a time.
 void installHooks(const HostHooks& hooks);
-// Ends what the installed hooks started: the scenes first, while log, audio and Java side are
+// Ends what the installed hooks started: the photos still being written first, into the album
+// they were taken for, then the scenes, while log, audio and Java side are
 // still there for their teardown, then the pictures, then every hook (each only if it is still
 // the one installed here).
 void removeHooks();

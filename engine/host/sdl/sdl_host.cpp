@@ -261,6 +261,7 @@ void SdlHost::installEngineHooks() {
   hooks.java = &javaSide_;
   hooks.album = album_.get();
   hooks.capture = &renderFrame;
+  hooks.photoThread = true;
   java::setVM(java_.vm());
   host::installHooks(hooks);
 }
