@@ -25,11 +25,13 @@
 #include "engine/core/picture.h"
 #include "engine/core/scene.h"
 #include "engine/core/stage.h"
-#include "engine/render_gles2/gles2_renderer.h"
+#include "engine/core/view.h"
+#include "engine/host/common/frame_loop.h"
 #include "engine/host/common/frame_pace.h"
 #include "engine/host/common/host_hooks.h"
 #include "engine/host/common/host_input.h"
 #include "engine/host/common/letterbox.h"
+#include "engine/render_gles2/gles2_renderer.h"
 #include "web_audio.h"
 #include "web_frame.h"
 
@@ -128,6 +130,24 @@ class PageAlbum : public FolderAlbum {
   }
 };
 
+// The canvas as the frame loop draws on it: the canvas is where the game sits (the page placed
+// it by makeover_place), so the design area covers all of it.
+class CanvasOutput : public host::FrameOutput {
+ public:
+  CanvasOutput(gles2::Renderer& renderer, Size surface, const int& width, const int& height)
+      : renderer_(renderer), surface_(surface), width_(width), height_(height) {}
+  int draw(const DrawList& quads, const View* view) override {
+    renderer_.draw(quads, view ? view->designSize() : surface_, width_, height_);
+    return static_cast<int>(renderer_.lastDrawCalls());
+  }
+
+ private:
+  gles2::Renderer& renderer_;
+  Size surface_;
+  const int& width_;
+  const int& height_;
+};
+
 struct Page {
   PageOptions options;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
@@ -137,7 +157,8 @@ struct Page {
   WebAudio audio;
   host::FrameClock clock;
   host::HostInput input;
-  DrawList quads;
+  std::unique_ptr<CanvasOutput> output;
+  std::unique_ptr<host::FrameLoop> frames;
   int width = 768;
   int height = 1024;
   bool hidden = false;
@@ -158,11 +179,10 @@ bool capture(Picture& out, std::string& error, bool withOverlay) {
                                        static_cast<int>(page->options.surface.height), out, error);
 }
 
-void draw() {
-  Stage& stage = Stage::instance();
-  Size design = stage.view() ? stage.view()->designSize() : page->options.surface;
-  stage.collectDrawList(page->quads);
-  page->renderer->draw(page->quads, design, page->width, page->height);
+// Steps the stage and draws the canvas when the frame differs from what it shows: a canvas not
+// drawn in an animation frame keeps showing its last picture.
+void frame(int steps) {
+  page->frames->run(steps);
   if (!page->drawn) {
     page->drawn = true;
     pageFirstFrame();
@@ -172,10 +192,7 @@ void draw() {
 EM_BOOL onFrame(double milliseconds, void*) {
   if (!page || page->left) return EM_FALSE;
   if (page->hidden) return EM_TRUE;
-  int steps = page->clock.advance(milliseconds / 1000.0);
-  for (int i = 0; i < steps; ++i)
-    Stage::instance().step(host::kFrameStep);
-  draw();
+  frame(page->clock.advance(milliseconds / 1000.0));
   return EM_TRUE;
 }
 
@@ -202,6 +219,9 @@ bool start(const PageOptions& options) {
   emscripten_get_canvas_element_size("#game", &page->width, &page->height);
   page->renderer = std::make_unique<gles2::Renderer>();
   if (!page->renderer->ok()) pageLog(6, kHostTag, page->renderer->error().c_str());
+  page->output =
+      std::make_unique<CanvasOutput>(*page->renderer, options.surface, page->width, page->height);
+  page->frames = std::make_unique<host::FrameLoop>(*page->output);
 
   page->java = std::make_unique<PageJava>(options.leaveQuestionMethod);
   page->album = std::make_unique<PageAlbum>(options.photoFolder);
@@ -228,7 +248,7 @@ bool start(const PageOptions& options) {
   }
   app->surfaceFormat();
   app->onLaunch();
-  draw();
+  frame(0);
   emscripten_request_animation_frame_loop(&onFrame, nullptr);
   return true;
 }
@@ -295,7 +315,9 @@ EMSCRIPTEN_KEEPALIVE void makeover_resize(int width, int height) {
   if (!page || width <= 0 || height <= 0) return;
   page->width = width;
   page->height = height;
-  if (page->drawn && !page->left) eng::web::draw();
+  // A canvas given a new size is cleared.
+  if (page->frames) page->frames->forgetShown();
+  if (page->drawn && !page->left) eng::web::frame(0);
 }
 
 // The page's answer to the leave question: the game stops for good.
