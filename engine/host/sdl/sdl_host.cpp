@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -59,22 +60,6 @@ constexpr int kSmallestWindowSide = 120;
 constexpr int kNoAnswerYet = -2;
 constexpr int kNoBox = -1;
 constexpr int kLeave = 1;
-
-char priorityLetter(LogPriority priority) {
-  switch (priority) {
-    case LogPriority::Verbose:
-      return 'V';
-    case LogPriority::Debug:
-      return 'D';
-    case LogPriority::Info:
-      return 'I';
-    case LogPriority::Warn:
-      return 'W';
-    case LogPriority::Error:
-      return 'E';
-  }
-  return 'I';
-}
 
 constexpr int kNoKey = -1;
 
@@ -278,7 +263,8 @@ void SdlHost::installEngineHooks() {
   host::HostHooks hooks;
   hooks.log = [shown](LogPriority priority, const char* tag, const char* text) {
     if (priority < shown) return;
-    std::fprintf(stderr, "%c/%s: %s\n", priorityLetter(priority), tag ? tag : "", text ? text : "");
+    const char letter = static_cast<char>(std::toupper(priorityName(priority)[0]));
+    std::fprintf(stderr, "%c/%s: %s\n", letter, tag ? tag : "", text ? text : "");
   };
   hooks.sceneShown = [this](Scene& scene) {
     const std::string& name = host::screenName(scene);
