@@ -46,9 +46,30 @@ PhotoAlbum::Kept PhotoKeeper::write(const Job& job) {
   return job.album->keep(png);
 }
 
+void PhotoKeeper::setEncoder(Encoder encoder) {
+  std::lock_guard lock(mutex_);
+  encoder_ = std::move(encoder);
+}
+
 bool PhotoKeeper::keep(Picture frame, std::string& error) {
   Job job{std::move(frame), &photoAlbum()};
   std::unique_lock lock(mutex_);
+  if (!worker_ && encoder_) {
+    if (jobs_.size() >= kMostPending) {
+      error = "the photos before it are still being saved";
+      return false;
+    }
+    job.ticket = ++lastTicket_;
+    jobs_.push_back(std::move(job));
+    const Job& handed = jobs_.back();
+    const std::uint64_t ticket = handed.ticket;
+    Encoder encoder = encoder_;
+    lock.unlock();
+    encoder(handed.frame, [this, ticket](std::vector<std::uint8_t> png, std::string why) {
+      encoded(ticket, std::move(png), std::move(why));
+    });
+    return true;
+  }
   if (!worker_) {
     lock.unlock();
     PhotoAlbum::Kept kept = write(job);
@@ -64,6 +85,26 @@ bool PhotoKeeper::keep(Picture frame, std::string& error) {
   lock.unlock();
   changed_.notify_all();
   return true;
+}
+
+void PhotoKeeper::encoded(std::uint64_t ticket, std::vector<std::uint8_t> png, std::string error) {
+  std::unique_lock lock(mutex_);
+  auto it = jobs_.begin();
+  while (it != jobs_.end() && it->ticket != ticket)
+    ++it;
+  // A photo dropped by reset() is answered for nothing.
+  if (it == jobs_.end()) return;
+  PhotoAlbum* album = it->album;
+  jobs_.erase(it);
+  lock.unlock();
+  PhotoAlbum::Kept kept;
+  if (png.empty()) {
+    kept.error = error.empty() ? "the photo could not be encoded" : error;
+  } else {
+    kept = album->keep(png);
+  }
+  lock.lock();
+  finished_.push_back(std::move(kept));
 }
 
 void PhotoKeeper::work() {
@@ -98,12 +139,13 @@ std::size_t PhotoKeeper::pending() const {
 
 void PhotoKeeper::finish() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return jobs_.empty(); });
+  changed_.wait(lock, [this] { return !worker_ || jobs_.empty(); });
 }
 
 void PhotoKeeper::reset() {
   finish();
   std::lock_guard lock(mutex_);
+  jobs_.clear();
   finished_.clear();
 }
 

@@ -67,6 +67,7 @@ class PhotoKeeperTest : public ::testing::Test {
  protected:
   void TearDown() override {
     keeper.setWorker(false);
+    keeper.setEncoder({});
     eng::setPhotoAlbum(nullptr);
   }
   eng::PhotoKeeper keeper;
@@ -155,6 +156,45 @@ TEST_F(PhotoKeeperTest, AFailureIsReportedAndAPendingPhotoIsWrittenBeforeTheThre
   EXPECT_EQ(finished[0].error.rfind("cannot make the folder '", 0), 0u) << finished[0].error;
   EXPECT_FALSE(finished[1].ok);
   EXPECT_FALSE(finished[1].error.empty());
+}
+
+// A host's encoder that answers later (the page's): the photo is pending until the answer comes,
+// answers may come in any order, a failed encoding is said, and an answer for a photo the host
+// dropped at its teardown is ignored.
+TEST_F(PhotoKeeperTest, AHostsEncoderAnswersLaterInAnyOrder) {
+  HeldAlbum album;
+  album.letThrough();
+  eng::setPhotoAlbum(&album);
+  std::vector<eng::PhotoKeeper::Encoded> answers;
+  std::vector<int> widths;
+  keeper.setEncoder([&](const eng::Picture& frame, eng::PhotoKeeper::Encoded done) {
+    widths.push_back(frame.width);
+    answers.push_back(std::move(done));
+  });
+  std::string error;
+  ASSERT_TRUE(keeper.keep(gradient(10, 4, 1), error));
+  ASSERT_TRUE(keeper.keep(gradient(20, 4, 2), error));
+  EXPECT_FALSE(keeper.keep(gradient(30, 4, 3), error));
+  EXPECT_EQ(error, "the photos before it are still being saved");
+  EXPECT_EQ(widths, (std::vector<int>{10, 20}));
+  EXPECT_EQ(keeper.pending(), 2u);
+  EXPECT_TRUE(album.kept.empty());
+
+  answers[1]({}, "the browser could not encode the photo");
+  answers[0]({1, 2, 3}, {});
+  EXPECT_EQ(keeper.pending(), 0u);
+  std::vector<eng::PhotoAlbum::Kept> finished = keeper.takeFinished();
+  ASSERT_EQ(finished.size(), 2u);
+  EXPECT_FALSE(finished[0].ok);
+  EXPECT_EQ(finished[0].error, "the browser could not encode the photo");
+  EXPECT_TRUE(finished[1].ok);
+  EXPECT_EQ(album.kept, (std::vector<std::vector<std::uint8_t>>{{1, 2, 3}}));
+
+  ASSERT_TRUE(keeper.keep(gradient(40, 4, 4), error));
+  keeper.reset();  // the host goes before the page answers
+  answers[2]({4, 5, 6}, {});
+  EXPECT_TRUE(keeper.takeFinished().empty());
+  EXPECT_EQ(album.kept.size(), 1u);
 }
 
 }  // namespace

@@ -40,12 +40,14 @@ void installHooks(const HostHooks& hooks) {
   PhotoKeeper& keeper = photoKeeper();
   keeper.reset();
   keeper.setWorker(hooks.photoThread);
+  keeper.setEncoder(hooks.photoEncoder);
 }
 
 void removeHooks() {
   HostHooks& hooks = installed();
   photoKeeper().reset();
   photoKeeper().setWorker(false);
+  photoKeeper().setEncoder({});
   Stage& stage = Stage::instance();
   stage.setSceneShownObserver({});
   stage.reset();

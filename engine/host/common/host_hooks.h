@@ -9,6 +9,7 @@
 
 #include "engine/core/geometry.h"
 #include "engine/core/log.h"
+#include "engine/core/photo_keeper.h"
 #include "engine/core/picture.h"
 
 namespace eng {
@@ -37,6 +38,8 @@ struct HostHooks {
   // Photos are encoded and written on a thread of their own (see PhotoKeeper); off, at the tap,
   // where a host has no threads or its outputs must not hang on a thread's timing.
   bool photoThread = false;
+  // Or, without the thread, the host's own encoder that answers later (see PhotoKeeper).
+  PhotoKeeper::Encoder photoEncoder;
   // Told of each scene that becomes the running one.
   std::function<void(Scene&)> sceneShown;
 };

@@ -34,6 +34,7 @@
 #include "engine/render_gles2/gles2_renderer.h"
 #include "web_audio.h"
 #include "web_frame.h"
+#include "web_photo.h"
 
 // The page's side of the calls (tools/web/page/page.js defines Module.page and Module.sound).
 EM_JS(void, pageLog, (int level, const char* tag, const char* text), {
@@ -236,6 +237,7 @@ bool start(const PageOptions& options) {
   hooks.java = page->java.get();
   hooks.album = page->album.get();
   hooks.capture = &capture;
+  hooks.photoEncoder = &encodeInPage;
   hooks.sceneShown = [](Scene& scene) {
     logWrite(LogPriority::Info, kHostTag, "screen %s", host::screenName(scene).c_str());
   };
