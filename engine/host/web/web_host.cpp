@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/assets.h"
@@ -27,7 +28,9 @@
 #include "engine/core/scene.h"
 #include "engine/core/stage.h"
 #include "engine/core/texture.h"
+#include "engine/core/view.h"
 #include "engine/host/common/frame_log.h"
+#include "engine/host/common/frame_loop.h"
 #include "engine/host/common/frame_pace.h"
 #include "engine/host/common/host_hooks.h"
 #include "engine/host/common/host_input.h"
@@ -35,6 +38,7 @@
 #include "engine/render_gles2/gles2_renderer.h"
 #include "web_audio.h"
 #include "web_frame.h"
+#include "web_photo.h"
 #include "web_pictures.h"
 
 // The page's side of the calls (tools/web/page/page.js defines Module.page and Module.sound).
@@ -61,10 +65,8 @@ namespace {
 
 constexpr const char* kHostTag = "browser";
 
-// The window's rules for copies to the GPU: at most this much a frame, and none in a frame whose
-// own work has passed kBusyFrameMs already.
+// The window's budget of copies to the GPU a frame.
 constexpr std::size_t kUploadBytesPerFrame = 2u << 20;
-constexpr double kBusyFrameMs = 1.0;
 // What sending pictures' bytes to the page's workers, and taking their pixels back, may take of a
 // frame.
 constexpr double kSendPicturesMs = 1.0;
@@ -73,10 +75,6 @@ constexpr double kTakePicturesMs = 2.0;
 // kReadAheadMs.
 constexpr double kReadAheadFrameMs = 4.0;
 constexpr double kReadAheadMs = 1.5;
-
-double decodeWaitMs() {
-  return TextureCache::instance().decodeCounters().waitSeconds * 1000;
-}
 
 // The Java side of a browser: every static method exists and does nothing, as on a device
 // without adverts; each call is logged, and the leave question goes to the page.
@@ -151,6 +149,36 @@ class PageAlbum : public FolderAlbum {
   }
 };
 
+// The canvas as the frame loop draws on it: the canvas is where the game sits (the page placed
+// it by makeover_place), so the design area covers all of it.
+class CanvasOutput : public host::FrameOutput {
+ public:
+  CanvasOutput(gles2::Renderer& renderer, Size surface, const int& width, const int& height)
+      : renderer_(renderer), surface_(surface), width_(width), height_(height) {}
+  int draw(const DrawList& quads, const View* view) override {
+    renderer_.draw(quads, view ? view->designSize() : surface_, width_, height_);
+    return static_cast<int>(renderer_.lastDrawCalls());
+  }
+  void copyFirst(const DrawList& quads) override { renderer_.copyFirst(quads); }
+  void copyAhead() override {
+    const double start = emscripten_get_now();
+    uploads_.bytes += renderer_.copyAhead();
+    uploads_.seconds += (emscripten_get_now() - start) / 1000;
+  }
+  Uploads takeUploads() override {
+    Uploads taken = uploads_;
+    uploads_ = {};
+    return taken;
+  }
+
+ private:
+  gles2::Renderer& renderer_;
+  Uploads uploads_;
+  Size surface_;
+  const int& width_;
+  const int& height_;
+};
+
 struct Page {
   PageOptions options;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
@@ -160,12 +188,11 @@ struct Page {
   WebAudio audio;
   host::FrameClock clock;
   host::HostInput input;
-  DrawList quads;
-  DrawList incoming;
+  std::unique_ptr<CanvasOutput> output;
+  std::unique_ptr<host::FrameLoop> frames;
   bool logFrames = false;
   double startedAt = 0;
   double inputMs = 0;  // the handling of the page's events since the last frame
-  std::uint64_t decodedBefore = 0;
   std::string shownScreen;
   int width = 768;
   int height = 1024;
@@ -187,24 +214,28 @@ bool capture(Picture& out, std::string& error, bool withOverlay) {
                                        static_cast<int>(page->options.surface.height), out, error);
 }
 
-void draw() {
-  Stage& stage = Stage::instance();
-  Size design = stage.view() ? stage.view()->designSize() : page->options.surface;
-  stage.collectDrawList(page->quads);
-  page->renderer->draw(page->quads, design, page->width, page->height);
+// Steps the stage and draws the canvas when the frame differs from what it shows: a canvas not
+// drawn in an animation frame keeps showing its last picture. Before it, pictures go to and come
+// back from the page's workers; after it, what is left of a quiet frame reads the next screens'
+// files, as the window's reader thread does. Both count as the frame's decoding.
+void frame(int steps) {
+  const double t0 = emscripten_get_now();
+  exchangePictures(kSendPicturesMs, kTakePicturesMs);
+  const double t1 = emscripten_get_now();
+  host::FrameRecord r = page->frames->run(steps, page->inputMs);
+  const double t2 = emscripten_get_now();
+  const double spareMs = kReadAheadFrameMs - page->inputMs - (t2 - t1);
+  if (spareMs > 0) TextureCache::instance().readAheadNow(std::min(spareMs, kReadAheadMs) / 1000);
+  const double t3 = emscripten_get_now();
+  page->inputMs = 0;
   if (!page->drawn) {
     page->drawn = true;
     pageFirstFrame();
   }
-}
-
-void logFrame(host::FrameRecord& r) {
-  std::uint64_t decoded = TextureCache::instance().decodeCounters().decoded;
-  r.decoded = decoded - page->decodedBefore;
-  page->decodedBefore = decoded;
+  if (!page->logFrames) return;
+  r.decode += (t1 - t0) + (t3 - t2);
+  r.at = t3 - page->startedAt;
   r.touches = page->input.takeEventCount();
-  r.input = page->inputMs;
-  page->inputMs = 0;
   r.screen = std::move(page->shownScreen);
   page->shownScreen.clear();
   pageFrameLine(host::frameLine(r).c_str());
@@ -213,61 +244,17 @@ void logFrame(host::FrameRecord& r) {
 EM_BOOL onFrame(double milliseconds, void*) {
   if (!page || page->left) return EM_FALSE;
   if (page->hidden) return EM_TRUE;
-  Stage& stage = Stage::instance();
-  host::FrameRecord r;
-  const double t0 = emscripten_get_now();
-  const double wait0 = decodeWaitMs();
-  exchangePictures(kSendPicturesMs, kTakePicturesMs);
-  const double t1 = emscripten_get_now();
-  const bool wasFading = stage.isFading();
-  int steps = page->clock.advance(milliseconds / 1000.0);
-  for (int i = 0; i < steps; ++i)
-    stage.step(host::kFrameStep);
-  r.frame = stage.frameCount();
-  r.switchBegan = !wasFading && stage.isFading();
-  const double t2 = emscripten_get_now();
-  const double wait2 = decodeWaitMs();
-  draw();
-  const double t3 = emscripten_get_now();
-  const double wait3 = decodeWaitMs();
-  // The pictures of the screen coming in reach the GPU first, a share a frame.
-  if (r.switchBegan) {
-    stage.collectIncomingDrawList(page->incoming);
-    page->renderer->copyFirst(page->incoming);
-  }
-  // The exchange with the workers is not the game's own work: it is budgeted on its own.
-  if (page->inputMs + (t3 - t1) < kBusyFrameMs) r.uploadedBytes = page->renderer->copyAhead();
-  const double t4 = emscripten_get_now();
-  // What is left of a quiet frame reads the next screens' files, as the window's reader thread
-  // does.
-  const double spareMs = kReadAheadFrameMs - page->inputMs - (t4 - t1);
-  if (spareMs > 0) TextureCache::instance().readAheadNow(std::min(spareMs, kReadAheadMs) / 1000);
-  const double t5 = emscripten_get_now();
-  if (!page->logFrames) return EM_TRUE;
-  r.presented = true;
-  r.decode = (t1 - t0) + (decodeWaitMs() - wait0) + (t5 - t4);
-  r.update = (t2 - t1) - (wait2 - wait0);
-  r.draw = (t3 - t2) - (wait3 - wait2);
-  r.upload = t4 - t3;
-  r.quads = page->quads.size();
-  r.batches = static_cast<int>(page->renderer->lastDrawCalls());
-  r.at = t5 - page->startedAt;
-  logFrame(r);
+  frame(page->clock.advance(milliseconds / 1000.0));
   return EM_TRUE;
 }
 
 }  // namespace
 
-// The handling of one of the page's events, counted as the next frame's input (the pictures'
-// decoding in it excepted, which the frame counts as decoding).
-struct Timed {
-  double start = emscripten_get_now();
-  double wait = decodeWaitMs();
-  ~Timed() {
-    if (page && page->logFrames)
-      page->inputMs += emscripten_get_now() - start - (decodeWaitMs() - wait);
-  }
-};
+// The handling of one of the page's events, which counts as the next frame's input.
+template <typename Work>
+void timedInput(Work&& work) {
+  page->inputMs += host::FrameLoop::timed(std::forward<Work>(work));
+}
 
 namespace {
 
@@ -295,6 +282,9 @@ bool start(const PageOptions& options) {
   page->renderer = std::make_unique<gles2::Renderer>();
   if (!page->renderer->ok()) pageLog(6, kHostTag, page->renderer->error().c_str());
   page->renderer->copyPicturesAhead(kUploadBytesPerFrame);
+  page->output =
+      std::make_unique<CanvasOutput>(*page->renderer, options.surface, page->width, page->height);
+  page->frames = std::make_unique<host::FrameLoop>(*page->output);
   page->logFrames = pageWantsFrameLog() != 0;
   if (!decodeInPageWorkers())
     logWrite(LogPriority::Info, kHostTag, "no picture workers: pictures decode where needed");
@@ -312,6 +302,7 @@ bool start(const PageOptions& options) {
   hooks.java = page->java.get();
   hooks.album = page->album.get();
   hooks.capture = &capture;
+  hooks.photoEncoder = &encodeInPage;
   hooks.sceneShown = [](Scene& scene) {
     std::string name = host::screenName(scene);
     logWrite(LogPriority::Info, kHostTag, "screen %s", name.c_str());
@@ -329,7 +320,7 @@ bool start(const PageOptions& options) {
   TextureCache::instance().readAheadNow(0);
   app->onLaunch();
   page->startedAt = emscripten_get_now();
-  draw();
+  frame(0);
   emscripten_request_animation_frame_loop(&onFrame, nullptr);
   return true;
 }
@@ -342,27 +333,29 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void makeover_pointer(int phase, int pointer, float x, float y) {
   using eng::web::page;
   if (!page || page->left) return;
-  eng::web::Timed timed;
   eng::Vec2 at = eng::web::toSurface(x, y);
-  if (phase == 0) {
-    page->input.pointerDown(pointer, at);
-  } else if (phase == 1) {
-    page->input.pointerMove(pointer, at);
-  } else {
-    page->input.pointerUp(pointer, at);
-  }
+  eng::web::timedInput([&] {
+    if (phase == 0) {
+      page->input.pointerDown(pointer, at);
+    } else if (phase == 1) {
+      page->input.pointerMove(pointer, at);
+    } else {
+      page->input.pointerUp(pointer, at);
+    }
+  });
 }
 
 // Keys by the engine's codes; the host's key rule lets a release act only after its press.
 EMSCRIPTEN_KEEPALIVE void makeover_key(int down, int code) {
   using eng::web::page;
   if (!page || page->left) return;
-  eng::web::Timed timed;
-  if (down) {
-    page->input.keyDown(code);
-  } else {
-    page->input.keyUp(code);
-  }
+  eng::web::timedInput([&] {
+    if (down) {
+      page->input.keyDown(code);
+    } else {
+      page->input.keyUp(code);
+    }
+  });
 }
 
 // Where the game sits in an output of `width` x `height` device pixels (the page's window), by
@@ -398,7 +391,9 @@ EMSCRIPTEN_KEEPALIVE void makeover_resize(int width, int height) {
   if (!page || width <= 0 || height <= 0) return;
   page->width = width;
   page->height = height;
-  if (page->drawn && !page->left) eng::web::draw();
+  // A canvas given a new size is cleared.
+  if (page->frames) page->frames->forgetShown();
+  if (page->drawn && !page->left) eng::web::frame(0);
 }
 
 // The page's answer to the leave question: the game stops for good.
