@@ -204,14 +204,9 @@ struct Page {
 Page* page = nullptr;
 
 // A photo: the frame as the canvas shows it, drawn anew without the overlay into a picture of
-// the surface's size.
+// the surface's size by the canvas's own renderer.
 bool capture(Picture& out, std::string& error, bool withOverlay) {
-  Stage& stage = Stage::instance();
-  Size design = stage.view() ? stage.view()->designSize() : page->options.surface;
-  DrawList quads;
-  stage.collectDrawList(quads, withOverlay);
-  return page->renderer->drawToPicture(quads, design, static_cast<int>(page->options.surface.width),
-                                       static_cast<int>(page->options.surface.height), out, error);
+  return drawFrame(*page->renderer, out, error, withOverlay);
 }
 
 // Steps the stage and draws the canvas when the frame differs from what it shows: a canvas not
