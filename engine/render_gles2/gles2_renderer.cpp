@@ -253,12 +253,28 @@ void Renderer::draw(const DrawList& quads, Size design, int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT);
   if (!program_ || quads.empty() || design.width <= 0 || design.height <= 0) return;
 
+  // Quads wholly off the design area (particles of effects running out of sight) are left out:
+  // a software rasteriser pays for every draw call, seen or not.
+  visible_.clear();
+  for (const DrawQuad& q : quads) {
+    float left = q.corners[0].x, right = left, bottom = q.corners[0].y, top = bottom;
+    for (const Vec2& c : q.corners) {
+      left = std::min(left, c.x);
+      right = std::max(right, c.x);
+      bottom = std::min(bottom, c.y);
+      top = std::max(top, c.y);
+    }
+    if (right > 0 && left < design.width && top > 0 && bottom < design.height)
+      visible_.push_back(&q);
+  }
+  if (visible_.empty()) return;
+
   // Pictures first: an upload binds a texture, which must not happen between batches' binds.
   std::vector<unsigned>& pictures = pictures_;
-  pictures.resize(quads.size());
+  pictures.resize(visible_.size());
   vertices_.clear();
-  for (std::size_t i = 0; i < quads.size(); ++i) {
-    const DrawQuad& q = quads[i];
+  for (std::size_t i = 0; i < visible_.size(); ++i) {
+    const DrawQuad& q = *visible_[i];
     pictures[i] = q.texture ? textureFor(*q.texture) : 0;
     const float uv[4][2] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
     for (int k = 0; k < 4; ++k)
@@ -281,11 +297,11 @@ void Renderer::draw(const DrawList& quads, Size design, int width, int height) {
   glActiveTexture(GL_TEXTURE0);
 
   std::size_t start = 0;
-  for (std::size_t i = 1; i <= quads.size(); ++i) {
-    bool ends = i == quads.size() || pictures[i] != pictures[start] ||
-                isAdditive(quads[i].blend) != isAdditive(quads[start].blend);
+  for (std::size_t i = 1; i <= visible_.size(); ++i) {
+    bool ends = i == visible_.size() || pictures[i] != pictures[start] ||
+                isAdditive(visible_[i]->blend) != isAdditive(visible_[start]->blend);
     if (!ends) continue;
-    flush(pictures[start], isAdditive(quads[start].blend), start, i - start);
+    flush(pictures[start], isAdditive(visible_[start]->blend), start, i - start);
     start = i;
   }
 }

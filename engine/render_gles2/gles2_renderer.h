@@ -77,8 +77,9 @@ class Renderer {
   std::string error_;
   std::vector<Vertex> vertices_;
   std::unordered_map<std::uint64_t, unsigned> textures_;
-  std::vector<unsigned> released_;  // copies to delete at the next draw
-  std::vector<unsigned> pictures_;  // the copy of each quad's picture, this frame
+  std::vector<unsigned> released_;        // copies to delete at the next draw
+  std::vector<const DrawQuad*> visible_;  // the quads of this frame that reach the design area
+  std::vector<unsigned> pictures_;        // the copy of each of their pictures
   std::uint64_t releaseKey_ = 0;
   std::unique_ptr<UploadPacer> pacer_;
   std::unordered_set<std::uint64_t> copying_;  // copies made whose rows are not all filled
