@@ -301,6 +301,31 @@ TEST_F(Gles2Render, OneDrawCallForEachRunOfPictureAndBlend) {
   EXPECT_EQ(renderer_->lastDrawCalls(), 3u);
 }
 
+// Effects running out of sight (the spa's jets) cost no draw call: a quad wholly off the design
+// area is left out, one partly on it is drawn, and the frame is what it would be without them.
+TEST_F(Gles2Render, QuadsOffTheDesignAreaAreLeftOut) {
+  testkit::Harness game;
+  auto at = [](float x, float y) {
+    eng::Affine place;
+    place.tx = x;
+    place.ty = y;
+    return place;
+  };
+  eng::DrawList seen;
+  eng::appendQuad(seen, nullptr, {40, 40}, at(-20, 500), {0, 255, 0, 255});
+  seen.back().blend = eng::kBlendAdditive;
+  const Picture alone = drawn(seen);
+  eng::DrawList quads;
+  eng::appendQuad(quads, nullptr, {40, 40}, at(-41, 500), {255, 0, 0, 255});
+  quads.push_back(seen.back());
+  eng::appendQuad(quads, nullptr, {40, 40}, at(300, 1025), {0, 0, 255, 255});
+  const Picture frame = drawn(quads);
+  EXPECT_EQ(renderer_->lastDrawCalls(), 1u);
+  EXPECT_TRUE(frame.rgba == alone.rgba);
+  const std::size_t green = (static_cast<std::size_t>(kHeight - 1 - 520) * kWidth + 10) * 4;
+  EXPECT_EQ(frame.rgba[green + 1], 255);
+}
+
 TEST_F(Gles2Render, CopiesGoWhenTheCacheLetsThePicturesGo) {
   testkit::Harness game;
   game.wait(0.5f);
