@@ -60,6 +60,24 @@ async function pagePoint(page, x, y) {
 }
 const kPlay = [199, 352];
 
+// From the title to the spa, where the camera button takes a photo once the spa has settled;
+// resolves once the photo is stored.
+async function photoOnTheSpa(page, seen) {
+  const tap = async (x, y) => {
+    const p = await pagePoint(page, x, y);
+    await page.mouse.click(p.x, p.y);
+  };
+  await tap(...kPlay);
+  await screenShown(page, seen, "Level_Screen");
+  await page.waitForTimeout(700);
+  await tap(384, 616);
+  await screenShown(page, seen, "SpaScene");
+  await page.waitForTimeout(1500);
+  const stored = await page.evaluate(() => window.makeover.photosStored);
+  await tap(712, 966);  // the camera button
+  await page.waitForFunction((n) => window.makeover.photosStored > n, stored, {timeout: 5000});
+}
+
 test("boots to the title with no console error and no request outside its own origin", async () => {
   const {context, page, seen} = await open();
   await screenShown(page, seen, "HelloWorld");
@@ -197,15 +215,7 @@ test("a photo is kept in the browser's storage: after a reload, offline, the gal
     const p = await pagePoint(page, x, y);
     await page.mouse.click(p.x, p.y);
   };
-  await tap(...kPlay);
-  await screenShown(page, seen, "Level_Screen");
-  await page.waitForTimeout(700);
-  await tap(384, 616);
-  await screenShown(page, seen, "SpaScene");
-  await page.waitForTimeout(700);
-  const stored = await page.evaluate(() => window.makeover.photosStored);
-  await tap(712, 966);  // the camera button
-  await page.waitForFunction((n) => window.makeover.photosStored > n, stored, {timeout: 5000});
+  await photoOnTheSpa(page, seen);
   const taken = await photos();
   assert.equal(taken.length, 1);
 
@@ -294,19 +304,7 @@ test("with ?frame-log the page keeps the window's frame log: a line a frame, the
 test("pictures decoded in the page's workers are the game's own: a photo of the spa is the same file without them", async () => {
   async function spaPhoto(query) {
     const {context, page, seen} = await open({}, query);
-    const tap = async (x, y) => {
-      const p = await pagePoint(page, x, y);
-      await page.mouse.click(p.x, p.y);
-    };
-    await tap(...kPlay);
-    await screenShown(page, seen, "Level_Screen");
-    await page.waitForTimeout(700);
-    await tap(384, 616);
-    await screenShown(page, seen, "SpaScene");
-    await page.waitForTimeout(1500);
-    const stored = await page.evaluate(() => window.makeover.photosStored);
-    await tap(712, 966);  // the camera button
-    await page.waitForFunction((n) => window.makeover.photosStored > n, stored, {timeout: 5000});
+    await photoOnTheSpa(page, seen);
     const photo = await page.evaluate(() => {
       const name = Module.FS.readdir("/photos").find((n) => n.startsWith("photo-"));
       return [...Module.FS.readFile("/photos/" + name)];
