@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/assets.h"
+#include "engine/core/picture_decoder.h"
 #include "engine/core/sprite.h"
 #include "engine_fixture.h"
 #include "png_fixture.h"
@@ -682,6 +683,68 @@ TEST_P(Decoding, TheBudgetCountsPicturesStillBeingDecoded) {
   cache.trimToBudget();
   cache.setBudget(budget);
   EXPECT_EQ(cache.names(), (std::vector<std::string>{"kept.png", "new.png"}));
+}
+
+// A program without threads of its own (a browser page) hands its pictures to an outside
+// decoder: what comes back is taken as it is, what it cannot decode the engine decodes with its
+// own reason, a picture needed before its answer is decoded where it is needed, and a broken
+// file's report waits for the answer.
+class Recorder : public eng::detail::OutsideDecoder {
+ public:
+  Recorder() { eng::detail::PictureDecoder::instance().handOffTo(this); }
+  ~Recorder() override { eng::detail::PictureDecoder::instance().handOffTo(nullptr); }
+  void start(std::uint64_t ticket) override { started.push_back(ticket); }
+  void needNow(std::uint64_t ticket) override { needed.push_back(ticket); }
+  std::vector<std::uint64_t> started, needed;
+};
+
+TEST_F(Pictures, AnOutsideDecoderGivesThePixelsOrLeavesThemToTheEngine) {
+  const std::vector<std::uint8_t> dots = encodePng(3, 2, kRgba, PNG_FORMAT_RGBA);
+  for (const char* name : {"given.png", "needed.png"})
+    writeFile(root / "art" / name, dots);
+  for (const char* name : {"refused.png", "waiting.png"})
+    writeFile(root / "art" / name, withDamagedImageData(dots));
+  runLayer();
+  eng::detail::PictureDecoder& decoder = eng::detail::PictureDecoder::instance();
+  Recorder outside;
+  eng::TextureCache& cache = eng::TextureCache::instance();
+  auto given = cache.load("given.png");
+  auto refused = cache.load("refused.png");
+  auto needed = cache.load("needed.png");
+  auto waiting = cache.load("waiting.png");
+  ASSERT_EQ(outside.started.size(), 4u);
+  const std::uint64_t tGiven = outside.started[0], tRefused = outside.started[1],
+                      tNeeded = outside.started[2], tWaiting = outside.started[3];
+  ASSERT_NE(decoder.bytesOf(tGiven), nullptr);
+  EXPECT_EQ(*decoder.bytesOf(tGiven), dots);
+  EXPECT_FALSE(given->isReady());
+
+  // Pixels of another size are no answer; the promised size is taken as given.
+  EXPECT_EQ(decoder.deliveryBuffer(tGiven, 2, 3), nullptr);
+  std::uint8_t* into = decoder.deliveryBuffer(tGiven, 3, 2);
+  ASSERT_NE(into, nullptr);
+  std::fill(into, into + 24, std::uint8_t{7});
+  decoder.delivered(tGiven);
+  EXPECT_TRUE(given->isReady());
+  EXPECT_EQ(given->rgba(), std::vector<std::uint8_t>(24, 7));
+  EXPECT_EQ(decoder.bytesOf(tGiven), nullptr);
+
+  decoder.failed(tRefused);
+  EXPECT_TRUE(refused->isPlaceholder());
+
+  EXPECT_EQ(needed->rgba(), kRgba);
+  EXPECT_EQ(outside.needed, (std::vector<std::uint64_t>{tNeeded}));
+  EXPECT_EQ(decoder.deliveryBuffer(tNeeded, 3, 2), nullptr);
+
+  // The refused file is reported on time; the one still out waits for its answer.
+  frames(eng::TextureCache::kReportFrames);
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(logs[0].text.rfind("unreadable picture \"refused.png\" (", 0), 0u) << logs[0].text;
+  EXPECT_FALSE(waiting->isReady());
+  decoder.failed(tWaiting);
+  frames(1);
+  ASSERT_EQ(logs.size(), 2u);
+  EXPECT_EQ(logs[1].text.rfind("unreadable picture \"waiting.png\" (", 0), 0u) << logs[1].text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, Decoding, ::testing::Values(0, 3),
