@@ -73,7 +73,9 @@ void PictureDecoder::startWorkers(int count) {
       wanted_ = running_;
     }
   }
-  // Workers beyond the count see it and leave.
+  // Workers beyond the count see it and leave; without any, what waits in line is decoded by
+  // whoever needs it.
+  if (wanted_ == 0) queue_.clear();
   queued_.notify_all();
 }
 
@@ -89,6 +91,9 @@ int PictureDecoder::threads() const {
 void PictureDecoder::submit(std::shared_ptr<PixelSlot> slot) {
   if (handOff(slot)) return;
   std::lock_guard lock(mutex_);
+  // Without workers nobody would take it off the line, which would hold its pixels for good:
+  // whoever needs them decodes them.
+  if (wanted_ == 0) return;
   queue_.push_back(std::move(slot));
   queued_.notify_one();
 }
@@ -101,6 +106,7 @@ void PictureDecoder::submitAll(std::vector<std::shared_ptr<PixelSlot>> slots) {
     return;
   }
   std::lock_guard lock(mutex_);
+  if (wanted_ == 0) return;
   for (std::shared_ptr<PixelSlot>& slot : slots)
     queue_.push_back(std::move(slot));
   queued_.notify_all();

@@ -747,6 +747,25 @@ TEST_F(Pictures, AnOutsideDecoderGivesThePixelsOrLeavesThemToTheEngine) {
   EXPECT_EQ(logs[1].text.rfind("unreadable picture \"waiting.png\" (", 0), 0u) << logs[1].text;
 }
 
+// Without workers (a browser build without threads) nothing holds a picture's pixels in line:
+// once the cache and its sprites let it go, its memory goes too.
+TEST_P(Decoding, AQueuedPictureIsHeldOnlyByItsUsers) {
+  auto slot = std::make_shared<eng::detail::PixelSlot>();
+  slot->png = encodePng(3, 2, kRgba, PNG_FORMAT_RGBA);
+  slot->width = 3;
+  slot->height = 2;
+  eng::detail::PictureDecoder& decoder = eng::detail::PictureDecoder::instance();
+  if (GetParam() == 0) {
+    decoder.submit(slot);
+    EXPECT_EQ(slot.use_count(), 1);
+    decoder.submitAll({slot});
+    EXPECT_EQ(slot.use_count(), 1);
+  }
+  decoder.submit(slot);
+  decoder.await(*slot);
+  EXPECT_EQ(slot->rgba, kRgba);
+}
+
 INSTANTIATE_TEST_SUITE_P(Threads, Decoding, ::testing::Values(0, 3),
                          [](const auto& info) { return "threads" + std::to_string(info.param); });
 
