@@ -5,6 +5,10 @@ namespace eng {
 
 void PhotoAlbum::showing(const std::string&) {}
 
+std::string PhotoAlbum::keptIn() const {
+  return {};
+}
+
 namespace {
 
 class NoAlbum : public PhotoAlbum {

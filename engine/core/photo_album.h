@@ -33,6 +33,9 @@ class PhotoAlbum {
   // The photo the game shows now, empty when it shows none: a host may offer that one to a
   // grown-up outside the game (the browser's page offers its download).
   virtual void showing(const std::string& name);
+  // Where the photos are kept, as a person would look for them; empty when the album has no
+  // such place to name.
+  virtual std::string keptIn() const;
 };
 
 // The host's album, or one that keeps nothing when no host has installed one.

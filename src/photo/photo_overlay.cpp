@@ -15,6 +15,7 @@
 #include "engine/core/sprite.h"
 #include "engine/core/stage.h"
 #include "gallery.h"
+#include "photo_frame.h"
 #include "src/app/game_app.h"
 #include "src/base/sound.h"
 
@@ -104,13 +105,21 @@ void PhotoOverlay::takePhoto() {
   last_.kept = false;
   last_.where.clear();
   last_.error.clear();
-  eng::Picture frame;
+  eng::Picture shot;
   std::vector<std::uint8_t> png;
-  if (eng::captureFrame(frame, last_.error, false) && eng::encodePng(frame, png, last_.error)) {
+  if (eng::captureFrame(shot, last_.error, false) &&
+      eng::encodePng(framePhoto(shot), png, last_.error)) {
     eng::PhotoAlbum::Kept kept = eng::photoAlbum().keep(png);
     last_.kept = kept.ok;
     last_.where = kept.where;
     last_.error = kept.error;
+  }
+  if (last_.kept && !toldWhere_) {
+    // Once a run, so a grown-up learns where to look without the terminal filling up.
+    toldWhere_ = true;
+    std::string place = eng::photoAlbum().keptIn();
+    if (place.empty()) place = last_.where.substr(0, last_.where.find_last_of('/'));
+    eng::logWrite(eng::LogPriority::Info, kLogTag, "photos are kept in %s", place.c_str());
   }
 
   flash->stopActions();

@@ -73,6 +73,7 @@ class PhotoOverlay : public eng::Overlay {
   void build();
 
   bool built_ = false;
+  bool toldWhere_ = false;
   float scaleX_ = 1;
   float scaleY_ = 1;
   PhotoResult last_;
