@@ -9,6 +9,8 @@ namespace eng {
 
 // The Android back button arrives as this key code (Escape on a desktop is mapped to it).
 inline constexpr int kKeyBack = 6;
+// Return or Enter on a keyboard, as Android's enter key.
+inline constexpr int kKeyEnter = 66;
 
 struct Touch {
   int id = 0;

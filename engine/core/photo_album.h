@@ -36,6 +36,10 @@ class PhotoAlbum {
   // Where the photos are kept, as a person would look for them; empty when the album has no
   // such place to name.
   virtual std::string keptIn() const;
+  // Whether the album can give a photo to a grown-up outside the game (the browser's download),
+  // and doing so; false with a reason where it cannot.
+  virtual bool canHandOut() const;
+  virtual bool handOut(const std::string& name, std::string& error);
 };
 
 // The host's album, or one that keeps nothing when no host has installed one.

@@ -1,7 +1,8 @@
 // The gallery the title's overlay opens: the photos kept in the album, newest first, one at a
-// time on a white mat, stepped by the arrows or a swipe, with a counter, a close button and a
-// delete that happens only after a press held for two seconds. While it is open it takes every
-// touch, so the screen beneath gets none.
+// time on a white mat, stepped by the arrows or a swipe, with a counter, a close button, a delete
+// and (where the album can give a photo out, as the page's download) a download, both behind
+// the grown-ups' gate of a press held for two seconds. While it is open it takes every touch, so
+// the screen beneath gets none.
 #pragma once
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include "engine/core/geometry.h"
 #include "engine/core/input.h"
 #include "engine/core/node.h"
+#include "hold_button.h"
 
 namespace eng {
 class Sprite;
@@ -21,7 +23,7 @@ class Texture;
 namespace game::photo {
 
 // Seconds a press on the delete button must last before the photo goes.
-inline constexpr float kDeleteHoldSeconds = 2.0f;
+inline constexpr float kDeleteHoldSeconds = kHoldSeconds;
 // Design units a finger must travel sideways for a swipe to turn to the next photo.
 inline constexpr float kSwipeDistance = 80.0f;
 // The counter's glyphs: up to five digits, the slash, five digits.
@@ -36,8 +38,10 @@ class Gallery : public eng::Node {
   eng::Sprite* prevButton = nullptr;
   eng::Sprite* nextButton = nullptr;
   eng::Sprite* closeButton = nullptr;
-  eng::Sprite* deleteButton = nullptr;
-  eng::Sprite* holdRing = nullptr;
+  HoldButton* deleteHold = nullptr;
+  eng::Sprite* deleteButton = nullptr;  // the hold's button
+  HoldButton* downloadHold = nullptr;   // shown only where the album gives photos out
+  eng::Sprite* downloadButton = nullptr;
   eng::Sprite* counter[kCounterGlyphs] = {};
 
   // Builds the gallery, closed, for a visible area of `visible` with the screens' factors.
@@ -59,7 +63,7 @@ class Gallery : public eng::Node {
   int shownIndex() const { return shown_; }
 
  private:
-  enum class Press { None, Prev, Next, Close, Delete, Swipe };
+  enum class Press { None, Prev, Next, Close, Delete, Download, Swipe };
 
   eng::Sprite* addPicture(const char* name, const char* file, eng::Vec2 at, int z);
   void show(int index);
@@ -70,9 +74,10 @@ class Gallery : public eng::Node {
   bool onBegan(const eng::Touch& touch);
   void onMoved(const eng::Touch& touch);
   void onEnded(const eng::Touch& touch);
-  void startHold();
+  HoldButton* holdOf(Press press) const;
   void cancelHold();
   void deleteShown();
+  void handOutShown();
 
   eng::Size visible_;
   float scaleX_ = 1;

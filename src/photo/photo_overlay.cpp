@@ -15,6 +15,7 @@
 #include "engine/core/sprite.h"
 #include "engine/core/stage.h"
 #include "gallery.h"
+#include "leave_question.h"
 #include "photo_frame.h"
 #include "src/app/game_app.h"
 #include "src/base/sound.h"
@@ -73,12 +74,15 @@ void PhotoOverlay::build() {
 
   gallery = add(std::make_unique<Gallery>(visible, scaleX_, scaleY_), 3);
   gallery->setClosedObserver([this] { galleryButton->setVisible(true); });
+
+  leaveQuestion = add(std::make_unique<LeaveQuestion>(visible, scaleX_, scaleY_), 4);
 }
 
 void PhotoOverlay::sceneShown(eng::Scene& scene) {
   // Built on the first screen: only then does the stage have its view and visible size.
   if (!built_) build();
   if (gallery->isOpen()) gallery->close();
+  if (leaveQuestion->isOpen()) leaveQuestion->close();
   const std::string screen = screenOf(scene);
   cameraButton->setVisible(false);
   galleryButton->setVisible(false);
@@ -94,6 +98,10 @@ void PhotoOverlay::sceneShown(eng::Scene& scene) {
 }
 
 bool PhotoOverlay::takeKey(int keyCode, bool pressed) {
+  if (leaveQuestion && leaveQuestion->isOpen()) {
+    leaveQuestion->takeKey(keyCode, pressed);
+    return true;
+  }
   if (!gallery || !gallery->isOpen()) return false;
   // Back closes the gallery; no key reaches the screen beneath while it is open.
   if (keyCode == eng::kKeyBack && !pressed) closeGallery();
@@ -136,6 +144,14 @@ void PhotoOverlay::takePhoto() {
   notSaved->setVisible(true);
   notSaved->play(eng::sequence(eng::wait(kNotSavedSeconds), eng::fadeOut(kCueFadeSeconds),
                                eng::callBack([this] { notSaved->setVisible(false); })));
+}
+
+bool PhotoOverlay::askToLeave(std::function<void()> leave) {
+  // Asked only once the overlay stands on a screen; before that the host asks its own way.
+  if (!built_) return false;
+  if (gallery->isOpen()) closeGallery();
+  leaveQuestion->open(std::move(leave));
+  return true;
 }
 
 void PhotoOverlay::openGallery() {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,7 @@
 #include "src/dressup/dress_up_scene.h"
 #include "src/makeup/make_up_scene.h"
 #include "src/photo/gallery.h"
+#include "src/photo/leave_question.h"
 #include "src/photo/photo_frame.h"
 #include "src/photo/photo_overlay.h"
 #include "src/spa/spa_scene.h"
@@ -398,12 +400,26 @@ TEST_F(PhotoTest, DeletingAPhotoTakesAPressHeldForTwoSeconds) {
   Gallery& g = *overlay().gallery;
   press(*game, overlay().galleryButton);
   const eng::Vec2 bin = middle(g.deleteButton);
-  // Let go too soon, or slid off the button: the photo stays.
+  // The ring answers the finger at once: its first dot lit, the rest shown to be lit, none of
+  // them under the bin; then a dot more every sixth of a second.
   game->down(bin.x, bin.y);
-  game->wait(1.9f);
-  EXPECT_TRUE(g.holdRing->isVisible());
+  EXPECT_EQ(g.deleteHold->litDots(), 1);
+  const eng::Rect binBox = eng::headless::boxIn(*g.deleteButton, &overlay());
+  for (const eng::Sprite* dot : g.deleteHold->dots) {
+    EXPECT_TRUE(dot->isVisible());
+    // The bin is round: a dot clear of its circle shows.
+    const eng::Rect dotBox = eng::headless::boxIn(*dot, &overlay());
+    const eng::Vec2 d = middle(dot) - bin;
+    EXPECT_GE(std::hypot(d.x, d.y), (binBox.size.width + dotBox.size.width) / 2);
+  }
+  game->wait(1.0f);
+  EXPECT_EQ(g.deleteHold->litDots(), 1 + game::photo::kHoldDots / 2);
+  // Let go too soon, or slid off the button: the photo stays.
+  game->wait(0.9f);
+  EXPECT_TRUE(g.deleteHold->isHolding());
   game->up(bin.x, bin.y);
-  EXPECT_FALSE(g.holdRing->isVisible());
+  EXPECT_FALSE(g.deleteHold->isHolding());
+  EXPECT_EQ(g.deleteHold->litDots(), 0);
   game->down(bin.x, bin.y);
   game->wait(0.5f);
   game->move(bin.x, bin.y + 300);
@@ -420,6 +436,56 @@ TEST_F(PhotoTest, DeletingAPhotoTakesAPressHeldForTwoSeconds) {
   game->wait(2.5f);
   game->up(bin.x, bin.y);
   EXPECT_EQ(album_->list().size(), 2u);
+}
+
+// The question whether to leave, as a host with a leave question asks it over the title: it
+// takes every touch; a tap on "stay", Back and Return all stay; "leave" acts only after a hold
+// of two seconds on it, the ring lit from the first moment.
+TEST_F(PhotoTest, LeavingTakesAGrownUpsHoldAndEverythingElseStays) {
+  auto game = boot();
+  PhotoOverlay& o = overlay();
+  game::photo::LeaveQuestion& q = *o.leaveQuestion;
+  int left = 0;
+  auto ask = [&] {
+    ASSERT_TRUE(o.askToLeave([&] { ++left; }));
+    ASSERT_TRUE(q.isOpen());
+  };
+  ask();
+  // The title's play button beneath gets nothing.
+  game->clearEvents();
+  game->tapNode("playButton");
+  game->wait(1);
+  EXPECT_EQ(game->screenName(), "HelloWorld");
+  EXPECT_TRUE(game->screens().empty());
+  EXPECT_TRUE(q.isOpen());
+  press(*game, q.stayButton);
+  EXPECT_FALSE(q.isOpen());
+  EXPECT_EQ(game->logs(), (std::vector<std::string>{"leave the game? no"}));
+  for (int key : {eng::kKeyBack, eng::kKeyEnter}) {
+    ask();
+    game->key(key);
+    EXPECT_FALSE(q.isOpen()) << key;
+  }
+  ask();
+  const eng::Vec2 leave = middle(q.leaveButton);
+  game->down(leave.x, leave.y);
+  EXPECT_EQ(q.leaveHold->litDots(), 1);
+  game->wait(game::photo::kHoldSeconds - 0.1f);
+  game->up(leave.x, leave.y);
+  game->down(leave.x, leave.y);
+  game->wait(1);
+  game->move(leave.x, leave.y + 300);
+  game->wait(1.5f);
+  game->up(leave.x, leave.y + 300);
+  EXPECT_EQ(left, 0);
+  EXPECT_TRUE(q.isOpen());
+  game->down(leave.x, leave.y);
+  game->wait(game::photo::kHoldSeconds + 0.05f);
+  EXPECT_EQ(left, 1);
+  EXPECT_FALSE(q.isOpen());
+  game->up(leave.x, leave.y);
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(game->screenName(), "HelloWorld");
 }
 
 // Where the overlay's buttons stand, nothing a screen answers touches on: no menu item's box
