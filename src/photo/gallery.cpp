@@ -25,10 +25,10 @@ constexpr float kMatBorder = 12;
 constexpr eng::Vec2 kPrevAt{60, 520};
 constexpr eng::Vec2 kNextAt{708, 520};
 constexpr eng::Vec2 kCloseAt{712, 966};
-constexpr eng::Vec2 kDeleteAt{384, 64};
-constexpr eng::Vec2 kDownloadAt{200, 64};
+constexpr eng::Vec2 kDeleteAt{384, 76};
+constexpr eng::Vec2 kDownloadAt{200, 76};
 // The hold's ring of dots, around a 90-unit button.
-constexpr float kRingRadius = 62;
+constexpr float kRingRadius = 58;
 constexpr eng::Vec2 kCounterAt{384, 966};
 constexpr float kGlyphAdvance = 30;
 // The plain squares stretched over an area are this many units a side.
