@@ -50,12 +50,10 @@ bool hits(const eng::Sprite* sprite, eng::Vec2 p) {
 }  // namespace
 
 Gallery::Gallery(eng::Size visible, float scaleX, float scaleY)
-    : visible_(visible), scaleX_(scaleX), scaleY_(scaleY) {
-  setName("gallery");
-  setSize(visible);
-  eng::Vec2 middle{visible.width / 2, visible.height / 2};
-  veil = addPicture("galleryVeil", "photo_veil.png", middle, 0);
-  veil->setScale(visible.width / kSquareSide, visible.height / kSquareSide);
+    : OverlayPanel("gallery", "galleryVeil", visible),
+      visible_(visible),
+      scaleX_(scaleX),
+      scaleY_(scaleY) {
   mat = addPicture("galleryMat", "photo_mat.png",
                    {kPhotoCentre.x * scaleX, kPhotoCentre.y * scaleY}, 1);
   shownPhoto = addPicture("galleryPhoto", "photo_mat.png",
@@ -108,14 +106,6 @@ Gallery::Gallery(eng::Size visible, float scaleX, float scaleY)
                             "photo_digit_0.png", {kCounterAt.x * scaleX, kCounterAt.y * scaleY}, 3);
     counter[i]->setScale(scaleX, scaleY);
   }
-
-  eng::TouchListener touches;
-  touches.began = [this](const eng::Touch& t) { return onBegan(t); };
-  touches.moved = [this](const eng::Touch& t) { onMoved(t); };
-  touches.ended = [this](const eng::Touch& t) { onEnded(t); };
-  touches.swallow = true;
-  addTouchListener(std::move(touches));
-  setVisible(false);
 }
 
 Gallery::~Gallery() {
@@ -132,7 +122,7 @@ eng::Sprite* Gallery::addPicture(const char* name, const char* file, eng::Vec2 a
 void Gallery::open() {
   photos_ = eng::photoAlbum().list();
   press_ = Press::None;
-  touching_ = false;
+  forgetPress();
   setVisible(true);
   show(photos_.empty() ? -1 : 0);
 }
@@ -237,20 +227,14 @@ Gallery::Press Gallery::pressAt(eng::Vec2 p) const {
   return Press::Swipe;
 }
 
-bool Gallery::onBegan(const eng::Touch& touch) {
-  // Every touch is the gallery's while it is open; only the first finger does anything.
-  if (touching_) return true;
-  touching_ = true;
-  touchId_ = touch.id;
+void Gallery::pressBegan(const eng::Touch& touch) {
   pressedAt_ = worldToLocal(touch.designPoint);
   press_ = pressAt(pressedAt_);
   if (press_ == Press::Delete) deleteHold->start([this] { deleteShown(); });
   if (press_ == Press::Download) downloadHold->start([this] { handOutShown(); });
-  return true;
 }
 
-void Gallery::onMoved(const eng::Touch& touch) {
-  if (!touching_ || touch.id != touchId_) return;
+void Gallery::pressMoved(const eng::Touch& touch) {
   // A finger that slides off a held button lets the photo be.
   if (HoldButton* hold = holdOf(press_); hold && !hold->contains(touch.designPoint)) {
     cancelHold();
@@ -258,9 +242,7 @@ void Gallery::onMoved(const eng::Touch& touch) {
   }
 }
 
-void Gallery::onEnded(const eng::Touch& touch) {
-  if (!touching_ || touch.id != touchId_) return;
-  touching_ = false;
+void Gallery::pressEnded(const eng::Touch& touch) {
   eng::Vec2 p = worldToLocal(touch.designPoint);
   Press press = press_;
   press_ = Press::None;

@@ -14,6 +14,7 @@
 #include "engine/core/input.h"
 #include "engine/core/node.h"
 #include "hold_button.h"
+#include "overlay_panel.h"
 
 namespace eng {
 class Sprite;
@@ -29,9 +30,8 @@ inline constexpr float kSwipeDistance = 80.0f;
 // The counter's glyphs: up to five digits, the slash, five digits.
 inline constexpr int kCounterGlyphs = 11;
 
-class Gallery : public eng::Node {
+class Gallery : public OverlayPanel {
  public:
-  eng::Sprite* veil = nullptr;
   eng::Sprite* mat = nullptr;
   eng::Sprite* shownPhoto = nullptr;
   eng::Sprite* emptyCard = nullptr;  // no photos yet, or one that cannot be shown
@@ -71,9 +71,9 @@ class Gallery : public eng::Node {
   void showCounter();
   void fitPhoto();
   Press pressAt(eng::Vec2 p) const;
-  bool onBegan(const eng::Touch& touch);
-  void onMoved(const eng::Touch& touch);
-  void onEnded(const eng::Touch& touch);
+  void pressBegan(const eng::Touch& touch) override;
+  void pressMoved(const eng::Touch& touch) override;
+  void pressEnded(const eng::Touch& touch) override;
   HoldButton* holdOf(Press press) const;
   void cancelHold();
   void deleteShown();
@@ -86,8 +86,6 @@ class Gallery : public eng::Node {
   int shown_ = -1;
   std::string pictureKey_;  // the texture cache's key of the shown photo, empty when none
   Press press_ = Press::None;
-  int touchId_ = 0;
-  bool touching_ = false;
   eng::Vec2 pressedAt_;
   std::function<void()> closed_;
   // The pictures swapped in later (digits, cards), decoded at build and held.

@@ -18,13 +18,11 @@ constexpr eng::Vec2 kStayAt{384, 470};
 constexpr eng::Vec2 kLeaveAt{384, 270};
 constexpr eng::Vec2 kHintAt{384, 165};
 constexpr float kRingRadius = 70;
-constexpr float kSquareSide = 8;  // the veil picture's side
 
 }  // namespace
 
-LeaveQuestion::LeaveQuestion(eng::Size visible, float scaleX, float scaleY) {
-  setName("leaveQuestion");
-  setSize(visible);
+LeaveQuestion::LeaveQuestion(eng::Size visible, float scaleX, float scaleY)
+    : OverlayPanel("leaveQuestion", "leaveVeil", visible) {
   auto sprite = [&](const char* name, const char* file, eng::Vec2 at, int z) {
     auto made = std::make_unique<eng::Sprite>(file);
     made->setName(name);
@@ -32,9 +30,6 @@ LeaveQuestion::LeaveQuestion(eng::Size visible, float scaleX, float scaleY) {
     made->setScale(scaleX, scaleY);
     return add(std::move(made), z);
   };
-  veil = sprite("leaveVeil", "photo_veil.png", {384, 512}, 0);
-  veil->setPosition(visible.width / 2, visible.height / 2);
-  veil->setScale(visible.width / kSquareSide, visible.height / kSquareSide);
   card = sprite("leaveCard", "gate_question.png", kCardAt, 1);
   stayButton = sprite("leaveStay", "gate_stay.png", kStayAt, 2);
   holdHint = sprite("leaveHint", "gate_hold_hint.png", kHintAt, 2);
@@ -43,19 +38,11 @@ LeaveQuestion::LeaveQuestion(eng::Size visible, float scaleX, float scaleY) {
       2);
   leaveHold->setPosition(kLeaveAt.x * scaleX, kLeaveAt.y * scaleY);
   leaveButton = leaveHold->button;
-
-  eng::TouchListener touches;
-  touches.began = [this](const eng::Touch& t) { return onBegan(t); };
-  touches.moved = [this](const eng::Touch& t) { onMoved(t); };
-  touches.ended = [this](const eng::Touch& t) { onEnded(t); };
-  touches.swallow = true;
-  addTouchListener(std::move(touches));
-  setVisible(false);
 }
 
 void LeaveQuestion::open(std::function<void()> leave) {
   leave_ = std::move(leave);
-  touching_ = false;
+  forgetPress();
   onStay_ = false;
   leaveHold->cancel();
   if (!isVisible()) eng::logWrite(eng::LogPriority::Debug, kLogTag, "leave the game?");
@@ -71,7 +58,7 @@ void LeaveQuestion::stay() {
 
 void LeaveQuestion::close() {
   leaveHold->cancel();
-  touching_ = false;
+  forgetPress();
   leave_ = nullptr;
   setVisible(false);
 }
@@ -80,11 +67,7 @@ void LeaveQuestion::takeKey(int keyCode, bool pressed) {
   if (!pressed && (keyCode == eng::kKeyBack || keyCode == eng::kKeyEnter)) stay();
 }
 
-bool LeaveQuestion::onBegan(const eng::Touch& touch) {
-  // Every touch is the question's while it is open; only the first finger answers.
-  if (touching_) return true;
-  touching_ = true;
-  touchId_ = touch.id;
+void LeaveQuestion::pressBegan(const eng::Touch& touch) {
   onStay_ = stayButton->box().contains(worldToLocal(touch.designPoint));
   if (leaveHold->contains(touch.designPoint)) {
     leaveHold->start([this] {
@@ -94,17 +77,13 @@ bool LeaveQuestion::onBegan(const eng::Touch& touch) {
       if (leave) leave();
     });
   }
-  return true;
 }
 
-void LeaveQuestion::onMoved(const eng::Touch& touch) {
-  if (!touching_ || touch.id != touchId_) return;
+void LeaveQuestion::pressMoved(const eng::Touch& touch) {
   if (leaveHold->isHolding() && !leaveHold->contains(touch.designPoint)) leaveHold->cancel();
 }
 
-void LeaveQuestion::onEnded(const eng::Touch& touch) {
-  if (!touching_ || touch.id != touchId_) return;
-  touching_ = false;
+void LeaveQuestion::pressEnded(const eng::Touch& touch) {
   leaveHold->cancel();
   if (onStay_ && stayButton->box().contains(worldToLocal(touch.designPoint))) stay();
   onStay_ = false;

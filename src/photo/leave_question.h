@@ -9,6 +9,7 @@
 #include "engine/core/input.h"
 #include "engine/core/node.h"
 #include "hold_button.h"
+#include "overlay_panel.h"
 
 namespace eng {
 class Sprite;
@@ -16,9 +17,8 @@ class Sprite;
 
 namespace game::photo {
 
-class LeaveQuestion : public eng::Node {
+class LeaveQuestion : public OverlayPanel {
  public:
-  eng::Sprite* veil = nullptr;
   eng::Sprite* card = nullptr;
   eng::Sprite* stayButton = nullptr;
   HoldButton* leaveHold = nullptr;
@@ -38,14 +38,12 @@ class LeaveQuestion : public eng::Node {
   void takeKey(int keyCode, bool pressed);
 
  private:
-  bool onBegan(const eng::Touch& touch);
-  void onMoved(const eng::Touch& touch);
-  void onEnded(const eng::Touch& touch);
+  void pressBegan(const eng::Touch& touch) override;
+  void pressMoved(const eng::Touch& touch) override;
+  void pressEnded(const eng::Touch& touch) override;
 
   std::function<void()> leave_;
-  bool touching_ = false;
   bool onStay_ = false;
-  int touchId_ = 0;
 };
 
 }  // namespace game::photo

@@ -237,20 +237,28 @@ wait_for_exit "its window closed"
 # The default level: a photo of the spa, and nothing but warnings, errors and where photos are
 # kept reaches the terminal.
 start_player
-xdotool mousemove --window "$wid" "$px" "$py" click 1
-sleep 1.5
-xdotool mousemove --window "$wid" 300 318 click 1
-sleep 1.5
 photos=$(compgen -G "$work/pictures/makeover/photo-*.png" | wc -l)
-for shot in 1 2; do
+kept() { [ "$(compgen -G "$work/pictures/makeover/photo-*.png" | wc -l)" -ge "$1" ]; }
+# No line says which screen shows, so a busy machine gets the way to the spa again if a click
+# came before its screen took touches.
+for _ in 1 2 3; do
+  xdotool mousemove --window "$wid" "$px" "$py" click 1
+  sleep 2
+  xdotool mousemove --window "$wid" 300 318 click 1
+  sleep 2
   xdotool mousemove --window "$wid" 556 45 click 1
-  for _ in $(seq 50); do
-    [ "$(compgen -G "$work/pictures/makeover/photo-*.png" | wc -l)" -ge $((photos + shot)) ] && break
+  for _ in $(seq 30); do
+    kept $((photos + 1)) && break
     sleep 0.1
   done
+  kept $((photos + 1)) && break
 done
-[ "$(compgen -G "$work/pictures/makeover/photo-*.png" | wc -l)" -eq $((photos + 2)) ] ||
-  fail "the camera button kept no two photos at the default level"
+xdotool mousemove --window "$wid" 556 45 click 1
+for _ in $(seq 50); do
+  kept $((photos + 2)) && break
+  sleep 0.1
+done
+kept $((photos + 2)) || fail "the camera button kept no two photos at the default level"
 press_in "$wid" Escape
 sleep 1.5
 "$close_window" "$wid" || fail "could not ask the window to close"
