@@ -137,6 +137,18 @@ test("Back returns to the title, where the game asks whether to leave: Enter and
   await context.close();
 });
 
+test("on a phone, a finger held on leave for two seconds leaves", async () => {
+  const {context, page, seen} = await open({viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true});
+  await screenShown(page, seen, "HelloWorld");
+  await page.keyboard.press("Escape");
+  await logged(page, seen, "makeover: leave the game?");
+  const cdp = await context.newCDPSession(page);
+  const leave = await pagePoint(page, 384, 270);
+  await cdp.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: [{x: leave.x, y: leave.y, id: 1}]});
+  await page.waitForURL("about:blank", {timeout: 6000});
+  await context.close();
+});
+
 test("a hidden page pauses the game and its music; shown again, both go on", async () => {
   const {context, page} = await open();
   const play = await pagePoint(page, ...kPlay);
