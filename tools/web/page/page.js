@@ -1,17 +1,17 @@
 // The page around the game: it sizes the canvas to the window with the design's 3:4 shape,
 // fetches the title's files before the first frame and the rest after it, turns pointers, keys
-// and the page's visibility into the host's calls, plays the sounds through WebAudio, asks the
-// leave question, keeps the game's photos in the browser's own storage (IndexedDB, through the
-// module's IDBFS) with a download of the one the gallery shows, decodes the game's pictures in
-// workers (pictures.js), and registers the service worker that keeps the game for offline play.
-// With ?frame-log in its address it keeps the window's frame log, one JSON line a frame.
+// and the page's visibility into the host's calls, plays the sounds through WebAudio, leaves when
+// the game's own question (behind its grown-ups' gate) says so, keeps the game's photos in the
+// browser's own storage (IndexedDB, through the module's IDBFS), saves the one the gallery hands
+// out (behind the same gate) as a download, decodes the game's pictures in workers
+// (pictures.js), and registers the service worker that keeps the game for offline play. With
+// ?frame-log in its address it keeps the window's frame log, one JSON line a frame.
 "use strict";
 (function () {
   const canvas = document.getElementById("game");
-  const ask = document.getElementById("ask");
   const options = new URLSearchParams(window.location.search);
   // What tests and the performance notes read: times are from navigation, in milliseconds.
-  const state = {firstFrameAt: 0, touchableAt: 0, touchable: false, left: false, asked: 0,
+  const state = {firstFrameAt: 0, touchableAt: 0, touchable: false, left: false, handedOut: 0,
                  frameLog: options.has("frame-log") ? [] : null, pictureWorkers: 0, workerMs: 0};
   window.makeover = state;
   let started = false;
@@ -174,6 +174,9 @@
     down.add(event.pointerId);
     point(0, event);
   });
+  // The game's gate is a press held for two seconds: a long press is no call for the browser's
+  // own menu.
+  canvas.addEventListener("contextmenu", (event) => event.preventDefault());
   canvas.addEventListener("pointermove", (event) => {
     if (down.has(event.pointerId)) point(1, event);
   });
@@ -192,11 +195,6 @@
   window.addEventListener("keydown", (event) => {
     const code = codeOf(event);
     if (code === undefined) return;
-    if (ask.classList.contains("shown")) {
-      // The question's own buttons take every other key.
-      if (code === kBack) { event.preventDefault(); if (!event.repeat) stay(); }
-      return;
-    }
     event.preventDefault();
     sound.start();
     if (state.touchable && !state.left && !event.repeat) Module._makeover_key(1, code);
@@ -214,23 +212,22 @@
   });
 
   // --- leaving -----------------------------------------------------------------------------
-  function stay() { ask.classList.remove("shown"); canvas.focus(); }
-  document.getElementById("stay").addEventListener("click", stay);
-  document.getElementById("leave").addEventListener("click", () => {
-    ask.classList.remove("shown");
+  // The game has asked and a grown-up has held "leave": the game stops for good and the page goes
+  // back to the one it was opened from.
+  function leave() {
+    if (state.left) return;
     state.left = true;
     Module._makeover_leave();
     if (sound.context) sound.context.close();
     canvas.style.display = "none";
     document.getElementById("bye").style.display = "flex";
     if (window.history.length > 1) window.history.back();
-  });
+  }
 
   // --- photos ------------------------------------------------------------------------------
   // The folder is read from IndexedDB before the game starts and written back after each change,
-  // one write at a time. The link is the page's, beside the game, for a grown-up: it saves the
-  // shown photo to this device and asks nothing of any server.
-  const download = document.getElementById("download");
+  // one write at a time. A photo the gallery hands out is saved to this device as a download of
+  // its own bytes, asking nothing of any server; the game asks for it only behind its gate.
   let stored = Promise.resolve();
   function syncPhotos(populate) {
     stored = stored.then(() => new Promise((resolve) => {
@@ -243,15 +240,17 @@
     return stored;
   }
   state.photosStored = 0;
-  function showingPhoto(folder, name) {
-    if (download.href.startsWith("blob:")) URL.revokeObjectURL(download.href);
-    download.removeAttribute("href");
-    download.classList.remove("shown");
-    if (!name) return;
+  function handOutPhoto(folder, name) {
     const bytes = Module.FS.readFile(folder + "/" + name);
-    download.href = URL.createObjectURL(new Blob([bytes], {type: "image/png"}));
-    download.download = name;
-    download.classList.add("shown");
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], {type: "image/png"}));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    // Revoked once the browser has had time to start saving it.
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    state.handedOut++;
   }
 
   // --- pictures ----------------------------------------------------------------------------
@@ -361,9 +360,9 @@
           state.touchableAt = performance.now();
         });
       },
-      askToLeave() { state.asked++; ask.classList.add("shown"); document.getElementById("stay").focus(); },
+      leave,
       photosChanged() { syncPhotos(false); },
-      showingPhoto,
+      handOutPhoto,
     },
     sound,
   };
