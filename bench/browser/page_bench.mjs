@@ -110,22 +110,26 @@ async function spaDrag(page) {
 const intervals = (times) => times.slice(1).map((t, i) => t - times[i]);
 const over = (xs, ms) => xs.filter((x) => x > ms).length;
 
-const entries = {Level_Screen: [], SpaScene: [], MakeUpScene: [], DressUpScene: []};
-const drags = [], floorDrags = [];
-for (let run = 0; run < runs; ++run) {
+const kEntries = ["Level_Screen", "SpaScene", "MakeUpScene", "DressUpScene"];
+// One tour with the frame log; `query` adds the page's own options (?no-workers, ?workers=N).
+// Returns each first entry's frames and worker time, and the drag's frames.
+async function tour(query, logName) {
   const context = await browser.newContext({viewport});
-  const {page, shown} = await openGame(context, "?frame-log");
+  const {page, shown} = await openGame(context, "?frame-log" + query);
   const {tap} = await pointer(page);
   const logged = () => page.evaluate(() => window.makeover.frameLog.length);
+  const framesFrom = async (n) => (await page.evaluate((k) => window.makeover.frameLog.slice(k), n)).map((l) => JSON.parse(l));
+  const workerMs = () => page.evaluate(() => window.makeover.workerMs);
+  const result = {entries: {}, drag: null};
   // A first entry: from the tap to 1.5 s after the screen is shown.
   async function enter(x, y, name) {
     const from = await logged();
+    const worker0 = await workerMs();
     await tap(x, y);
     const deadline = Date.now() + 15000;
     while (!shown.includes(name) && Date.now() < deadline) await page.waitForTimeout(50);
     await page.waitForTimeout(1500);
-    const frames = (await page.evaluate((n) => window.makeover.frameLog.slice(n), from)).map((l) => JSON.parse(l));
-    entries[name].push(intervals(frames.map((f) => f.at)));
+    result.entries[name] = {frames: await framesFrom(from), workerMs: (await workerMs()) - worker0};
     shown.length = 0;
   }
   const back = async (name) => {
@@ -140,14 +144,22 @@ for (let run = 0; run < runs; ++run) {
   await enter(384, 616, "SpaScene");
   const from = await logged();
   await spaDrag(page);
-  const dragFrames = (await page.evaluate((n) => window.makeover.frameLog.slice(n), from)).map((l) => JSON.parse(l));
-  drags.push(intervals(dragFrames.map((f) => f.at)));
+  result.drag = await framesFrom(from);
   await back("Level_Screen");
   await enter(214, 240, "MakeUpScene");
   await back("Level_Screen");
   await enter(553, 240, "DressUpScene");
-  if (out) writeFileSync(join(out, `page.frames.${run + 1}.jsonl`), (await page.evaluate(() => window.makeover.frameLog.join("\n"))) + "\n");
+  if (out && logName) writeFileSync(join(out, logName), (await page.evaluate(() => window.makeover.frameLog.join("\n"))) + "\n");
   await context.close();
+  return result;
+}
+
+const entries = Object.fromEntries(kEntries.map((name) => [name, []]));
+const drags = [], floorDrags = [];
+for (let run = 0; run < runs; ++run) {
+  const played = await tour("", `page.frames.${run + 1}.jsonl`);
+  for (const name of kEntries) entries[name].push(intervals(played.entries[name].frames.map((f) => f.at)));
+  drags.push(intervals(played.drag.map((f) => f.at)));
 
   // The floor: the same drag over a page that only clears its canvas.
   const floorContext = await browser.newContext({viewport});
@@ -170,6 +182,21 @@ for (let run = 0; run < runs; ++run) {
   const allowed = over(ground, 20) + 0.02 * game.length;
   say(`spa drag, run ${run + 1}: ${over(game, 20)} of ${game.length} intervals over 20 ms (longest ${fixed(Math.max(...game))} ms); ` +
       `floor ${over(ground, 20)} of ${ground.length} (longest ${fixed(Math.max(...ground))} ms); budget ${fixed(allowed)}: ${verdict(over(game, 20) <= allowed)}`);
+}
+// Where the pictures are decoded: the browser's decoder in the page's workers (as played), in
+// one worker, or the engine's libpng in the frames (no workers). For each first entry: the
+// longest interval, the most own work in a frame, the tap's own handling, the decoding in the
+// frames (with the exchange and the reading ahead) and the workers' decoding time.
+for (const [label, query] of [["workers", ""], ["one worker", "&workers=1"], ["no workers", "&no-workers"]]) {
+  const played = await tour(query, null);
+  const parts = kEntries.map((name) => {
+    const {frames, workerMs} = played.entries[name];
+    const most = (key) => Math.max(...frames.map((f) => f[key]));
+    const sum = frames.reduce((total, f) => total + f.decode, 0);
+    return `${name} ${fixed(Math.max(...intervals(frames.map((f) => f.at))))} / ${fixed(most("work"))} / ` +
+           `${fixed(most("input"))} / ${fixed(sum)} / ${fixed(workerMs)}`;
+  });
+  say(`decoding, ${label} (longest interval / most work / tap / decoding in frames / in workers, ms): ${parts.join("; ")}`);
 }
 if (out) writeFileSync(join(out, "page.summary"), lines.join("\n") + "\n");
 await browser.close();
