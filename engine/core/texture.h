@@ -106,14 +106,19 @@ class TextureCache {
   // anything is built from them; the result holds them.
   std::vector<std::shared_ptr<const Texture>> loadAll(const std::vector<std::string>& files);
   // Reads the files of `files` on a thread of their own, in order, as load() would (the first
-  // folder's file that passes checkPng), and keeps the bytes for load(), which then reads
-  // nothing on its caller's thread: a screen reads those of the screens it leads to. Decodes
-  // and holds nothing; names cached or read already are passed over, and nothing more is read
-  // while kMaxReadAheadBytes wait to be taken. Without threads it does nothing.
+  // folder's file that passes checkPngHead and checkPng, read no further than its first bytes
+  // when those refuse it), and keeps the bytes for load(), which then reads nothing on its
+  // caller's thread: a screen reads those of the screens it leads to. Decodes and holds
+  // nothing; names cached or read already are passed over. The bytes kept and those of the read
+  // under way (counted from the file's size before it is read) stay within kMaxReadAheadBytes:
+  // a file that would pass it is left for its load to read. Nothing waits for a read under way
+  // but the load of that very file. Without threads it does nothing.
   void readAhead(const std::vector<std::string>& files);
   static constexpr std::size_t kMaxReadAheadBytes = 64u << 20;
   // Returns once every file asked for ahead has been read (tests).
   void awaitReadAhead();
+  // The bytes read ahead and not yet taken by a load, the read under way's included.
+  std::size_t readAheadBytes() const;
   // Off: readAhead() does nothing, so that each file is opened by the screen that shows it
   // (tests that tell the screens' files apart by what they open).
   void setReadAhead(bool on) { readAheadOn_ = on; }
