@@ -141,20 +141,26 @@ PhotoAlbum::Kept FolderAlbum::keep(const std::vector<std::uint8_t>& png) {
     kept.error = "cannot make the folder '" + folder_ + "': " + ec.message();
     return kept;
   }
+  // Written under a name of its own first, then given the first free name from the clock's
+  // on, each claimed in one step: another player keeping photos into the same folder at the
+  // same moment gets another name, never this one.
+  FileWriter file;
+  std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+  if (!file.openNew(folder_, ".photo-", ".png", kept.error) || !file.write(bytes, kept.error))
+    return kept;
   std::int64_t millis = clock_();
-  std::string path;
-  for (int tries = 0;; ++tries, ++millis) {
-    path = (fs::path(folder_) / nameFor(millis)).string();
-    if (!fs::exists(fs::symlink_status(path, ec))) break;
-    if (tries == kMaxNameTries) {
-      kept.error = "no free name for a photo in '" + folder_ + "'";
+  for (int tries = 0; tries <= kMaxNameTries; ++tries, ++millis) {
+    const std::string path = (fs::path(folder_) / nameFor(millis)).string();
+    bool taken = false;
+    if (file.commitNew(path, taken, kept.error)) {
+      kept.ok = true;
+      kept.where = path;
+      kept.error.clear();
       return kept;
     }
+    if (!taken) return kept;
   }
-  std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
-  if (!writeFile(path, bytes, kept.error)) return kept;
-  kept.ok = true;
-  kept.where = path;
+  kept.error = "no free name for a photo in '" + folder_ + "'";
   return kept;
 }
 

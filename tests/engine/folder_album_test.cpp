@@ -13,8 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,6 +78,45 @@ TEST(FolderAlbum, NamesSortByTimeAndNoPhotoReplacesAnother) {
   std::string error;
   ASSERT_TRUE(album.read(kept[1], back, error)) << error;
   EXPECT_EQ(back, png);
+}
+
+// Players keeping photos into one folder at the same frozen moment, each with an album of its
+// own: every photo kept is a file of its own, under the name it was reported under.
+TEST(FolderAlbum, PlayersKeepingPhotosAtOnceNeverShareAName) {
+  TempFolder folder{"album"};
+  constexpr int kPlayers = 4;
+  constexpr int kPhotos = 40;
+  std::vector<std::vector<std::string>> where(kPlayers);
+  std::vector<std::thread> players;
+  for (int p = 0; p < kPlayers; ++p) {
+    players.emplace_back([&, p] {
+      eng::FolderAlbum album(folder.path().string(), [] { return kMoment; });
+      const std::vector<std::uint8_t> png = noisePng(2, 2, static_cast<unsigned>(p));
+      for (int i = 0; i < kPhotos; ++i) {
+        eng::PhotoAlbum::Kept k = album.keep(png);
+        if (k.ok) where[static_cast<std::size_t>(p)].push_back(k.where);
+      }
+    });
+  }
+  for (std::thread& t : players)
+    t.join();
+  std::set<std::string> names;
+  for (int p = 0; p < kPlayers; ++p) {
+    EXPECT_EQ(where[static_cast<std::size_t>(p)].size(), static_cast<std::size_t>(kPhotos));
+    const std::vector<std::uint8_t> png = noisePng(2, 2, static_cast<unsigned>(p));
+    for (const std::string& path : where[static_cast<std::size_t>(p)]) {
+      names.insert(path);
+      std::ifstream in(path, std::ios::binary);
+      std::vector<std::uint8_t> back((std::istreambuf_iterator<char>(in)), {});
+      EXPECT_TRUE(back == png) << path << " holds another player's photo";
+    }
+  }
+  EXPECT_EQ(names.size(), static_cast<std::size_t>(kPlayers * kPhotos));
+  eng::FolderAlbum album(folder.path().string());
+  EXPECT_EQ(album.list().size(), static_cast<std::size_t>(kPlayers * kPhotos));
+  // Nothing is left behind but the photos.
+  EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(folder.path()), {})),
+            names.size());
 }
 
 TEST(FolderAlbum, OnlyItsOwnFilesAreListedReadAndRemoved) {
