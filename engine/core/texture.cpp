@@ -342,6 +342,24 @@ std::shared_ptr<const Texture> TextureCache::loadFromPng(const std::string& key,
   return decodeLater(key, width, height, png);
 }
 
+std::shared_ptr<const Texture> TextureCache::decodeFromPng(const std::string& key,
+                                                           const std::vector<std::uint8_t>& png,
+                                                           std::string* problem) {
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    it->second.lastUse = ++useClock_;
+    return it->second.texture;
+  }
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+  std::string why;
+  if (!checkPng(png.data(), png.size(), width, height, &why) || !makeRoomFor(width, height, why) ||
+      !decodePng(png.data(), png.size(), width, height, rgba, &why)) {
+    if (problem) *problem = why;
+    return nullptr;
+  }
+  return remember(key, std::make_shared<Texture>(key, width, height, std::move(rgba), false));
+}
+
 std::vector<std::shared_ptr<const Texture>> TextureCache::loadAll(
     const std::vector<std::string>& files) {
   std::vector<std::shared_ptr<const Texture>> held;

@@ -102,6 +102,12 @@ class TextureCache {
   std::shared_ptr<const Texture> loadFromPng(const std::string& key,
                                              const std::vector<std::uint8_t>& png,
                                              std::string* problem = nullptr);
+  // As loadFromPng, but decoded now on the caller's thread: null, with nothing kept or reported,
+  // when the bytes do not decode either (why in `problem`), so that the caller can show what it
+  // shows for a file it cannot use (the gallery's card for a broken photo).
+  std::shared_ptr<const Texture> decodeFromPng(const std::string& key,
+                                               const std::vector<std::uint8_t>& png,
+                                               std::string* problem = nullptr);
   // Asks for every file in `files` at once, in order, so that their decoding starts before
   // anything is built from them; the result holds them.
   std::vector<std::shared_ptr<const Texture>> loadAll(const std::vector<std::string>& files);

@@ -73,6 +73,8 @@ class Gallery : public eng::Node {
   void startHold();
   void cancelHold();
   void deleteShown();
+  // Reads the album again when `name` is no longer in it: true, with the photos listed anew.
+  bool dropIfGone(const std::string& name);
 
   eng::Size visible_;
   float scaleX_ = 1;

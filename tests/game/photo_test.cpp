@@ -314,6 +314,159 @@ TEST_F(PhotoTest, DeletingAPhotoTakesAPressHeldForTwoSeconds) {
   EXPECT_EQ(album_->list().size(), 2u);
 }
 
+// Lines of the log that contain `text`.
+std::size_t linesWith(const std::vector<std::string>& logs, const std::string& text) {
+  return static_cast<std::size_t>(std::count_if(
+      logs.begin(), logs.end(), [&](const std::string& l) { return l.find(text) != l.npos; }));
+}
+
+// A photo between two others, deleted: its older neighbour is shown next, in its place.
+TEST_F(PhotoTest, DeletingAPhotoBetweenTwoOthersShowsItsNeighbour) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 3; ++i)
+    names.insert(names.begin(),
+                 fs::path(album_->keep(solidPng(static_cast<std::uint8_t>(60 * i))).where)
+                     .filename()
+                     .string());
+  auto game = boot();
+  Gallery& g = *overlay().gallery;
+  press(*game, overlay().galleryButton);
+  press(*game, g.nextButton);
+  ASSERT_EQ(g.shownIndex(), 1);
+  const eng::Vec2 bin = middle(g.deleteButton);
+  game->down(bin.x, bin.y);
+  game->wait(game::photo::kDeleteHoldSeconds + 0.05f);
+  game->up(bin.x, bin.y);
+  EXPECT_EQ(album_->list(), (std::vector<std::string>{names[0], names[2]}));
+  EXPECT_EQ(g.shownIndex(), 1);
+  EXPECT_EQ(g.shownPhoto->picture(), "album:" + names[2]);
+  EXPECT_EQ(counterText(g), "2/2");
+  EXPECT_TRUE(g.prevButton->isVisible());
+  EXPECT_FALSE(g.nextButton->isVisible());
+}
+
+// A swipe turns the photo from kSwipeDistance on, not before.
+TEST_F(PhotoTest, ASwipeTurnsFromItsDistanceOn) {
+  for (int i = 0; i < 2; ++i)
+    ASSERT_TRUE(album_->keep(solidPng(static_cast<std::uint8_t>(90 * i))).ok);
+  auto game = boot();
+  Gallery& g = *overlay().gallery;
+  press(*game, overlay().galleryButton);
+  const float d = game::photo::kSwipeDistance;
+  game->drag(400, 520, 400 - (d - 1), 520, 6);
+  EXPECT_EQ(g.shownIndex(), 0);
+  game->drag(400, 520, 400 - (d + 1), 520, 6);
+  EXPECT_EQ(g.shownIndex(), 1);
+  game->drag(300, 520, 300 + (d - 1), 520, 6);
+  EXPECT_EQ(g.shownIndex(), 1);
+  game->drag(300, 520, 300 + (d + 1), 520, 6);
+  EXPECT_EQ(g.shownIndex(), 0);
+}
+
+// Photos the gallery cannot show, whatever is wrong with them, get the "cannot show it" card
+// and one line each; the gallery turns past them as past any other.
+TEST_F(PhotoTest, APhotoThatCannotBeShownGetsTheCardAndOneLine) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    const char* line;
+  };
+  std::vector<std::uint8_t> flipped = solidPng(200);
+  // One bit of the packed image data: the layout holds, only the decode finds it.
+  const std::size_t idat =
+      std::search(flipped.begin(), flipped.end(), "IDAT", "IDAT" + 4) - flipped.begin();
+  ASSERT_LT(idat + 8, flipped.size());
+  flipped[idat + 8] ^= 0x10;
+  const Case cases[] = {
+      {"the album cannot read it", {}, "cannot read"},
+      {"not a PNG", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}, "is not a readable PNG"},
+      {"one bit flipped", flipped, "is not a readable PNG"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder{"photos"};
+    useAlbum(folder.path().string());
+    const std::string good = fs::path(album_->keep(solidPng(10)).where).filename().string();
+    const std::string bad = fs::path(album_->keep(solidPng(20)).where).filename().string();
+    std::ofstream(folder.path() / bad, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(c.bytes.data()),
+               static_cast<std::streamsize>(c.bytes.size()));
+    auto game = boot();
+    Gallery& g = *overlay().gallery;
+    game->clearEvents();
+    press(*game, overlay().galleryButton);
+    EXPECT_EQ(g.shownIndex(), 0);
+    EXPECT_FALSE(g.shownPhoto->isVisible());
+    EXPECT_TRUE(g.emptyCard->isVisible());
+    EXPECT_EQ(g.emptyCard->picture(), "photo_unreadable.png");
+    EXPECT_EQ(counterText(g), "1/2");
+    EXPECT_EQ(linesWith(game->logs(), bad), 1u);
+    EXPECT_EQ(linesWith(game->logs(), c.line), 1u);
+    press(*game, g.nextButton);
+    EXPECT_EQ(g.shownPhoto->picture(), "album:" + good);
+    EXPECT_FALSE(g.emptyCard->isVisible());
+    game->wait(1);  // any report the cache would make of the broken one comes within this
+    EXPECT_EQ(linesWith(game->logs(), bad), 1u);
+    press(*game, g.closeButton);
+  }
+}
+
+// A delete the album refuses leaves the photo where it is, with one line; a photo another
+// program removed meanwhile leaves the gallery, whether it is being deleted or turned to.
+TEST_F(PhotoTest, ARefusedDeleteKeepsThePhotoAndAGoneOneLeaves) {
+  struct RefusingAlbum : eng::FolderAlbum {
+    using eng::FolderAlbum::FolderAlbum;
+    bool refuse = true;
+    bool remove(const std::string& name, std::string& error) override {
+      if (!refuse) return eng::FolderAlbum::remove(name, error);
+      error = "cannot remove '" + name + "': the card is locked";
+      return false;
+    }
+  };
+  RefusingAlbum album(pictures_.path().string(), [this] { return ++clock_; });
+  eng::setPhotoAlbum(&album);
+  std::vector<std::string> names;
+  for (int i = 0; i < 4; ++i)
+    names.insert(names.begin(),
+                 fs::path(album.keep(solidPng(static_cast<std::uint8_t>(50 * i))).where)
+                     .filename()
+                     .string());
+  auto game = boot();
+  Gallery& g = *overlay().gallery;
+  press(*game, overlay().galleryButton);
+  const eng::Vec2 bin = middle(g.deleteButton);
+  auto holdTheBin = [&] {
+    game->down(bin.x, bin.y);
+    game->wait(game::photo::kDeleteHoldSeconds + 0.05f);
+    game->up(bin.x, bin.y);
+  };
+  game->clearEvents();
+  holdTheBin();
+  EXPECT_EQ(album.list().size(), 4u);
+  EXPECT_EQ(g.shownPhoto->picture(), "album:" + names[0]);
+  EXPECT_EQ(counterText(g), "1/4");
+  EXPECT_EQ(linesWith(game->logs(), "the card is locked"), 1u);
+
+  // Removed behind the gallery's back while shown: the bin takes it out of the gallery.
+  fs::remove(pictures_.path() / names[0]);
+  game->clearEvents();
+  holdTheBin();
+  EXPECT_EQ(g.shownPhoto->picture(), "album:" + names[1]);
+  EXPECT_EQ(counterText(g), "1/3");
+  EXPECT_EQ(linesWith(game->logs(), "cannot remove"), 0u);
+  // Removed before it is turned to: the one after it is shown in its place.
+  fs::remove(pictures_.path() / names[2]);
+  press(*game, g.nextButton);
+  EXPECT_EQ(g.shownPhoto->picture(), "album:" + names[3]);
+  EXPECT_EQ(counterText(g), "2/2");
+  EXPECT_FALSE(g.emptyCard->isVisible());
+  album.refuse = false;
+  holdTheBin();
+  EXPECT_EQ(album.list(), (std::vector<std::string>{names[1]}));
+  EXPECT_EQ(counterText(g), "1/1");
+  eng::setPhotoAlbum(album_.get());
+}
+
 // Where the overlay's buttons stand, nothing a screen answers touches on: no menu item's box
 // meets them, and with the overlay out of the way a touch anywhere on them changes nothing of
 // the screen and only writes the screen's touch line.
