@@ -193,6 +193,7 @@ class SdlHost {
   Size surface_;
   bool sdlStarted_ = false;
   bool quit_ = false;
+  bool fullScreenAsked_ = false;  // an odd number of F11 presses this frame
   bool background_ = false;
   bool touching_ = false;
   Vec2 lastTouch_;
@@ -309,9 +310,14 @@ void SdlHost::loop() {
   started_ = std::chrono::steady_clock::now();
   while (!quit_) {
     SDL_Event e;
-    while (!quit_ && SDL_PollEvent(&e))
+    // A signal ends the loop within the frame, whatever is still queued behind it.
+    while (!quit_ && !EndSignals::received() && SDL_PollEvent(&e))
       handleTimed(e);
     if (EndSignals::received()) quit_ = true;
+    // However many presses came in the frame, at most one change of full screen: each takes
+    // the window manager tens of milliseconds.
+    if (!quit_ && fullScreenAsked_) toggleFullScreen();
+    fullScreenAsked_ = false;
     takeAnswer();
     if (quit_) break;
     if (!background_) frame();
@@ -452,7 +458,7 @@ void SdlHost::handle(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
       if (!e.key.repeat && isBackKey(e.key.keysym.sym)) stage.keyPressed(kKeyBack);
-      if (!e.key.repeat && e.key.keysym.sym == SDLK_F11) toggleFullScreen();
+      if (!e.key.repeat && e.key.keysym.sym == SDLK_F11) fullScreenAsked_ = !fullScreenAsked_;
       break;
     case SDL_KEYUP:
       if (isBackKey(e.key.keysym.sym)) stage.keyReleased(kKeyBack);
