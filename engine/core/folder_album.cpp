@@ -136,6 +136,15 @@ PhotoAlbum::Kept FolderAlbum::keep(const std::vector<std::uint8_t>& png) {
     return kept;
   }
   std::error_code ec;
+  // A link to nothing on the way would be told as "File exists"; it is told as what it is.
+  for (fs::path part = fs::path(folder_); !part.empty() && part != part.parent_path();
+       part = part.parent_path()) {
+    if (fs::is_symlink(fs::symlink_status(part, ec)) && !fs::exists(fs::status(part, ec))) {
+      kept.error = "cannot make the folder '" + folder_ + "': '" + part.string() +
+                   "' is a link to nothing (to '" + fs::read_symlink(part, ec).string() + "')";
+      return kept;
+    }
+  }
   fs::create_directories(folder_, ec);
   if (ec) {
     kept.error = "cannot make the folder '" + folder_ + "': " + ec.message();

@@ -163,6 +163,24 @@ TEST(FolderAlbum, AFolderThatCannotBeMadeIsSaidNotThrown) {
   }
 }
 
+// A pictures folder, or its makeover folder, that is a link to nothing is said to be one,
+// not "File exists", and nothing is made where it leads.
+TEST(FolderAlbum, ALinkToNothingOnTheWayIsSaidToBeOne) {
+  TempFolder folder{"album"};
+  fs::create_symlink(folder.path() / "gone", folder.path() / "makeover");
+  fs::create_symlink(folder.path() / "gone too", folder.path() / "Pictures");
+  for (const fs::path& where :
+       {folder.path() / "makeover", folder.path() / "Pictures" / "makeover"}) {
+    SCOPED_TRACE(where.string());
+    eng::FolderAlbum album(where.string());
+    eng::PhotoAlbum::Kept k = album.keep(noisePng(2, 2, 3));
+    EXPECT_FALSE(k.ok);
+    EXPECT_NE(k.error.find("is a link to nothing"), std::string::npos) << k.error;
+  }
+  EXPECT_FALSE(fs::exists(folder.path() / "gone"));
+  EXPECT_FALSE(fs::exists(folder.path() / "gone too"));
+}
+
 // A child keeps photos as fast as it can and is killed at a random moment, again and again:
 // every photo the album lists afterwards is whole. A kill in the middle of a write leaves only
 // a temporary file, which the album does not list.
