@@ -329,22 +329,18 @@ std::shared_ptr<const Texture> TextureCache::load(const std::string& file) {
 std::shared_ptr<const Texture> TextureCache::loadFromPng(const std::string& key,
                                                          const std::vector<std::uint8_t>& png,
                                                          std::string* problem) {
-  if (auto it = entries_.find(key); it != entries_.end()) {
-    it->second.lastUse = ++useClock_;
-    return it->second.texture;
-  }
-  int width = 0, height = 0;
-  std::string why;
-  if (!checkPng(png.data(), png.size(), width, height, &why) || !makeRoomFor(width, height, why)) {
-    if (problem) *problem = why;
-    return nullptr;
-  }
-  return decodeLater(key, width, height, png);
+  return fromPng(key, png, problem, false);
 }
 
 std::shared_ptr<const Texture> TextureCache::decodeFromPng(const std::string& key,
                                                            const std::vector<std::uint8_t>& png,
                                                            std::string* problem) {
+  return fromPng(key, png, problem, true);
+}
+
+std::shared_ptr<const Texture> TextureCache::fromPng(const std::string& key,
+                                                     const std::vector<std::uint8_t>& png,
+                                                     std::string* problem, bool now) {
   if (auto it = entries_.find(key); it != entries_.end()) {
     it->second.lastUse = ++useClock_;
     return it->second.texture;
@@ -353,10 +349,11 @@ std::shared_ptr<const Texture> TextureCache::decodeFromPng(const std::string& ke
   std::vector<std::uint8_t> rgba;
   std::string why;
   if (!checkPng(png.data(), png.size(), width, height, &why) || !makeRoomFor(width, height, why) ||
-      !decodePng(png.data(), png.size(), width, height, rgba, &why)) {
+      (now && !decodePng(png.data(), png.size(), width, height, rgba, &why))) {
     if (problem) *problem = why;
     return nullptr;
   }
+  if (!now) return decodeLater(key, width, height, png);
   return remember(key, std::make_shared<Texture>(key, width, height, std::move(rgba), false));
 }
 

@@ -207,6 +207,10 @@ class TextureCache {
                                           std::shared_ptr<const Texture> texture);
   std::shared_ptr<const Texture> decodeLater(const std::string& key, int width, int height,
                                              std::vector<std::uint8_t> png);
+  // loadFromPng, or decodeFromPng when `now`.
+  std::shared_ptr<const Texture> fromPng(const std::string& key,
+                                         const std::vector<std::uint8_t>& png, std::string* problem,
+                                         bool now);
   void release(std::unordered_map<std::string, Entry>::iterator it);
   void notifyRelease(std::uint64_t id);
   void settle(const Report& report);

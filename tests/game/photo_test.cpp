@@ -76,6 +76,17 @@ std::vector<std::uint8_t> solidPng(std::uint8_t red) {
   return png;
 }
 
+// Keeps `count` photos of other colours; their names, newest first, as the gallery shows them.
+std::vector<std::string> keepPhotos(eng::PhotoAlbum& album, int count) {
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) {
+    eng::PhotoAlbum::Kept k = album.keep(solidPng(static_cast<std::uint8_t>(50 * i)));
+    EXPECT_TRUE(k.ok) << k.error;
+    names.insert(names.begin(), fs::path(k.where).filename().string());
+  }
+  return names;
+}
+
 class PhotoTest : public ::testing::Test {
  protected:
   void SetUp() override { useAlbum(pictures_.path().string()); }
@@ -280,12 +291,7 @@ TEST_F(PhotoTest, TheGalleryPagesThroughMorePhotosThanFitAScreen) {
 }
 
 TEST_F(PhotoTest, DeletingAPhotoTakesAPressHeldForTwoSeconds) {
-  std::vector<std::string> names;
-  for (int i = 0; i < 3; ++i)
-    names.insert(names.begin(),
-                 fs::path(album_->keep(solidPng(static_cast<std::uint8_t>(60 * i))).where)
-                     .filename()
-                     .string());
+  const std::vector<std::string> names = keepPhotos(*album_, 3);
   auto game = boot();
   Gallery& g = *overlay().gallery;
   press(*game, overlay().galleryButton);
@@ -322,12 +328,7 @@ std::size_t linesWith(const std::vector<std::string>& logs, const std::string& t
 
 // A photo between two others, deleted: its older neighbour is shown next, in its place.
 TEST_F(PhotoTest, DeletingAPhotoBetweenTwoOthersShowsItsNeighbour) {
-  std::vector<std::string> names;
-  for (int i = 0; i < 3; ++i)
-    names.insert(names.begin(),
-                 fs::path(album_->keep(solidPng(static_cast<std::uint8_t>(60 * i))).where)
-                     .filename()
-                     .string());
+  const std::vector<std::string> names = keepPhotos(*album_, 3);
   auto game = boot();
   Gallery& g = *overlay().gallery;
   press(*game, overlay().galleryButton);
@@ -425,12 +426,7 @@ TEST_F(PhotoTest, ARefusedDeleteKeepsThePhotoAndAGoneOneLeaves) {
   };
   RefusingAlbum album(pictures_.path().string(), [this] { return ++clock_; });
   eng::setPhotoAlbum(&album);
-  std::vector<std::string> names;
-  for (int i = 0; i < 4; ++i)
-    names.insert(names.begin(),
-                 fs::path(album.keep(solidPng(static_cast<std::uint8_t>(50 * i))).where)
-                     .filename()
-                     .string());
+  const std::vector<std::string> names = keepPhotos(album, 4);
   auto game = boot();
   Gallery& g = *overlay().gallery;
   press(*game, overlay().galleryButton);
