@@ -196,7 +196,7 @@ bool FileWriter::commitNew(const std::string& path, bool& taken, std::string& er
     ::unlink(temporary_.c_str());
   } else if (errno != EEXIST) {
     // A file system without hard links.
-#ifdef RENAME_NOREPLACE
+#if defined(RENAME_NOREPLACE) && !defined(__EMSCRIPTEN__)
     named =
         ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0;
     if (!named && errno != EEXIST && errno != EINVAL && errno != ENOSYS)
