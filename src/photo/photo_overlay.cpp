@@ -10,11 +10,14 @@
 #include "engine/core/log.h"
 #include "engine/core/menu.h"
 #include "engine/core/photo_album.h"
+#include "engine/core/photo_keeper.h"
 #include "engine/core/picture.h"
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
 #include "engine/core/stage.h"
 #include "gallery.h"
+#include "leave_question.h"
+#include "photo_frame.h"
 #include "src/app/game_app.h"
 #include "src/base/sound.h"
 
@@ -39,6 +42,8 @@ std::string screenOf(const eng::Scene& scene) {
 
 void PhotoOverlay::build() {
   built_ = true;
+  // Photos written on the keeper's thread are heard of here, one frame at a time.
+  setTicking(true);
   const eng::Size visible = eng::Stage::instance().visibleSize();
   setSize(visible);
   setName("overlay");
@@ -72,12 +77,15 @@ void PhotoOverlay::build() {
 
   gallery = add(std::make_unique<Gallery>(visible, scaleX_, scaleY_), 3);
   gallery->setClosedObserver([this] { galleryButton->setVisible(true); });
+
+  leaveQuestion = add(std::make_unique<LeaveQuestion>(visible, scaleX_, scaleY_), 4);
 }
 
 void PhotoOverlay::sceneShown(eng::Scene& scene) {
   // Built on the first screen: only then does the stage have its view and visible size.
   if (!built_) build();
   if (gallery->isOpen()) gallery->close();
+  if (leaveQuestion->isOpen()) leaveQuestion->close();
   const std::string screen = screenOf(scene);
   cameraButton->setVisible(false);
   galleryButton->setVisible(false);
@@ -93,6 +101,10 @@ void PhotoOverlay::sceneShown(eng::Scene& scene) {
 }
 
 bool PhotoOverlay::takeKey(int keyCode, bool pressed) {
+  if (leaveQuestion && leaveQuestion->isOpen()) {
+    leaveQuestion->takeKey(keyCode, pressed);
+    return true;
+  }
   if (!gallery || !gallery->isOpen()) return false;
   // Back closes the gallery; no key reaches the screen beneath while it is open.
   if (keyCode == eng::kKeyBack && !pressed) closeGallery();
@@ -101,17 +113,12 @@ bool PhotoOverlay::takeKey(int keyCode, bool pressed) {
 
 void PhotoOverlay::takePhoto() {
   ++last_.taken;
-  last_.kept = false;
-  last_.where.clear();
-  last_.error.clear();
+  // The frame is captured now; it is encoded and written after this frame where the host has
+  // a thread for it, and what became of it is heard in tick().
   eng::Picture frame;
-  std::vector<std::uint8_t> png;
-  if (eng::captureFrame(frame, last_.error, false) && eng::encodePng(frame, png, last_.error)) {
-    eng::PhotoAlbum::Kept kept = eng::photoAlbum().keep(png);
-    last_.kept = kept.ok;
-    last_.where = kept.where;
-    last_.error = kept.error;
-  }
+  std::string error;
+  const bool handedIn = eng::captureFrame(frame, error, false) &&
+                        eng::photoKeeper().keep(std::move(frame), error, &framePhoto);
 
   flash->stopActions();
   flash->setOpacity(kFlashOpacity);
@@ -119,7 +126,37 @@ void PhotoOverlay::takePhoto() {
   flash->play(eng::sequence(eng::fadeOut(kFlashSeconds),
                             eng::callBack([this] { flash->setVisible(false); })));
   playSound("Shutter.mp3");
-  if (last_.kept) return;
+  if (!handedIn) {
+    settle({false, {}, error});
+    return;
+  }
+  // A host without the thread has kept it already.
+  takeFinishedPhotos();
+}
+
+void PhotoOverlay::tick(float) {
+  takeFinishedPhotos();
+}
+
+void PhotoOverlay::takeFinishedPhotos() {
+  for (const eng::PhotoAlbum::Kept& kept : eng::photoKeeper().takeFinished())
+    settle(kept);
+}
+
+void PhotoOverlay::settle(const eng::PhotoAlbum::Kept& kept) {
+  last_.kept = kept.ok;
+  last_.where = kept.where;
+  last_.error = kept.error;
+  if (kept.ok) {
+    if (!toldWhere_) {
+      // Once a run, so a grown-up learns where to look without the terminal filling up.
+      toldWhere_ = true;
+      std::string place = eng::photoAlbum().keptIn();
+      if (place.empty()) place = last_.where.substr(0, last_.where.find_last_of('/'));
+      eng::logWrite(eng::LogPriority::Info, kLogTag, "photos are kept in %s", place.c_str());
+    }
+    return;
+  }
 
   eng::logWrite(eng::LogPriority::Warn, kLogTag, "photo not saved: %s", last_.error.c_str());
   notSaved->stopActions();
@@ -127,6 +164,14 @@ void PhotoOverlay::takePhoto() {
   notSaved->setVisible(true);
   notSaved->play(eng::sequence(eng::wait(kNotSavedSeconds), eng::fadeOut(kCueFadeSeconds),
                                eng::callBack([this] { notSaved->setVisible(false); })));
+}
+
+bool PhotoOverlay::askToLeave(std::function<void()> leave) {
+  // Asked only once the overlay stands on a screen; before that the host asks its own way.
+  if (!built_) return false;
+  if (gallery->isOpen()) closeGallery();
+  leaveQuestion->open(std::move(leave));
+  return true;
 }
 
 void PhotoOverlay::openGallery() {

@@ -2,13 +2,16 @@
 // player shows it, without the overlay, kept in the host's album, with a white flash and a
 // shutter sound), and on the title a button that opens the gallery of the photos kept. The stage
 // draws it over the running screen; it takes only the touches that begin on its own buttons,
-// and every touch and key while the gallery is open.
+// and every touch and key while the gallery or the question whether to leave is open. That
+// question is the game's own wherever a host asks it, with "leave" behind the grown-ups' gate.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/geometry.h"
 #include "engine/core/overlay.h"
+#include "engine/core/photo_album.h"
 
 namespace eng {
 class Menu;
@@ -20,11 +23,12 @@ class Sprite;
 namespace game::photo {
 
 class Gallery;
+class LeaveQuestion;
 
-// What became of the last photo asked for.
+// What became of the last photo finished (kept, or refused at the tap).
 struct PhotoResult {
   int taken = 0;      // photos asked for since the overlay was made
-  bool kept = false;  // the last one is in the album
+  bool kept = false;  // the last one finished is in the album
   std::string where;  // where the album put it
   std::string error;  // why it is not there
 };
@@ -58,21 +62,28 @@ class PhotoOverlay : public eng::Overlay {
   eng::Sprite* flash = nullptr;
   eng::Sprite* notSaved = nullptr;
   Gallery* gallery = nullptr;
+  LeaveQuestion* leaveQuestion = nullptr;
 
   void sceneShown(eng::Scene& scene) override;
   bool takeKey(int keyCode, bool pressed) override;
+  bool askToLeave(std::function<void()> leave) override;
 
-  // What the camera button does: the photo, the flash, the shutter, and on failure one log
-  // line and the "not saved" cue.
+  // What the camera button does: the frame captured and handed to the photo keeper, the flash,
+  // the shutter; for each photo that is not kept (refused at once, or failed once written),
+  // one log line and the "not saved" cue.
   void takePhoto();
+  void tick(float dt) override;
   void openGallery();
   void closeGallery();
   const PhotoResult& lastPhoto() const { return last_; }
 
  private:
   void build();
+  void takeFinishedPhotos();
+  void settle(const eng::PhotoAlbum::Kept& kept);
 
   bool built_ = false;
+  bool toldWhere_ = false;
   float scaleX_ = 1;
   float scaleY_ = 1;
   PhotoResult last_;

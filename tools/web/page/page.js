@@ -1,31 +1,37 @@
 // The page around the game: it sizes the canvas to the window with the design's 3:4 shape,
 // fetches the title's files before the first frame and the rest after it, turns pointers, keys
-// and the page's visibility into the host's calls, plays the sounds through WebAudio, asks the
-// leave question, keeps the game's photos in the browser's own storage (IndexedDB, through the
-// module's IDBFS) with a download of the one the gallery shows, and registers the service worker
-// that keeps the game for offline play.
+// and the page's visibility into the host's calls, plays the sounds through WebAudio, leaves when
+// the game's own question (behind its grown-ups' gate) says so, keeps the game's photos in the
+// browser's own storage (IndexedDB, through the module's IDBFS), saves the one the gallery hands
+// out (behind the same gate) as a download, and registers the service worker that keeps the game
+// for offline play.
 "use strict";
 (function () {
   const canvas = document.getElementById("game");
-  const ask = document.getElementById("ask");
   // What tests and the performance notes read: times are from navigation, in milliseconds.
-  const state = {firstFrameAt: 0, touchableAt: 0, touchable: false, left: false, asked: 0};
+  const state = {firstFrameAt: 0, touchableAt: 0, touchable: false, left: false, handedOut: 0};
   window.makeover = state;
   let started = false;
 
+  // The engine says where the game sits in the window (its letterbox, in device pixels); the
+  // canvas covers exactly that, and the rest of the page is the black border.
+  let placeable = false;
   function fit() {
-    const width = window.innerWidth, height = window.innerHeight;
-    const cssHeight = Math.min(height, width * 4 / 3);
-    const cssWidth = cssHeight * 3 / 4;
+    if (!placeable) return;
     const ratio = window.devicePixelRatio || 1;
-    canvas.style.width = cssWidth + "px";
-    canvas.style.height = cssHeight + "px";
-    canvas.width = Math.max(1, Math.round(cssWidth * ratio));
-    canvas.height = Math.max(1, Math.round(cssHeight * ratio));
+    const width = Math.max(1, Math.round(window.innerWidth * ratio));
+    const height = Math.max(1, Math.round(window.innerHeight * ratio));
+    const [left, top, w, h] = [0, 1, 2, 3].map((part) => Module._makeover_place(width, height, part));
+    canvas.style.position = "absolute";
+    canvas.style.left = left / ratio + "px";
+    canvas.style.top = top / ratio + "px";
+    canvas.style.width = w / ratio + "px";
+    canvas.style.height = h / ratio + "px";
+    canvas.width = Math.max(1, w);
+    canvas.height = Math.max(1, h);
     if (started) Module._makeover_resize(canvas.width, canvas.height);
   }
   window.addEventListener("resize", fit);
-  fit();
 
   // --- sound -------------------------------------------------------------------------------
   // Files are fetched as bytes at once and decoded once, when the audio context exists: browsers
@@ -156,6 +162,9 @@
     down.add(event.pointerId);
     point(0, event);
   });
+  // The game's gate is a press held for two seconds: a long press is no call for the browser's
+  // own menu.
+  canvas.addEventListener("contextmenu", (event) => event.preventDefault());
   canvas.addEventListener("pointermove", (event) => {
     if (down.has(event.pointerId)) point(1, event);
   });
@@ -165,19 +174,24 @@
       point(2, event);
     });
   }
-  const kBack = 6;  // the engine's key code for a phone's Back key
-  const isBack = (event) => event.key === "Escape" || event.key === "Backspace" || event.key === "GoBack";
+  // Keys by the engine's codes (engine/core/input.h); the engine lets a release act only after
+  // its press reached the game, so a key the leave question took does nothing in the game.
+  const kBack = 6;
+  const kKeys = {Escape: kBack, Backspace: kBack, GoBack: kBack, Tab: 61, " ": 62, Enter: 66,
+                 ArrowUp: 19, ArrowDown: 20, ArrowLeft: 21, ArrowRight: 22};
+  const codeOf = (event) => kKeys[event.key];
   window.addEventListener("keydown", (event) => {
-    if (!isBack(event)) return;
+    const code = codeOf(event);
+    if (code === undefined) return;
     event.preventDefault();
     sound.start();
-    if (ask.classList.contains("shown")) { if (!event.repeat) stay(); return; }
-    if (state.touchable && !state.left && !event.repeat) Module._makeover_key(1, kBack);
+    if (state.touchable && !state.left && !event.repeat) Module._makeover_key(1, code);
   });
   window.addEventListener("keyup", (event) => {
-    if (!isBack(event)) return;
+    const code = codeOf(event);
+    if (code === undefined) return;
     event.preventDefault();
-    if (state.touchable && !state.left) Module._makeover_key(0, kBack);
+    if (started && !state.left) Module._makeover_key(0, code);
   });
   document.addEventListener("visibilitychange", () => {
     if (!started) return;
@@ -186,23 +200,22 @@
   });
 
   // --- leaving -----------------------------------------------------------------------------
-  function stay() { ask.classList.remove("shown"); canvas.focus(); }
-  document.getElementById("stay").addEventListener("click", stay);
-  document.getElementById("leave").addEventListener("click", () => {
-    ask.classList.remove("shown");
+  // The game has asked and a grown-up has held "leave": the game stops for good and the page goes
+  // back to the one it was opened from.
+  function leave() {
+    if (state.left) return;
     state.left = true;
     Module._makeover_leave();
     if (sound.context) sound.context.close();
     canvas.style.display = "none";
     document.getElementById("bye").style.display = "flex";
     if (window.history.length > 1) window.history.back();
-  });
+  }
 
   // --- photos ------------------------------------------------------------------------------
   // The folder is read from IndexedDB before the game starts and written back after each change,
-  // one write at a time. The link is the page's, beside the game, for a grown-up: it saves the
-  // shown photo to this device and asks nothing of any server.
-  const download = document.getElementById("download");
+  // one write at a time. A photo the gallery hands out is saved to this device as a download of
+  // its own bytes, asking nothing of any server; the game asks for it only behind its gate.
   let stored = Promise.resolve();
   function syncPhotos(populate) {
     stored = stored.then(() => new Promise((resolve) => {
@@ -215,15 +228,17 @@
     return stored;
   }
   state.photosStored = 0;
-  function showingPhoto(folder, name) {
-    if (download.href.startsWith("blob:")) URL.revokeObjectURL(download.href);
-    download.removeAttribute("href");
-    download.classList.remove("shown");
-    if (!name) return;
+  function handOutPhoto(folder, name) {
     const bytes = Module.FS.readFile(folder + "/" + name);
-    download.href = URL.createObjectURL(new Blob([bytes], {type: "image/png"}));
-    download.download = name;
-    download.classList.add("shown");
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], {type: "image/png"}));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    // Revoked once the browser has had time to start saving it.
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    state.handedOut++;
   }
 
   // --- files and start ---------------------------------------------------------------------
@@ -247,7 +262,7 @@
     canvas,
     print: (line) => console.log(line),
     printErr: (line) => console.warn(line),
-    onRuntimeInitialized: () => runtimeReady(),
+    onRuntimeInitialized: () => { placeable = true; fit(); runtimeReady(); },
     page: {
       firstFrame() {
         state.firstFrameAt = performance.now();
@@ -256,9 +271,9 @@
           state.touchableAt = performance.now();
         });
       },
-      askToLeave() { state.asked++; ask.classList.add("shown"); document.getElementById("stay").focus(); },
+      leave,
       photosChanged() { syncPhotos(false); },
-      showingPhoto,
+      handOutPhoto,
     },
     sound,
   };
