@@ -27,8 +27,8 @@
 #include "engine/core/tree_walk.h"
 #include "engine/core/view.h"
 #include "engine/host/headless/inspect.h"
-#include "engine/host/sdl/frame_picture.h"
 #include "engine/java/java_album.h"
+#include "engine/render_gles2/offscreen.h"
 #include "src/app/hello_world.h"
 #include "src/base/screen.h"
 #include "src/dressup/dress_up_scene.h"
@@ -86,7 +86,7 @@ class PhotoTest : public ::testing::Test {
   void useAlbum(const std::string& folder) {
     album_ = std::make_unique<eng::FolderAlbum>(folder, [this] { return ++clock_; });
     eng::setPhotoAlbum(album_.get());
-    eng::setFrameCapture(&eng::sdl::renderFrame);
+    eng::setFrameCapture(&eng::gles2::renderFrame);
   }
   static std::unique_ptr<testkit::Harness> boot(eng::Size surface = {768, 1024}) {
     return std::make_unique<testkit::Harness>(surface, "", &app_init_with_photos);
@@ -134,7 +134,7 @@ TEST_F(PhotoTest, APhotoIsTheFrameAsShownWithoutTheCameraButton) {
     ASSERT_TRUE(overlay().cameraButton->isVisible());
     eng::Picture shown;
     std::string error;
-    ASSERT_TRUE(eng::sdl::renderFrame(shown, error)) << error;
+    ASSERT_TRUE(eng::gles2::renderFrame(shown, error)) << error;
     const std::size_t before = album_->list().size();
     press(*game, overlay().cameraButton);
     ASSERT_TRUE(overlay().lastPhoto().kept) << overlay().lastPhoto().error;

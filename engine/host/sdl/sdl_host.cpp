@@ -1,8 +1,9 @@
 // The desktop player's loop: SDL events become the stage's touches, keys and life-cycle calls,
 // window points mapped through the letterbox; each frame steps the stage by exactly 1/60 s and
-// draws it when it differs from the last one shown, then sleeps until the next frame or the next
-// event; the Java side is the recording one, which logs advert requests and turns the title's
-// Back into a question asked beside the running game.
+// draws it through the one renderer in the window's GL context when it differs from the last one
+// shown, then sleeps until the next frame or the next event; the Java side is the recording one,
+// which logs advert requests and turns the title's Back into a question asked beside the running
+// game.
 #include "sdl_host.h"
 
 #include <SDL.h>
@@ -18,7 +19,6 @@
 #include <thread>
 
 #include "end_signals.h"
-#include "event_wait.h"
 #include "engine/core/application.h"
 #include "engine/core/assets.h"
 #include "engine/core/audio.h"
@@ -31,16 +31,17 @@
 #include "engine/core/scene.h"
 #include "engine/core/stage.h"
 #include "engine/core/texture.h"
-#include "engine/java/jni_bridge.h"
-#include "engine/java/recording_vm.h"
 #include "engine/host/common/frame_log.h"
 #include "engine/host/common/frame_pace.h"
 #include "engine/host/common/host_hooks.h"
 #include "engine/host/common/host_input.h"
 #include "engine/host/common/letterbox.h"
-#include "frame_picture.h"
+#include "engine/java/jni_bridge.h"
+#include "engine/java/recording_vm.h"
+#include "engine/render_gles2/frame_picture.h"
+#include "engine/render_gles2/gles2_renderer.h"
+#include "event_wait.h"
 #include "mixer_audio.h"
-#include "renderer.h"
 
 namespace eng::sdl {
 
@@ -89,10 +90,10 @@ int keyCodeFor(SDL_Keycode key) {
     int code;
   };
   static constexpr Row kKeys[] = {
-      {SDLK_ESCAPE, kKeyBack}, {SDLK_BACKSPACE, kKeyBack}, {SDLK_AC_BACK, kKeyBack},
-      {SDLK_TAB, kKeyTab},     {SDLK_SPACE, kKeySpace},    {SDLK_RETURN, kKeyReturn},
-      {SDLK_KP_ENTER, kKeyReturn}, {SDLK_LEFT, kKeyLeft},  {SDLK_RIGHT, kKeyRight},
-      {SDLK_UP, kKeyUp},       {SDLK_DOWN, kKeyDown},
+      {SDLK_ESCAPE, kKeyBack},     {SDLK_BACKSPACE, kKeyBack}, {SDLK_AC_BACK, kKeyBack},
+      {SDLK_TAB, kKeyTab},         {SDLK_SPACE, kKeySpace},    {SDLK_RETURN, kKeyReturn},
+      {SDLK_KP_ENTER, kKeyReturn}, {SDLK_LEFT, kKeyLeft},      {SDLK_RIGHT, kKeyRight},
+      {SDLK_UP, kKeyUp},           {SDLK_DOWN, kKeyDown},
   };
   for (const Row& row : kKeys)
     if (row.key == key) return row.code;
@@ -169,6 +170,8 @@ class SdlHost {
 
  private:
   bool openWindow();
+  bool openContext();
+  bool drawablePixels(int& width, int& height) const;
   void installEngineHooks();
   void boot();
   void loop();
@@ -197,11 +200,12 @@ class SdlHost {
   java::RecordingJava java_;
   java::JniSide javaSide_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* sdlRenderer_ = nullptr;
-  std::unique_ptr<Renderer> renderer_;
+  SDL_GLContext context_ = nullptr;
+  std::unique_ptr<gles2::Renderer> renderer_;
   std::unique_ptr<MixerAudio> audio_;
   std::unique_ptr<FolderAlbum> album_;
   DrawList quads_;
+  DrawList photoQuads_;  // the frame a photo draws, apart from the window's
   // What the window shows now; a frame that would draw the same is neither drawn nor presented.
   FrameMemory shown_;
   DrawList incoming_;
@@ -260,7 +264,14 @@ void SdlHost::installEngineHooks() {
   if (audio_->isOpen()) hooks.audio = audio_.get();
   hooks.java = &javaSide_;
   hooks.album = album_.get();
-  hooks.capture = &renderFrame;
+  // Photos are drawn by the window's renderer, in its context, into a picture of their own.
+  hooks.capture = [this](Picture& out, std::string& error, bool withOverlay) {
+    if (!renderer_) {
+      error = "the window draws nothing yet";
+      return false;
+    }
+    return gles2::drawStageFrame(*renderer_, photoQuads_, out, error, withOverlay);
+  };
   java::setVM(java_.vm());
   host::installHooks(hooks);
 }
@@ -268,31 +279,28 @@ void SdlHost::installEngineHooks() {
 bool SdlHost::openWindow() {
   int width = options_.surfaceWidth, height = options_.surfaceHeight;
   if (width <= 0 || height <= 0) fitToDisplay(width, height);
-  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  // The context's kind is chosen before the window, whose pixel format follows from it.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  window_ =
+      SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL);
   if (!window_) {
     std::fprintf(stderr, "makeover: cannot open a window: %s\n", SDL_GetError());
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kSmallestWindowSide, kSmallestWindowSide);
-  sdlRenderer_ =
-      SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!sdlRenderer_) {
-    std::fprintf(stderr, "makeover: cannot draw in the window: %s\n", SDL_GetError());
-    return false;
-  }
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
-    logWrite(LogPriority::Info, kHostTag, "renderer %s", info.name);
+  if (!openContext()) return false;
   int outputWidth = width, outputHeight = height;
-  if (SDL_GetRendererOutputSize(sdlRenderer_, &outputWidth, &outputHeight) != 0) {
+  if (!drawablePixels(outputWidth, outputHeight)) {
     outputWidth = width;
     outputHeight = height;
   }
   surface_ = {static_cast<float>(outputWidth), static_cast<float>(outputHeight)};
   input_.setSurface(surface_);
-  renderer_ = std::make_unique<Renderer>(sdlRenderer_);
   renderer_->copyPicturesAhead(options_.uploadBytesPerFrame);
   if (!options_.frameLog.empty()) {
     std::string error;
@@ -301,7 +309,7 @@ bool SdlHost::openWindow() {
       return false;
     }
   }
-  // A renderer of another kind than the window was made for has SDL build the window again,
+  // A context of another kind than the window was made for has SDL build the window again,
   // which reports it shown, hidden and shown; none of that may send the game to the background
   // on its first frame.
   SDL_PumpEvents();
@@ -309,11 +317,47 @@ bool SdlHost::openWindow() {
   return true;
 }
 
+bool SdlHost::openContext() {
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    // A desktop GL context takes ES 2.0's shaders too (GLSL ES 1.00), where the driver offers
+    // no ES one.
+    const std::string esError = SDL_GetError();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+      std::fprintf(stderr, "makeover: cannot draw in the window: no OpenGL ES 2.0 context (%s)\n",
+                   esError.c_str());
+      return false;
+    }
+  }
+  // Presented once a display refresh where the driver can wait for one.
+  SDL_GL_SetSwapInterval(1);
+  renderer_ = std::make_unique<gles2::Renderer>();
+  if (!renderer_->ok()) {
+    std::fprintf(stderr, "makeover: cannot draw in the window: %s\n", renderer_->error().c_str());
+    return false;
+  }
+  logWrite(LogPriority::Info, kHostTag, "renderer %s", gles2::contextName().c_str());
+  return true;
+}
+
+bool SdlHost::drawablePixels(int& width, int& height) const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  if (w <= 0 || h <= 0) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
 void SdlHost::boot() {
   if (options_.appInit) options_.appInit(java_.env());
   Application* app = Application::instance();
   if (!app) return;
-  // The SDL renderer makes its own context, which has at least what the game asks for.
+  // The window's context has at least what the game asks for: colour, no depth or stencil.
   app->surfaceFormat();
   Stage::instance().setSurfaceSize(surface_);
   app->onLaunch();
@@ -369,20 +413,16 @@ void SdlHost::frame() {
   if (r.presented) {
     // What reaches past the surface's edges (particles, pictures sliding in) stays off the bars;
     // the clear before it still blackens the whole window.
-    const Letterbox place = letterbox();
-    const SDL_Rect clip{static_cast<int>(std::lround(place.left)),
-                        static_cast<int>(std::lround(place.top)),
-                        static_cast<int>(std::lround(surface_.width * place.zoom)),
-                        static_cast<int>(std::lround(surface_.height * place.zoom))};
-    SDL_RenderSetClipRect(sdlRenderer_, &clip);
-    renderer_->draw(quads_, stage.view(), static_cast<int>(surface_.height), place);
-    SDL_RenderSetClipRect(sdlRenderer_, nullptr);
+    int width = static_cast<int>(surface_.width), height = static_cast<int>(surface_.height);
+    drawablePixels(width, height);
+    renderer_->draw(quads_, gles2::placementFor(stage.view(), surface_, letterbox()), width,
+                    height);
   }
   r.quads = quads_.size();
-  r.batches = r.presented ? renderer_->batches() : 0;
+  r.batches = r.presented ? static_cast<int>(renderer_->lastDrawCalls()) : 0;
   const Clock::time_point t2 = Clock::now();
   const double wait2 = waited();
-  const Renderer::Uploads drawUploads = renderer_->takeUploads();
+  const gles2::Renderer::Uploads drawUploads = renderer_->takeUploads();
 
   // Pictures of the screen coming in reach the GPU a share a frame, those it shows first.
   if (r.switchBegan) {
@@ -392,9 +432,9 @@ void SdlHost::frame() {
   // A frame busy already (the tap that built a screen) leaves the copying to the next ones.
   if (inputMs_ + ms(t0, Clock::now()) < kBusyFrameMs) renderer_->copyAhead();
   const Clock::time_point t3 = Clock::now();
-  const Renderer::Uploads aheadUploads = renderer_->takeUploads();
+  const gles2::Renderer::Uploads aheadUploads = renderer_->takeUploads();
   if (r.presented) {
-    SDL_RenderPresent(sdlRenderer_);
+    SDL_GL_SwapWindow(window_);
     shown_.remember(quads_, visible);
   }
   const Clock::time_point t4 = Clock::now();
@@ -521,7 +561,7 @@ void SdlHost::endTouch() {
 Letterbox SdlHost::letterbox() const {
   // Asked every time: the window may have been resized, maximised or made full screen since.
   int width = 0, height = 0;
-  if (SDL_GetRendererOutputSize(sdlRenderer_, &width, &height) != 0) return {};
+  if (!drawablePixels(width, height)) return {};
   return host::fitSurface(surface_, {static_cast<float>(width), static_cast<float>(height)});
 }
 
@@ -530,7 +570,7 @@ Vec2 SdlHost::toSurface(int x, int y) const {
   // asked anew for every point, so a resize in the middle of a drag maps the rest of it right.
   int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-  if (SDL_GetRendererOutputSize(sdlRenderer_, &outputWidth, &outputHeight) != 0) {
+  if (!drawablePixels(outputWidth, outputHeight)) {
     outputWidth = windowWidth;
     outputHeight = windowHeight;
   }
@@ -640,9 +680,9 @@ void SdlHost::shutDown() {
   if (java::vm() == java_.vm()) java::setVM(nullptr);
   audio_.reset();
   album_.reset();
-  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
-  sdlRenderer_ = nullptr;
+  context_ = nullptr;
   window_ = nullptr;
   if (sdlStarted_) SDL_Quit();
   sdlStarted_ = false;
