@@ -8,8 +8,7 @@
 
 #include "engine/core/draw_list.h"
 #include "engine/core/png_write.h"
-#include "engine/core/stage.h"
-#include "engine/core/view.h"
+#include "engine/render_gles2/frame_picture.h"
 #include "engine/render_gles2/gles2_renderer.h"
 
 namespace eng::web {
@@ -58,16 +57,8 @@ EMSCRIPTEN_WEBGL_CONTEXT_HANDLE openCanvasContext() {
 
 bool renderFrame(Picture& out, std::string& error, bool withOverlay) {
   static Offscreen target;
-  const Stage& stage = Stage::instance();
-  const View* view = stage.view();
-  int width = 0, height = 0;
-  if (!framePixels(width, height, error)) return false;
   if (!target.open(error)) return false;
-  stage.collectDrawList(target.quads, withOverlay);
-  // Without a view one unit is one pixel, as on the desktop.
-  Size design =
-      view ? view->designSize() : Size{static_cast<float>(width), static_cast<float>(height)};
-  return target.renderer->drawToPicture(target.quads, design, width, height, out, error);
+  return gles2::drawStageFrame(*target.renderer, target.quads, out, error, withOverlay);
 }
 
 bool writeFramePng(const std::string& path, std::string& error) {

@@ -25,6 +25,7 @@
 #include "engine/core/picture.h"
 #include "engine/core/scene.h"
 #include "engine/core/stage.h"
+#include "engine/render_gles2/frame_picture.h"
 #include "engine/render_gles2/gles2_renderer.h"
 #include "engine/host/common/frame_pace.h"
 #include "engine/host/common/host_hooks.h"
@@ -150,12 +151,8 @@ Page* page = nullptr;
 // A photo: the frame as the canvas shows it, drawn anew without the overlay into a picture of
 // the surface's size.
 bool capture(Picture& out, std::string& error, bool withOverlay) {
-  Stage& stage = Stage::instance();
-  Size design = stage.view() ? stage.view()->designSize() : page->options.surface;
   DrawList quads;
-  stage.collectDrawList(quads, withOverlay);
-  return page->renderer->drawToPicture(quads, design, static_cast<int>(page->options.surface.width),
-                                       static_cast<int>(page->options.surface.height), out, error);
+  return gles2::drawStageFrame(*page->renderer, quads, out, error, withOverlay);
 }
 
 void draw() {
