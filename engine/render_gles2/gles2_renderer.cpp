@@ -26,10 +26,13 @@ attribute vec2 position;
 attribute vec2 uv;
 attribute vec4 tint;
 uniform vec4 map;
+uniform vec2 toClip;
 varying vec2 pictureUv;
 varying vec4 pictureTint;
 void main() {
-  gl_Position = vec4(position.x * map.x + map.y, position.y * map.z + map.w, 0.0, 1.0);
+  vec2 pixels = vec2(position.x * map.x + map.y, position.y * map.z + map.w);
+  pixels = floor(pixels * 16.0 + 0.5) / 16.0;
+  gl_Position = vec4(pixels * toClip - 1.0, 0.0, 1.0);
   pictureUv = uv;
   pictureTint = tint;
 }
@@ -132,6 +135,7 @@ Renderer::Renderer() {
   program_ = link(error_);
   if (!program_) return;
   mapLocation_ = glGetUniformLocation(program_, "map");
+  toClipLocation_ = glGetUniformLocation(program_, "toClip");
   glUseProgram(program_);
   glUniform1i(glGetUniformLocation(program_, "picture"), 0);
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSide_);
@@ -306,8 +310,9 @@ void Renderer::draw(const DrawList& quads, const Placement& place, int width, in
   glUseProgram(program_);
   // Design units to clip space (-1..1, y up): the placement's pixels, scaled by the framebuffer.
   const float w = static_cast<float>(width), h = static_cast<float>(height);
-  glUniform4f(mapLocation_, 2 * place.scaleX / w, 2 * place.left / w - 1, 2 * place.scaleY / h,
-              1 - 2 * (place.top + place.designHeight * place.scaleY) / h);
+  glUniform4f(mapLocation_, place.scaleX, place.left, place.scaleY,
+              h - place.top - place.designHeight * place.scaleY);
+  glUniform2f(toClipLocation_, 2 / w, 2 / h);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                vertices_.data(), GL_STREAM_DRAW);

@@ -114,6 +114,7 @@ class Renderer {
 
   unsigned program_ = 0;
   int mapLocation_ = -1;
+  int toClipLocation_ = -1;
   unsigned vertexBuffer_ = 0;
   unsigned indexBuffer_ = 0;
   unsigned white_ = 0;  // a 1 x 1 white picture: solid quads are tinted white
