@@ -123,6 +123,19 @@ std::string contextName() {
   return text(GL_VERSION) + " on " + text(GL_RENDERER);
 }
 
+void readFramebuffer(int width, int height, Picture& out) {
+  out.width = width;
+  out.height = height;
+  out.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+  // The framebuffer's first row is the bottom one.
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height / 2; ++y)
+    std::swap_ranges(out.rgba.begin() + y * row, out.rgba.begin() + (y + 1) * row,
+                     out.rgba.begin() + (height - 1 - y) * row);
+}
+
 Placement Placement::stretched(Size design, int width, int height) {
   Placement place;
   place.scaleX = design.width > 0 ? static_cast<float>(width) / design.width : 1;
@@ -358,16 +371,7 @@ bool Renderer::drawToPicture(const DrawList& quads, const Placement& place, int 
             std::to_string(height) + " pixels";
   } else {
     draw(quads, place, width, height);
-    out.width = width;
-    out.height = height;
-    out.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
-    // The framebuffer's first row is the bottom one.
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
-    for (int y = 0; y < height / 2; ++y)
-      std::swap_ranges(out.rgba.begin() + y * row, out.rgba.begin() + (y + 1) * row,
-                       out.rgba.begin() + (height - 1 - y) * row);
+    readFramebuffer(width, height, out);
     ok = glGetError() == GL_NO_ERROR;
     if (!ok) error = "the picture could not be read back";
   }

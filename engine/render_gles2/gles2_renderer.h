@@ -39,6 +39,9 @@ struct Placement {
 // The current context's version and the device that draws it, for the log.
 std::string contextName();
 
+// The bound framebuffer's width x height pixels as a picture, rows top to bottom.
+void readFramebuffer(int width, int height, Picture& out);
+
 class Renderer {
  public:
   // Needs a current ES 2.0 context, which must outlive this object and be current whenever it

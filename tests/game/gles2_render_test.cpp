@@ -31,18 +31,9 @@ constexpr int kWidth = 768;
 constexpr int kHeight = 1024;
 const eng::Size kSurface{kWidth, kHeight};
 
-// Reads the bound framebuffer, rows top to bottom as in a picture file.
 Picture readBack(int width, int height) {
   Picture p;
-  p.width = width;
-  p.height = height;
-  p.rgba.resize(static_cast<std::size_t>(width) * height * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
-  const std::size_t row = static_cast<std::size_t>(width) * 4;
-  for (int y = 0; y < height / 2; ++y)
-    std::swap_ranges(p.rgba.begin() + y * row, p.rgba.begin() + (y + 1) * row,
-                     p.rgba.begin() + (height - 1 - y) * row);
+  eng::gles2::readFramebuffer(width, height, p);
   return p;
 }
 
