@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/menu.h"
 #include "engine/core/photo_album.h"
+#include "engine/core/photo_keeper.h"
 #include "engine/core/picture.h"
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
@@ -39,6 +40,8 @@ std::string screenOf(const eng::Scene& scene) {
 
 void PhotoOverlay::build() {
   built_ = true;
+  // Photos written on the keeper's thread are heard of here, one frame at a time.
+  setTicking(true);
   const eng::Size visible = eng::Stage::instance().visibleSize();
   setSize(visible);
   setName("overlay");
@@ -101,17 +104,12 @@ bool PhotoOverlay::takeKey(int keyCode, bool pressed) {
 
 void PhotoOverlay::takePhoto() {
   ++last_.taken;
-  last_.kept = false;
-  last_.where.clear();
-  last_.error.clear();
+  // The frame is captured now; it is encoded and written after this frame where the host has
+  // a thread for it, and what became of it is heard in tick().
   eng::Picture frame;
-  std::vector<std::uint8_t> png;
-  if (eng::captureFrame(frame, last_.error, false) && eng::encodePng(frame, png, last_.error)) {
-    eng::PhotoAlbum::Kept kept = eng::photoAlbum().keep(png);
-    last_.kept = kept.ok;
-    last_.where = kept.where;
-    last_.error = kept.error;
-  }
+  std::string error;
+  const bool handedIn =
+      eng::captureFrame(frame, error, false) && eng::photoKeeper().keep(std::move(frame), error);
 
   flash->stopActions();
   flash->setOpacity(kFlashOpacity);
@@ -119,7 +117,28 @@ void PhotoOverlay::takePhoto() {
   flash->play(eng::sequence(eng::fadeOut(kFlashSeconds),
                             eng::callBack([this] { flash->setVisible(false); })));
   playSound("Shutter.mp3");
-  if (last_.kept) return;
+  if (!handedIn) {
+    settle({false, {}, error});
+    return;
+  }
+  // A host without the thread has kept it already.
+  takeFinishedPhotos();
+}
+
+void PhotoOverlay::tick(float) {
+  takeFinishedPhotos();
+}
+
+void PhotoOverlay::takeFinishedPhotos() {
+  for (const eng::PhotoAlbum::Kept& kept : eng::photoKeeper().takeFinished())
+    settle(kept);
+}
+
+void PhotoOverlay::settle(const eng::PhotoAlbum::Kept& kept) {
+  last_.kept = kept.ok;
+  last_.where = kept.where;
+  last_.error = kept.error;
+  if (kept.ok) return;
 
   eng::logWrite(eng::LogPriority::Warn, kLogTag, "photo not saved: %s", last_.error.c_str());
   notSaved->stopActions();

@@ -114,6 +114,16 @@ test("Back returns to the title, and on the title the page asks whether to leave
   assert.equal(await page.locator("#ask.shown").count(), 0);
   await page.keyboard.press("Backspace");
   await page.waitForSelector("#ask.shown", {timeout: 5000});
+  // Escape or Backspace closes the question on its press; its release must not reach the
+  // title, which would ask again.
+  for (const key of ["Escape", "Backspace"]) {
+    await page.keyboard.press(key);
+    assert.equal(await page.locator("#ask.shown").count(), 0);
+    await page.waitForTimeout(500);
+    assert.equal(await page.locator("#ask.shown").count(), 0, `asked again after ${key}`);
+    await page.keyboard.press("Backspace");
+    await page.waitForSelector("#ask.shown", {timeout: 5000});
+  }
   assert.deepEqual(seen.errors, []);
   // Leaving goes back to the page the game was opened from.
   await page.click("#leave");

@@ -6,6 +6,7 @@
 #include "engine/core/java_side.h"
 #include "engine/core/particles.h"
 #include "engine/core/photo_album.h"
+#include "engine/core/photo_keeper.h"
 #include "engine/core/scene.h"
 #include "engine/core/stage.h"
 #include "engine/core/texture.h"
@@ -36,10 +37,17 @@ void installHooks(const HostHooks& hooks) {
   if (hooks.java) setJavaSide(hooks.java);
   if (hooks.album) setPhotoAlbum(hooks.album);
   if (hooks.capture) setFrameCapture(hooks.capture);
+  PhotoKeeper& keeper = photoKeeper();
+  keeper.reset();
+  keeper.setWorker(hooks.photoThread);
+  keeper.setEncoder(hooks.photoEncoder);
 }
 
 void removeHooks() {
   HostHooks& hooks = installed();
+  photoKeeper().reset();
+  photoKeeper().setWorker(false);
+  photoKeeper().setEncoder({});
   Stage& stage = Stage::instance();
   stage.setSceneShownObserver({});
   stage.reset();

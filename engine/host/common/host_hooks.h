@@ -9,6 +9,7 @@
 
 #include "engine/core/geometry.h"
 #include "engine/core/log.h"
+#include "engine/core/photo_keeper.h"
 #include "engine/core/picture.h"
 
 namespace eng {
@@ -34,13 +35,19 @@ struct HostHooks {
   PhotoAlbum* album = nullptr;
   // How the host draws the frame into a picture; empty: it cannot.
   FrameCapture capture;
+  // Photos are encoded and written on a thread of their own (see PhotoKeeper); off, at the tap,
+  // where a host has no threads or its outputs must not hang on a thread's timing.
+  bool photoThread = false;
+  // Or, without the thread, the host's own encoder that answers later (see PhotoKeeper).
+  PhotoKeeper::Encoder photoEncoder;
   // Told of each scene that becomes the running one.
   std::function<void(Scene&)> sceneShown;
 };
 
 // Starts the stage and the caches afresh and installs `hooks`. One set at a time.
 void installHooks(const HostHooks& hooks);
-// Ends what the installed hooks started: the scenes first, while log, audio and Java side are
+// Ends what the installed hooks started: the photos still being written first, into the album
+// they were taken for, then the scenes, while log, audio and Java side are
 // still there for their teardown, then the pictures, then every hook (each only if it is still
 // the one installed here).
 void removeHooks();

@@ -55,19 +55,23 @@ bool HostInput::pointerDown(int pointer, Vec2 at) {
   return true;
 }
 
-bool HostInput::pointerMove(int pointer, Vec2 at) {
+int HostInput::follow(int pointer, Vec2 at) {
   const int id = ids_.find(pointer);
+  if (id >= 0) last_[id] = clampToSurface(at, surface_);
+  return id;
+}
+
+bool HostInput::pointerMove(int pointer, Vec2 at) {
+  const int id = follow(pointer, at);
   if (id < 0) return false;
-  last_[id] = clampToSurface(at, surface_);
   Stage::instance().touchMove(id, last_[id]);
   ++events_;
   return true;
 }
 
 bool HostInput::pointerUp(int pointer, Vec2 at) {
-  const int id = ids_.find(pointer);
+  const int id = follow(pointer, at);
   if (id < 0) return false;
-  last_[id] = clampToSurface(at, surface_);
   ids_.end(pointer);
   Stage::instance().touchUp(id, last_[id]);
   ++events_;

@@ -80,6 +80,10 @@ class HostInput {
   int takeEventCount();
 
  private:
+  // The id of a pointer that is down, its last point moved to `at` (kept on the surface); -1
+  // for a pointer that is not down.
+  int follow(int pointer, Vec2 at);
+
   TouchIds ids_;
   std::array<Vec2, TouchIds::kMaxTouches> last_{};
   KeyEdges keys_;

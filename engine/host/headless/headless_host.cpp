@@ -24,22 +24,6 @@ namespace {
 
 using Recorder = std::function<void(Event)>;
 
-const char* levelName(LogPriority priority) {
-  switch (priority) {
-    case LogPriority::Verbose:
-      return "verbose";
-    case LogPriority::Debug:
-      return "debug";
-    case LogPriority::Info:
-      return "info";
-    case LogPriority::Warn:
-      return "warn";
-    case LogPriority::Error:
-      return "error";
-  }
-  return "info";
-}
-
 Event soundEvent(const char* op) {
   Event e;
   e.type = Event::Type::Sound;
@@ -181,7 +165,7 @@ HeadlessHost::HeadlessHost(Size surfacePixels, std::vector<std::string> assetFol
     e.type = Event::Type::Log;
     e.name = text ? text : "";
     e.detail = tag ? tag : "";
-    e.level = levelName(priority);
+    e.level = priorityName(priority);
     record(std::move(e));
   };
   hooks.java = &impl_->javaSide;

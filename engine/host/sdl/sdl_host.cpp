@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -32,6 +33,7 @@
 #include "engine/core/stage.h"
 #include "engine/core/texture.h"
 #include "engine/host/common/frame_log.h"
+#include "engine/host/common/frame_loop.h"
 #include "engine/host/common/frame_pace.h"
 #include "engine/host/common/host_hooks.h"
 #include "engine/host/common/host_input.h"
@@ -48,14 +50,9 @@ namespace eng::sdl {
 namespace {
 
 using host::FrameLog;
-using host::FrameRecord;
 using host::Letterbox;
 
-constexpr double kFrameStep = host::kFrameStep;
 constexpr const char* kHostTag = "desktop";
-// The game's own work a frame may take before it copies no pictures ahead (a quarter of the
-// 4 ms the game allows itself a frame, so that the copying fits beside it).
-constexpr double kBusyFrameMs = 1.0;
 // A window taller than the design only blurs the art; the rest of the display stays free.
 constexpr int kTallestWindow = 1024;
 // Smaller than this, nothing of the game can be told apart.
@@ -64,22 +61,6 @@ constexpr int kSmallestWindowSide = 120;
 constexpr int kNoAnswerYet = -2;
 constexpr int kNoBox = -1;
 constexpr int kLeave = 1;
-
-char priorityLetter(LogPriority priority) {
-  switch (priority) {
-    case LogPriority::Verbose:
-      return 'V';
-    case LogPriority::Debug:
-      return 'D';
-    case LogPriority::Info:
-      return 'I';
-    case LogPriority::Warn:
-      return 'W';
-    case LogPriority::Error:
-      return 'E';
-  }
-  return 'I';
-}
 
 constexpr int kNoKey = -1;
 
@@ -156,6 +137,51 @@ void fitToDisplay(int& width, int& height) {
   height = std::max(height, 1);
 }
 
+// The window's GL context as the frame loop draws with it: the game letterboxed in the
+// window's drawable, what reaches past the surface's edges (particles, pictures sliding in) kept
+// off the bars, while the clear before it still blackens the whole window.
+class WindowOutput : public host::FrameOutput {
+ public:
+  WindowOutput(SDL_Window* window, gles2::Renderer& renderer, Size surface)
+      : window_(window), renderer_(renderer), surface_(surface) {}
+
+  int draw(const DrawList& quads, const View* view) override {
+    int width = static_cast<int>(surface_.width), height = static_cast<int>(surface_.height);
+    drawablePixels(width, height);
+    renderer_.draw(quads, gles2::placementFor(view, surface_, letterbox()), width, height);
+    return static_cast<int>(renderer_.lastDrawCalls());
+  }
+  void present() override { SDL_GL_SwapWindow(window_); }
+  void copyFirst(const DrawList& quads) override { renderer_.copyFirst(quads); }
+  void copyAhead() override { renderer_.copyAhead(); }
+  Uploads takeUploads() override {
+    const gles2::Renderer::Uploads taken = renderer_.takeUploads();
+    return {taken.seconds, taken.bytes};
+  }
+
+  // The drawable's size in pixels, which differs from the window's on displays that scale
+  // windows; false when SDL cannot tell.
+  bool drawablePixels(int& width, int& height) const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) return false;
+    width = w;
+    height = h;
+    return true;
+  }
+  Letterbox letterbox() const {
+    // Asked every time: the window may have been resized, maximised or made full screen since.
+    int width = 0, height = 0;
+    if (!drawablePixels(width, height)) return {};
+    return host::fitSurface(surface_, {static_cast<float>(width), static_cast<float>(height)});
+  }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  gles2::Renderer& renderer_;
+  Size surface_;
+};
+
 class SdlHost {
  public:
   explicit SdlHost(const PlayerOptions& options)
@@ -171,7 +197,6 @@ class SdlHost {
  private:
   bool openWindow();
   bool openContext();
-  bool drawablePixels(int& width, int& height) const;
   void installEngineHooks();
   void boot();
   void loop();
@@ -182,7 +207,6 @@ class SdlHost {
   void endTouch();
   void frame();
   void pace();
-  void logFrame(FrameRecord& record);
   void enterBackground();
   void enterForeground();
   void onJavaCall(const std::string& name, const std::string& descriptor);
@@ -190,7 +214,6 @@ class SdlHost {
   void takeAnswer();
   void endQuestion();
   void toggleFullScreen();
-  Letterbox letterbox() const;
   Vec2 toSurface(int x, int y) const;
   void shutDown();
 
@@ -204,16 +227,13 @@ class SdlHost {
   std::unique_ptr<gles2::Renderer> renderer_;
   std::unique_ptr<MixerAudio> audio_;
   std::unique_ptr<FolderAlbum> album_;
-  DrawList quads_;
+  std::unique_ptr<WindowOutput> output_;
   DrawList photoQuads_;  // the frame a photo draws, apart from the window's
-  // What the window shows now; a frame that would draw the same is neither drawn nor presented.
-  FrameMemory shown_;
-  DrawList incoming_;
+  std::unique_ptr<host::FrameLoop> frames_;
   FrameLog frameLog_;
   std::chrono::steady_clock::time_point started_;
   double inputMs_ = 0;       // time in event handling since the last frame (decoding excluded)
   std::string shownScreen_;  // the screen that became the running one since the last frame
-  std::uint64_t decodedBefore_ = 0;
   // The game's surface, fixed at launch; the window shows it letterboxed at whatever size.
   Size surface_;
   bool sdlStarted_ = false;
@@ -253,7 +273,8 @@ void SdlHost::installEngineHooks() {
   host::HostHooks hooks;
   hooks.log = [shown](LogPriority priority, const char* tag, const char* text) {
     if (priority < shown) return;
-    std::fprintf(stderr, "%c/%s: %s\n", priorityLetter(priority), tag ? tag : "", text ? text : "");
+    const char letter = static_cast<char>(std::toupper(priorityName(priority)[0]));
+    std::fprintf(stderr, "%c/%s: %s\n", letter, tag ? tag : "", text ? text : "");
   };
   hooks.sceneShown = [this](Scene& scene) {
     const std::string& name = host::screenName(scene);
@@ -272,6 +293,7 @@ void SdlHost::installEngineHooks() {
     }
     return gles2::drawStageFrame(*renderer_, photoQuads_, out, error, withOverlay);
   };
+  hooks.photoThread = true;
   java::setVM(java_.vm());
   host::installHooks(hooks);
 }
@@ -295,13 +317,16 @@ bool SdlHost::openWindow() {
   SDL_SetWindowMinimumSize(window_, kSmallestWindowSide, kSmallestWindowSide);
   if (!openContext()) return false;
   int outputWidth = width, outputHeight = height;
-  if (!drawablePixels(outputWidth, outputHeight)) {
+  SDL_GL_GetDrawableSize(window_, &outputWidth, &outputHeight);
+  if (outputWidth <= 0 || outputHeight <= 0) {
     outputWidth = width;
     outputHeight = height;
   }
   surface_ = {static_cast<float>(outputWidth), static_cast<float>(outputHeight)};
   input_.setSurface(surface_);
   renderer_->copyPicturesAhead(options_.uploadBytesPerFrame);
+  output_ = std::make_unique<WindowOutput>(window_, *renderer_, surface_);
+  frames_ = std::make_unique<host::FrameLoop>(*output_);
   if (!options_.frameLog.empty()) {
     std::string error;
     if (!frameLog_.open(options_.frameLog, error)) {
@@ -344,15 +369,6 @@ bool SdlHost::openContext() {
   return true;
 }
 
-bool SdlHost::drawablePixels(int& width, int& height) const {
-  int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
-  if (w <= 0 || h <= 0) return false;
-  width = w;
-  height = h;
-  return true;
-}
-
 void SdlHost::boot() {
   if (options_.appInit) options_.appInit(java_.env());
   Application* app = Application::instance();
@@ -391,72 +407,12 @@ void SdlHost::loop() {
 }
 
 void SdlHost::frame() {
-  using Clock = std::chrono::steady_clock;
-  auto ms = [](Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::milli>(to - from).count();
-  };
-  auto waited = [] { return TextureCache::instance().decodeCounters().waitSeconds * 1000; };
-  Stage& stage = Stage::instance();
-  FrameRecord r;
-  const bool wasFading = stage.isFading();
-  const double wait0 = waited();
-  const Clock::time_point t0 = Clock::now();
-  stage.step(kFrameStep);
-  const Clock::time_point t1 = Clock::now();
-  const double wait1 = waited();
-  r.frame = stage.frameCount();
-  r.switchBegan = !wasFading && stage.isFading();
-
-  stage.collectDrawList(quads_);
-  const Rect visible{stage.visibleOrigin(), stage.visibleSize()};
-  r.presented = !shown_.matches(quads_, visible);
-  if (r.presented) {
-    // What reaches past the surface's edges (particles, pictures sliding in) stays off the bars;
-    // the clear before it still blackens the whole window.
-    int width = static_cast<int>(surface_.width), height = static_cast<int>(surface_.height);
-    drawablePixels(width, height);
-    renderer_->draw(quads_, gles2::placementFor(stage.view(), surface_, letterbox()), width,
-                    height);
-  }
-  r.quads = quads_.size();
-  r.batches = r.presented ? static_cast<int>(renderer_->lastDrawCalls()) : 0;
-  const Clock::time_point t2 = Clock::now();
-  const double wait2 = waited();
-  const gles2::Renderer::Uploads drawUploads = renderer_->takeUploads();
-
-  // Pictures of the screen coming in reach the GPU a share a frame, those it shows first.
-  if (r.switchBegan) {
-    stage.collectIncomingDrawList(incoming_);
-    renderer_->copyFirst(incoming_);
-  }
-  // A frame busy already (the tap that built a screen) leaves the copying to the next ones.
-  if (inputMs_ + ms(t0, Clock::now()) < kBusyFrameMs) renderer_->copyAhead();
-  const Clock::time_point t3 = Clock::now();
-  const gles2::Renderer::Uploads aheadUploads = renderer_->takeUploads();
-  if (r.presented) {
-    SDL_GL_SwapWindow(window_);
-    shown_.remember(quads_, visible);
-  }
-  const Clock::time_point t4 = Clock::now();
-  if (!frameLog_.isOpen()) return;
-
-  r.update = ms(t0, t1) - (wait1 - wait0);
-  r.decode = waited() - wait0;
-  r.draw = ms(t1, t2) - (wait2 - wait1) - drawUploads.seconds * 1000;
-  r.upload = (drawUploads.seconds + aheadUploads.seconds) * 1000;
-  r.present = ms(t3, t4);
-  r.at = ms(started_, t4);
-  r.uploadedBytes = drawUploads.bytes + aheadUploads.bytes;
-  logFrame(r);
-}
-
-void SdlHost::logFrame(FrameRecord& r) {
-  std::uint64_t decoded = TextureCache::instance().decodeCounters().decoded;
-  r.decoded = decoded - decodedBefore_;
-  decodedBefore_ = decoded;
-  r.touches = input_.takeEventCount();
-  r.input = inputMs_;
+  host::FrameRecord r = frames_->run(1, inputMs_);
   inputMs_ = 0;
+  if (!frameLog_.isOpen()) return;
+  r.at = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_)
+             .count();
+  r.touches = input_.takeEventCount();
   r.screen = std::move(shownScreen_);
   shownScreen_.clear();
   frameLog_.add(r);
@@ -473,13 +429,7 @@ void SdlHost::handleTimed(const SDL_Event& e) {
     handle(e);
     return;
   }
-  auto waited = [] { return TextureCache::instance().decodeCounters().waitSeconds * 1000; };
-  const double wait0 = waited();
-  const auto t0 = std::chrono::steady_clock::now();
-  handle(e);
-  inputMs_ +=
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() -
-      (waited() - wait0);
+  inputMs_ += host::FrameLoop::timed([&] { handle(e); });
 }
 
 void SdlHost::handle(const SDL_Event& e) {
@@ -524,13 +474,13 @@ void SdlHost::handleWindow(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_MAXIMIZED:
-      shown_.forget();
+      frames_->forgetShown();
       enterForeground();
       break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       // What the window showed may be gone: the next frame is drawn whatever it shows.
-      shown_.forget();
+      frames_->forgetShown();
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // A finger cannot stay down on a window that no longer hears the mouse.
@@ -558,25 +508,18 @@ void SdlHost::endTouch() {
   input_.liftAll();
 }
 
-Letterbox SdlHost::letterbox() const {
-  // Asked every time: the window may have been resized, maximised or made full screen since.
-  int width = 0, height = 0;
-  if (!drawablePixels(width, height)) return {};
-  return host::fitSurface(surface_, {static_cast<float>(width), static_cast<float>(height)});
-}
-
 Vec2 SdlHost::toSurface(int x, int y) const {
   // Window coordinates and renderer pixels differ on displays that scale windows; the sizes are
   // asked anew for every point, so a resize in the middle of a drag maps the rest of it right.
   int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-  if (!drawablePixels(outputWidth, outputHeight)) {
+  if (!output_->drawablePixels(outputWidth, outputHeight)) {
     outputWidth = windowWidth;
     outputHeight = windowHeight;
   }
   float sx = windowWidth > 0 ? static_cast<float>(outputWidth) / windowWidth : 1.0f;
   float sy = windowHeight > 0 ? static_cast<float>(outputHeight) / windowHeight : 1.0f;
-  return letterbox().toSurface({static_cast<float>(x) * sx, static_cast<float>(y) * sy});
+  return output_->letterbox().toSurface({static_cast<float>(x) * sx, static_cast<float>(y) * sy});
 }
 
 void SdlHost::toggleFullScreen() {
@@ -586,7 +529,7 @@ void SdlHost::toggleFullScreen() {
              SDL_GetError());
     return;
   }
-  shown_.forget();
+  frames_->forgetShown();
   logWrite(LogPriority::Info, kHostTag, "full screen %s", full ? "off" : "on");
 }
 
@@ -676,6 +619,8 @@ void SdlHost::shutDown() {
   // Scenes go while audio, log and Java side are still in place, in case their teardown uses
   // them; the pictures' GPU copies go before the renderer they belong to.
   host::removeHooks();
+  frames_.reset();
+  output_.reset();
   renderer_.reset();
   if (java::vm() == java_.vm()) java::setVM(nullptr);
   audio_.reset();

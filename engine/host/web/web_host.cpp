@@ -25,14 +25,17 @@
 #include "engine/core/picture.h"
 #include "engine/core/scene.h"
 #include "engine/core/stage.h"
-#include "engine/render_gles2/frame_picture.h"
-#include "engine/render_gles2/gles2_renderer.h"
+#include "engine/core/view.h"
+#include "engine/host/common/frame_loop.h"
 #include "engine/host/common/frame_pace.h"
 #include "engine/host/common/host_hooks.h"
 #include "engine/host/common/host_input.h"
 #include "engine/host/common/letterbox.h"
+#include "engine/render_gles2/frame_picture.h"
+#include "engine/render_gles2/gles2_renderer.h"
 #include "web_audio.h"
 #include "web_frame.h"
+#include "web_photo.h"
 
 // The page's side of the calls (tools/web/page/page.js defines Module.page and Module.sound).
 EM_JS(void, pageLog, (int level, const char* tag, const char* text), {
@@ -129,6 +132,24 @@ class PageAlbum : public FolderAlbum {
   }
 };
 
+// The canvas as the frame loop draws on it: the canvas is where the game sits (the page placed
+// it by makeover_place), so the design area covers all of it.
+class CanvasOutput : public host::FrameOutput {
+ public:
+  CanvasOutput(gles2::Renderer& renderer, Size surface, const int& width, const int& height)
+      : renderer_(renderer), surface_(surface), width_(width), height_(height) {}
+  int draw(const DrawList& quads, const View* view) override {
+    renderer_.draw(quads, view ? view->designSize() : surface_, width_, height_);
+    return static_cast<int>(renderer_.lastDrawCalls());
+  }
+
+ private:
+  gles2::Renderer& renderer_;
+  Size surface_;
+  const int& width_;
+  const int& height_;
+};
+
 struct Page {
   PageOptions options;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
@@ -138,7 +159,8 @@ struct Page {
   WebAudio audio;
   host::FrameClock clock;
   host::HostInput input;
-  DrawList quads;
+  std::unique_ptr<CanvasOutput> output;
+  std::unique_ptr<host::FrameLoop> frames;
   int width = 768;
   int height = 1024;
   bool hidden = false;
@@ -155,11 +177,10 @@ bool capture(Picture& out, std::string& error, bool withOverlay) {
   return gles2::drawStageFrame(*page->renderer, quads, out, error, withOverlay);
 }
 
-void draw() {
-  Stage& stage = Stage::instance();
-  Size design = stage.view() ? stage.view()->designSize() : page->options.surface;
-  stage.collectDrawList(page->quads);
-  page->renderer->draw(page->quads, design, page->width, page->height);
+// Steps the stage and draws the canvas when the frame differs from what it shows: a canvas not
+// drawn in an animation frame keeps showing its last picture.
+void frame(int steps) {
+  page->frames->run(steps);
   if (!page->drawn) {
     page->drawn = true;
     pageFirstFrame();
@@ -169,10 +190,7 @@ void draw() {
 EM_BOOL onFrame(double milliseconds, void*) {
   if (!page || page->left) return EM_FALSE;
   if (page->hidden) return EM_TRUE;
-  int steps = page->clock.advance(milliseconds / 1000.0);
-  for (int i = 0; i < steps; ++i)
-    Stage::instance().step(host::kFrameStep);
-  draw();
+  frame(page->clock.advance(milliseconds / 1000.0));
   return EM_TRUE;
 }
 
@@ -199,6 +217,9 @@ bool start(const PageOptions& options) {
   emscripten_get_canvas_element_size("#game", &page->width, &page->height);
   page->renderer = std::make_unique<gles2::Renderer>();
   if (!page->renderer->ok()) pageLog(6, kHostTag, page->renderer->error().c_str());
+  page->output =
+      std::make_unique<CanvasOutput>(*page->renderer, options.surface, page->width, page->height);
+  page->frames = std::make_unique<host::FrameLoop>(*page->output);
 
   page->java = std::make_unique<PageJava>(options.leaveQuestionMethod);
   page->album = std::make_unique<PageAlbum>(options.photoFolder);
@@ -213,6 +234,7 @@ bool start(const PageOptions& options) {
   hooks.java = page->java.get();
   hooks.album = page->album.get();
   hooks.capture = &capture;
+  hooks.photoEncoder = &encodeInPage;
   hooks.sceneShown = [](Scene& scene) {
     logWrite(LogPriority::Info, kHostTag, "screen %s", host::screenName(scene).c_str());
   };
@@ -225,7 +247,7 @@ bool start(const PageOptions& options) {
   }
   app->surfaceFormat();
   app->onLaunch();
-  draw();
+  frame(0);
   emscripten_request_animation_frame_loop(&onFrame, nullptr);
   return true;
 }
@@ -292,7 +314,9 @@ EMSCRIPTEN_KEEPALIVE void makeover_resize(int width, int height) {
   if (!page || width <= 0 || height <= 0) return;
   page->width = width;
   page->height = height;
-  if (page->drawn && !page->left) eng::web::draw();
+  // A canvas given a new size is cleared.
+  if (page->frames) page->frames->forgetShown();
+  if (page->drawn && !page->left) eng::web::frame(0);
 }
 
 // The page's answer to the leave question: the game stops for good.
