@@ -176,13 +176,7 @@ void BM_Render(benchmark::State& state, const char* name) {
   }
   {
     // The frame is drawn into a framebuffer of its own, as the runner's pictures are.
-    GLuint colour = 0, framebuffer = 0;
-    glGenTextures(1, &colour);
-    glBindTexture(GL_TEXTURE_2D, colour);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    const eng::gles2::Framebuffer target(width, height);
     eng::gles2::Renderer engine;
     eng::DrawList list;
     // The frame stays still: both sides draw exactly these quads every iteration.
@@ -228,9 +222,6 @@ void BM_Render(benchmark::State& state, const char* name) {
     state.counters["ratio"] = handTotal > 0 ? engineTotal / handTotal : 0;
     state.counters["quads"] = static_cast<double>(quads);
     state.counters["batches"] = static_cast<double>(hand.batchCount());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteTextures(1, &colour);
   }
 }
 

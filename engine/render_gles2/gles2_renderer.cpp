@@ -136,6 +136,33 @@ void readFramebuffer(int width, int height, Picture& out) {
                      out.rgba.begin() + (height - 1 - y) * row);
 }
 
+Framebuffer::Framebuffer(int width, int height) : width_(width), height_(height) {
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous_);
+  glGenTextures(1, &colour_);
+  glBindTexture(GL_TEXTURE_2D, colour_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glGenFramebuffers(1, &framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
+  complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+Framebuffer::~Framebuffer() {
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_));
+  glDeleteFramebuffers(1, &framebuffer_);
+  glDeleteTextures(1, &colour_);
+}
+
+void Framebuffer::bind() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+}
+
+Picture Framebuffer::read() const {
+  Picture p;
+  readFramebuffer(width_, height_, p);
+  return p;
+}
+
 Placement Placement::stretched(Size design, int width, int height) {
   Placement place;
   place.scaleX = design.width > 0 ? static_cast<float>(width) / design.width : 1;
@@ -356,28 +383,16 @@ bool Renderer::drawToPicture(const DrawList& quads, const Placement& place, int 
   // Errors from before are no concern of this picture's (each flag reads once).
   for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
   }
-  GLint previous = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-  GLuint colour = 0, framebuffer = 0;
-  glGenTextures(1, &colour);
-  glBindTexture(GL_TEXTURE_2D, colour);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glGenFramebuffers(1, &framebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  if (!ok) {
+  const Framebuffer target(width, height);
+  if (!target.complete()) {
     error = "the context cannot draw into a picture of " + std::to_string(width) + "x" +
             std::to_string(height) + " pixels";
-  } else {
-    draw(quads, place, width, height);
-    readFramebuffer(width, height, out);
-    ok = glGetError() == GL_NO_ERROR;
-    if (!ok) error = "the picture could not be read back";
+    return false;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-  glDeleteFramebuffers(1, &framebuffer);
-  glDeleteTextures(1, &colour);
+  draw(quads, place, width, height);
+  readFramebuffer(width, height, out);
+  const bool ok = glGetError() == GL_NO_ERROR;
+  if (!ok) error = "the picture could not be read back";
   return ok;
 }
 

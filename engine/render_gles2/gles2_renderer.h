@@ -42,6 +42,29 @@ std::string contextName();
 // The bound framebuffer's width x height pixels as a picture, rows top to bottom.
 void readFramebuffer(int width, int height, Picture& out);
 
+// A framebuffer of width x height pixels of its own in the current context, bound when made
+// (whatever was bound before is bound again when it goes), as a window's would be drawn into.
+class Framebuffer {
+ public:
+  Framebuffer(int width, int height);
+  ~Framebuffer();
+  Framebuffer(const Framebuffer&) = delete;
+  Framebuffer& operator=(const Framebuffer&) = delete;
+
+  // False when the context cannot draw into one of this size.
+  bool complete() const { return complete_; }
+  void bind() const;
+  // Its pixels, rows top to bottom.
+  Picture read() const;
+
+ private:
+  int width_ = 0, height_ = 0;
+  unsigned colour_ = 0;
+  unsigned framebuffer_ = 0;
+  int previous_ = 0;
+  bool complete_ = false;
+};
+
 class Renderer {
  public:
   // Needs a current ES 2.0 context, which must outlive this object and be current whenever it

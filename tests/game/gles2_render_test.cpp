@@ -31,39 +31,7 @@ constexpr int kWidth = 768;
 constexpr int kHeight = 1024;
 const eng::Size kSurface{kWidth, kHeight};
 
-Picture readBack(int width, int height) {
-  Picture p;
-  eng::gles2::readFramebuffer(width, height, p);
-  return p;
-}
-
-// A framebuffer object of width x height pixels in the current context, as a window's would be.
-class Screen {
- public:
-  Screen(int width, int height) : width_(width), height_(height) {
-    glGenTextures(1, &colour_);
-    glBindTexture(GL_TEXTURE_2D, colour_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
-  }
-  ~Screen() {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &framebuffer_);
-    glDeleteTextures(1, &colour_);
-  }
-  void bind() const { glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_); }
-  bool complete() const {
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  }
-  Picture read() const { return readBack(width_, height_); }
-
- private:
-  int width_, height_;
-  GLuint colour_ = 0;
-  GLuint framebuffer_ = 0;
-};
+using Screen = eng::gles2::Framebuffer;
 
 class Gles2Render : public ::testing::Test {
  protected:
