@@ -54,6 +54,7 @@ void PhotoKeeper::setEncoder(Encoder encoder) {
 bool PhotoKeeper::keep(Picture frame, std::string& error) {
   Job job{std::move(frame), &photoAlbum()};
   std::unique_lock lock(mutex_);
+  ++offered_;
   if (!worker_ && encoder_) {
     if (jobs_.size() >= kMostPending) {
       error = "the photos before it are still being saved";
@@ -135,6 +136,11 @@ std::vector<PhotoAlbum::Kept> PhotoKeeper::takeFinished() {
 std::size_t PhotoKeeper::pending() const {
   std::lock_guard lock(mutex_);
   return jobs_.size();
+}
+
+std::uint64_t PhotoKeeper::offered() const {
+  std::lock_guard lock(mutex_);
+  return offered_;
 }
 
 void PhotoKeeper::finish() {

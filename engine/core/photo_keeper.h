@@ -53,6 +53,8 @@ class PhotoKeeper {
   std::vector<PhotoAlbum::Kept> takeFinished();
   // Photos handed in and not finished yet.
   std::size_t pending() const;
+  // Photos offered to keep() so far, taken or refused (the frame log marks the frames of taps).
+  std::uint64_t offered() const;
   // Waits until every photo handed in is finished on the keeper's thread (the host's encoder
   // answers on the game's thread, so it is not waited for).
   void finish();
@@ -78,6 +80,7 @@ class PhotoKeeper {
   std::thread thread_;
   Encoder encoder_;
   std::uint64_t lastTicket_ = 0;
+  std::uint64_t offered_ = 0;
   bool worker_ = false;
   bool stopping_ = false;
 };

@@ -1,9 +1,17 @@
-// What every host does: touch ids, the key rule, the frame clock and pacing, the letterbox.
+// What every host does: touch ids, the key rule, the frame clock and pacing, the letterbox, the
+// frame loop's still frames and copies ahead, and its frame log line.
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/core/draw_list.h"
 #include "engine/core/input.h"
+#include "engine/core/photo_keeper.h"
+#include "engine/core/picture.h"
 #include "engine/core/scene.h"
 #include "engine/core/stage.h"
+#include "engine/host/common/frame_log.h"
+#include "engine/host/common/frame_loop.h"
 #include "engine/host/common/frame_pace.h"
 #include "engine/host/common/host_input.h"
 #include "engine/host/common/letterbox.h"
@@ -137,8 +145,7 @@ TEST_F(HostInputTest, FingersStayOnTheSurface) {
   EXPECT_EQ(input.touchMask(), 0);
   EXPECT_FALSE(input.pointerUp(7, {1, 1}));
   EXPECT_EQ(input.takeEventCount(), 3);
-  EXPECT_EQ(scene_->heard,
-            (std::vector<std::string>{"down 0 100,200", "move 767,0", "up 767,0"}));
+  EXPECT_EQ(scene_->heard, (std::vector<std::string>{"down 0 100,200", "move 767,0", "up 767,0"}));
 }
 
 // The desktop window at any size: the surface as large as fits with its shape kept, centred, and
@@ -180,14 +187,79 @@ TEST(Letterbox, TheCoveredAreaInWholePixels) {
     eng::Size output;
     eng::host::PixelArea area;
   };
-  for (const Case& c : {Case{{1200, 1600}, {0, 0, 1200, 1600}}, Case{{2000, 1200}, {550, 0, 900, 1200}},
-                        Case{{768, 2000}, {0, 488, 768, 1024}}, Case{{0, 0}, {0, 0, 768, 1024}}}) {
+  for (const Case& c :
+       {Case{{1200, 1600}, {0, 0, 1200, 1600}}, Case{{2000, 1200}, {550, 0, 900, 1200}},
+        Case{{768, 2000}, {0, 488, 768, 1024}}, Case{{0, 0}, {0, 0, 768, 1024}}}) {
     const eng::host::PixelArea a = coveredArea(fitSurface({768, 1024}, c.output), {768, 1024});
     EXPECT_EQ(a.left, c.area.left);
     EXPECT_EQ(a.top, c.area.top);
     EXPECT_EQ(a.width, c.area.width);
     EXPECT_EQ(a.height, c.area.height);
   }
+}
+
+// A square of one colour where the node stands.
+class Square : public eng::Node {
+ public:
+  void draw(eng::DrawList& out, const eng::Affine& world) const override {
+    eng::appendQuad(out, nullptr, {10, 10}, world, eng::Color4{200, 40, 90, 255});
+  }
+};
+
+// An output that counts what the loop asks of it.
+struct CountingOutput : eng::host::FrameOutput {
+  int draws = 0, presents = 0, firsts = 0, aheads = 0;
+  int draw(const eng::DrawList&, const eng::View*) override {
+    ++draws;
+    return 1;
+  }
+  void present() override { ++presents; }
+  void copyFirst(const eng::DrawList&) override { ++firsts; }
+  void copyAhead() override { ++aheads; }
+};
+
+// A still screen is drawn once; a change, or an output that lost what it showed, is drawn again;
+// the pictures of a screen coming in are copied first, and a frame busy with a tap copies
+// nothing ahead; the frame of a photo's tap says so in its log line.
+TEST(FrameLoop, StillFramesAreNotDrawnAndBusyFramesCopyNothingAhead) {
+  eng::Stage& stage = eng::Stage::instance();
+  stage.reset();
+  stage.setSurfaceSize({768, 1024});
+  auto scene = std::make_unique<eng::Scene>();
+  Square* square = scene->add(std::make_unique<Square>());
+  square->setPosition(100, 100);
+  stage.show(std::move(scene));
+  CountingOutput output;
+  eng::host::FrameLoop loop(output);
+
+  EXPECT_TRUE(loop.run(1).presented);
+  EXPECT_FALSE(loop.run(1).presented);
+  EXPECT_FALSE(loop.run(2).presented);
+  square->setPosition(120, 100);
+  EXPECT_TRUE(loop.run(1).presented);
+  loop.forgetShown();
+  EXPECT_TRUE(loop.run(0).presented);
+  EXPECT_EQ(output.draws, 3);
+  EXPECT_EQ(output.presents, 3);
+  // A tap's handling that took longer than a busy frame's share leaves the copying to the next.
+  const int aheads = output.aheads;
+  EXPECT_FALSE(loop.run(1, eng::host::FrameLoop::kBusyFrameMs + 5).presented);
+  EXPECT_EQ(output.aheads, aheads);
+
+  stage.switchTo(std::make_unique<eng::Scene>(), 0.5f);
+  const eng::host::FrameRecord fading = loop.run(1);
+  EXPECT_TRUE(fading.switchBegan);
+  EXPECT_EQ(output.firsts, 1);
+  EXPECT_NE(eng::host::frameLine(fading).find("\"switch\":true"), std::string::npos);
+
+  eng::Picture frame{2, 2, std::vector<std::uint8_t>(16, 255)};
+  std::string error;
+  eng::photoKeeper().keep(frame, error);  // no album: refused, but asked for
+  const std::string line = eng::host::frameLine(loop.run(1));
+  EXPECT_NE(line.find("\"photos\":1"), std::string::npos) << line;
+  EXPECT_EQ(eng::host::frameLine(loop.run(1)).find("photos"), std::string::npos);
+  eng::photoKeeper().takeFinished();
+  stage.reset();
 }
 
 }  // namespace

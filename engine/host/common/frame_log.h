@@ -30,6 +30,7 @@ struct FrameRecord {
   int batches = 0;            // draw calls they took (0 when not presented)
   std::uint64_t decoded = 0;  // pictures decoded (on any thread) since the previous frame
   int touches = 0;            // touch events handed to the stage before this frame
+  int photos = 0;             // photos the game asked to keep since the previous frame
   bool switchBegan = false;   // a fade to another screen began in this frame's step
   std::string screen;         // the screen that became the running one in this frame, if any
 };

@@ -1,6 +1,7 @@
 // The frame every host runs, timed part by part.
 #include "frame_loop.h"
 
+#include "engine/core/photo_keeper.h"
 #include "engine/core/stage.h"
 #include "engine/core/texture.h"
 #include "frame_pace.h"
@@ -68,6 +69,9 @@ FrameRecord FrameLoop::run(int steps, double inputMs) {
   const std::uint64_t decoded = TextureCache::instance().decodeCounters().decoded;
   r.decoded = decoded - decodedBefore_;
   decodedBefore_ = decoded;
+  const std::uint64_t photos = photoKeeper().offered();
+  r.photos = static_cast<int>(photos - photosBefore_);
+  photosBefore_ = photos;
   return r;
 }
 

@@ -80,6 +80,7 @@ class FrameLoop {
   // What the output shows now; a frame that would draw the same is neither drawn nor presented.
   FrameMemory shown_;
   std::uint64_t decodedBefore_ = 0;
+  std::uint64_t photosBefore_ = 0;
 };
 
 }  // namespace eng::host

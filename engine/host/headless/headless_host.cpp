@@ -147,7 +147,8 @@ struct HeadlessHost::Impl {
   java::JniSide javaSide;
 };
 
-HeadlessHost::HeadlessHost(Size surfacePixels, std::vector<std::string> assetFolders)
+HeadlessHost::HeadlessHost(Size surfacePixels, std::vector<std::string> assetFolders,
+                           PhotoAlbum* album, FrameCapture capture)
     : surface_(surfacePixels) {
   impl_ = std::make_unique<Impl>([this](Event e) { record(std::move(e)); });
   host::HostHooks hooks;
@@ -169,6 +170,8 @@ HeadlessHost::HeadlessHost(Size surfacePixels, std::vector<std::string> assetFol
     record(std::move(e));
   };
   hooks.java = &impl_->javaSide;
+  hooks.album = album;
+  hooks.capture = std::move(capture);
   java::setVM(impl_->java.vm());
   host::installHooks(hooks);
 }

@@ -19,7 +19,6 @@ namespace {
 struct Offscreen {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   std::unique_ptr<gles2::Renderer> renderer;
-  DrawList quads;
 
   bool open(std::string& error) {
     if (!context) {
@@ -55,10 +54,14 @@ EMSCRIPTEN_WEBGL_CONTEXT_HANDLE openCanvasContext() {
   return emscripten_webgl_create_context("#game", &attributes);
 }
 
+bool drawFrame(gles2::Renderer& renderer, Picture& out, std::string& error, bool withOverlay) {
+  static DrawList quads;
+  return gles2::drawStageFrame(renderer, quads, out, error, withOverlay);
+}
+
 bool renderFrame(Picture& out, std::string& error, bool withOverlay) {
   static Offscreen target;
-  if (!target.open(error)) return false;
-  return gles2::drawStageFrame(*target.renderer, target.quads, out, error, withOverlay);
+  return target.open(error) && drawFrame(*target.renderer, out, error, withOverlay);
 }
 
 bool writeFramePng(const std::string& path, std::string& error) {

@@ -31,7 +31,6 @@
 #include "engine/host/common/host_hooks.h"
 #include "engine/host/common/host_input.h"
 #include "engine/host/common/letterbox.h"
-#include "engine/render_gles2/frame_picture.h"
 #include "engine/render_gles2/gles2_renderer.h"
 #include "web_audio.h"
 #include "web_frame.h"
@@ -171,10 +170,9 @@ struct Page {
 Page* page = nullptr;
 
 // A photo: the frame as the canvas shows it, drawn anew without the overlay into a picture of
-// the surface's size.
+// the surface's size by the canvas's own renderer.
 bool capture(Picture& out, std::string& error, bool withOverlay) {
-  DrawList quads;
-  return gles2::drawStageFrame(*page->renderer, quads, out, error, withOverlay);
+  return drawFrame(*page->renderer, out, error, withOverlay);
 }
 
 // Steps the stage and draws the canvas when the frame differs from what it shows: a canvas not
