@@ -29,12 +29,14 @@ std::string eglProblem(const char* what) {
   return std::string(what) + " (EGL error " + code + ")";
 }
 
+}  // namespace
+
 // Mesa's software rasteriser starts a thread for every core, and each thread that allocates
 // gets a malloc arena of its own that reserves 64 MiB of address space at once: on 15 cores the
-// context took 2.2 GB of address space for 0.1 GB used, and under a limit below that the driver
-// crashed inside when a reservation failed. Under a limit the arenas are kept to two and the
-// threads to what the limit leaves room for (each is then about its stack); measured with
-// scripts/tour.script, 600 MB to 4 GB then all work. A thread count the user set is kept.
+// runner took 2.9 GB of address space (0.7 GB with no such threads), and under a limit below
+// that the driver crashed inside when a reservation failed. Under a limit the arenas are kept to
+// two and the threads to what the limit leaves room for (each is then about its stack); measured
+// with scripts/tour.script, 600 MB to 4 GB then all work. A thread count the user set is kept.
 void fitDriverToAddressLimit() {
   rlimit limit{};
   if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
@@ -49,8 +51,6 @@ void fitDriverToAddressLimit() {
   const long threads = std::min(cores, static_cast<long>(std::min<rlim_t>(room, 64)));
   setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
 }
-
-}  // namespace
 
 OffscreenContext::~OffscreenContext() {
   close();

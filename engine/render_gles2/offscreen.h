@@ -8,6 +8,11 @@
 
 namespace eng::gles2 {
 
+// Under an address-space limit, keeps the GL driver's own threads and allocator within it: call
+// before the driver is first loaded (a window's or an offscreen context). Without a limit it
+// does nothing.
+void fitDriverToAddressLimit();
+
 class OffscreenContext {
  public:
   OffscreenContext() = default;

@@ -42,6 +42,7 @@
 #include "engine/java/recording_vm.h"
 #include "engine/render_gles2/frame_picture.h"
 #include "engine/render_gles2/gles2_renderer.h"
+#include "engine/render_gles2/offscreen.h"
 #include "event_wait.h"
 #include "mixer_audio.h"
 
@@ -301,6 +302,8 @@ void SdlHost::installEngineHooks() {
 bool SdlHost::openWindow() {
   int width = options_.surfaceWidth, height = options_.surfaceHeight;
   if (width <= 0 || height <= 0) fitToDisplay(width, height);
+  // Before the window, which loads the driver.
+  gles2::fitDriverToAddressLimit();
   // The context's kind is chosen before the window, whose pixel format follows from it.
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
