@@ -282,14 +282,16 @@ void Renderer::copyRows(const Texture& texture, int first, int count) {
 unsigned Renderer::textureFor(const Texture& texture) {
   auto it = textures_.find(texture.id());
   if (it == textures_.end() || !it->second.complete) {
-    if (pacer_) {
-      pacer_->finish(texture);
-    } else {
-      copyRows(texture, it == textures_.end() ? 0 : it->second.rows, texture.height());
-    }
+    // The pacer finishes what it has begun; whatever it did not (a picture it never heard of
+    // once begun here) is copied on from where it stands.
+    if (pacer_) pacer_->finish(texture);
     it = textures_.find(texture.id());
+    if (it == textures_.end() || !it->second.complete) {
+      copyRows(texture, it == textures_.end() ? 0 : it->second.rows, texture.height());
+      it = textures_.find(texture.id());
+    }
   }
-  return it == textures_.end() ? 0 : it->second.texture;
+  return it->second.texture;
 }
 
 void Renderer::flush(unsigned texture, bool additive, std::size_t firstQuad,
