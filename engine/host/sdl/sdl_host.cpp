@@ -486,8 +486,11 @@ void SdlHost::handleWindow(const SDL_WindowEvent& e) {
       frames_->forgetShown();
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      // A finger cannot stay down on a window that no longer hears the mouse.
+      // A finger cannot stay down on a window that no longer hears the mouse, and a key held
+      // now is released where the window cannot hear it: its next press must still reach the
+      // game.
       endTouch();
+      input_.forgetKeys();
       break;
     case SDL_WINDOWEVENT_CLOSE:
       quit_ = true;
