@@ -99,7 +99,6 @@ class Renderer {
 
   // Copies every picture the game asks for from now on to the GPU ahead of its first draw, at
   // most `bytesPerFrame` a frame (see UploadPacer); a window does, pictures of a frame do not.
-  // One renderer at a time.
   void copyPicturesAhead(std::size_t bytesPerFrame);
   // Copies every picture asked for so far, waiting for their decoding.
   void copyAll();
