@@ -15,4 +15,8 @@ bool Overlay::takeKey(int, bool) {
 
 void Overlay::sceneShown(Scene&) {}
 
+bool Overlay::askToLeave(std::function<void()>) {
+  return false;
+}
+
 }  // namespace eng

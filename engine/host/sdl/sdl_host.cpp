@@ -26,6 +26,7 @@
 #include "engine/core/draw_list.h"
 #include "engine/core/folder_album.h"
 #include "engine/core/log.h"
+#include "engine/core/overlay.h"
 #include "engine/core/particles.h"
 #include "engine/core/photo_album.h"
 #include "engine/core/picture.h"
@@ -279,7 +280,7 @@ void SdlHost::installEngineHooks() {
   };
   hooks.sceneShown = [this](Scene& scene) {
     const std::string& name = host::screenName(scene);
-    logWrite(LogPriority::Info, kHostTag, "screen %s", name.c_str());
+    logWrite(LogPriority::Debug, kHostTag, "screen %s", name.c_str());
     shownScreen_ = name;
   };
   hooks.assetFolders = options_.assetFolders;
@@ -368,7 +369,7 @@ bool SdlHost::openContext() {
     std::fprintf(stderr, "makeover: cannot draw in the window: %s\n", renderer_->error().c_str());
     return false;
   }
-  logWrite(LogPriority::Info, kHostTag, "renderer %s", gles2::contextName().c_str());
+  logWrite(LogPriority::Debug, kHostTag, "renderer %s", gles2::contextName().c_str());
   return true;
 }
 
@@ -400,7 +401,7 @@ void SdlHost::loop() {
   }
   // What the pictures came to, for the benchmark to set the cache's budget by.
   const TextureCache& cache = TextureCache::instance();
-  logWrite(LogPriority::Info, kHostTag, "pictures: %zu held, %.1f MiB decoded, %llu decodes",
+  logWrite(LogPriority::Debug, kHostTag, "pictures: %zu held, %.1f MiB decoded, %llu decodes",
            cache.size(), static_cast<double>(cache.pixelBytes()) / (1024.0 * 1024.0),
            static_cast<unsigned long long>(cache.decodeCounters().decoded));
   if (frameLog_.isOpen()) {
@@ -536,14 +537,14 @@ void SdlHost::toggleFullScreen() {
     return;
   }
   frames_->forgetShown();
-  logWrite(LogPriority::Info, kHostTag, "full screen %s", full ? "off" : "on");
+  logWrite(LogPriority::Debug, kHostTag, "full screen %s", full ? "off" : "on");
 }
 
 void SdlHost::enterBackground() {
   if (background_) return;
   background_ = true;
   endTouch();
-  logWrite(LogPriority::Info, kHostTag, "background");
+  logWrite(LogPriority::Debug, kHostTag, "background");
   if (Application* app = Application::instance()) app->onBackground();
 }
 
@@ -551,16 +552,20 @@ void SdlHost::enterForeground() {
   if (!background_) return;
   background_ = false;
   pacing_.restart(secondsNow());
-  logWrite(LogPriority::Info, kHostTag, "foreground");
+  logWrite(LogPriority::Debug, kHostTag, "foreground");
   if (Application* app = Application::instance()) app->onForeground();
 }
 
 void SdlHost::onJavaCall(const std::string& name, const std::string& descriptor) {
   if (!options_.leaveQuestionMethod.empty() && name == options_.leaveQuestionMethod) {
+    // The game draws the question where it can, as it does in the page; the box is for a game
+    // without an overlay that asks.
+    Overlay* overlay = Stage::instance().overlay();
+    if (overlay && overlay->askToLeave([this] { quit_ = true; })) return;
     askToLeave();
     return;
   }
-  logWrite(LogPriority::Info, kHostTag, "java %s%s: no adverts on the desktop", name.c_str(),
+  logWrite(LogPriority::Debug, kHostTag, "java %s%s: no adverts on the desktop", name.c_str(),
            descriptor.c_str());
 }
 
@@ -608,7 +613,7 @@ void SdlHost::takeAnswer() {
     logWrite(LogPriority::Warn, kHostTag, "cannot ask whether to leave: %s", boxError_.c_str());
     return;
   }
-  logWrite(LogPriority::Info, kHostTag, "leave the game? %s", answer == kLeave ? "yes" : "no");
+  logWrite(LogPriority::Debug, kHostTag, "leave the game? %s", answer == kLeave ? "yes" : "no");
   if (answer == kLeave) quit_ = true;
 }
 

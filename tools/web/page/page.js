@@ -1,15 +1,15 @@
 // The page around the game: it sizes the canvas to the window with the design's 3:4 shape,
 // fetches the title's files before the first frame and the rest after it, turns pointers, keys
-// and the page's visibility into the host's calls, plays the sounds through WebAudio, asks the
-// leave question, keeps the game's photos in the browser's own storage (IndexedDB, through the
-// module's IDBFS) with a download of the one the gallery shows, and registers the service worker
-// that keeps the game for offline play.
+// and the page's visibility into the host's calls, plays the sounds through WebAudio, leaves when
+// the game's own question (behind its grown-ups' gate) says so, keeps the game's photos in the
+// browser's own storage (IndexedDB, through the module's IDBFS), saves the one the gallery hands
+// out (behind the same gate) as a download, and registers the service worker that keeps the game
+// for offline play.
 "use strict";
 (function () {
   const canvas = document.getElementById("game");
-  const ask = document.getElementById("ask");
   // What tests and the performance notes read: times are from navigation, in milliseconds.
-  const state = {firstFrameAt: 0, touchableAt: 0, touchable: false, left: false, asked: 0};
+  const state = {firstFrameAt: 0, touchableAt: 0, touchable: false, left: false, handedOut: 0};
   window.makeover = state;
   let started = false;
 
@@ -162,6 +162,9 @@
     down.add(event.pointerId);
     point(0, event);
   });
+  // The game's gate is a press held for two seconds: a long press is no call for the browser's
+  // own menu.
+  canvas.addEventListener("contextmenu", (event) => event.preventDefault());
   canvas.addEventListener("pointermove", (event) => {
     if (down.has(event.pointerId)) point(1, event);
   });
@@ -180,11 +183,6 @@
   window.addEventListener("keydown", (event) => {
     const code = codeOf(event);
     if (code === undefined) return;
-    if (ask.classList.contains("shown")) {
-      // The question's own buttons take every other key.
-      if (code === kBack) { event.preventDefault(); if (!event.repeat) stay(); }
-      return;
-    }
     event.preventDefault();
     sound.start();
     if (state.touchable && !state.left && !event.repeat) Module._makeover_key(1, code);
@@ -202,23 +200,22 @@
   });
 
   // --- leaving -----------------------------------------------------------------------------
-  function stay() { ask.classList.remove("shown"); canvas.focus(); }
-  document.getElementById("stay").addEventListener("click", stay);
-  document.getElementById("leave").addEventListener("click", () => {
-    ask.classList.remove("shown");
+  // The game has asked and a grown-up has held "leave": the game stops for good and the page goes
+  // back to the one it was opened from.
+  function leave() {
+    if (state.left) return;
     state.left = true;
     Module._makeover_leave();
     if (sound.context) sound.context.close();
     canvas.style.display = "none";
     document.getElementById("bye").style.display = "flex";
     if (window.history.length > 1) window.history.back();
-  });
+  }
 
   // --- photos ------------------------------------------------------------------------------
   // The folder is read from IndexedDB before the game starts and written back after each change,
-  // one write at a time. The link is the page's, beside the game, for a grown-up: it saves the
-  // shown photo to this device and asks nothing of any server.
-  const download = document.getElementById("download");
+  // one write at a time. A photo the gallery hands out is saved to this device as a download of
+  // its own bytes, asking nothing of any server; the game asks for it only behind its gate.
   let stored = Promise.resolve();
   function syncPhotos(populate) {
     stored = stored.then(() => new Promise((resolve) => {
@@ -231,15 +228,17 @@
     return stored;
   }
   state.photosStored = 0;
-  function showingPhoto(folder, name) {
-    if (download.href.startsWith("blob:")) URL.revokeObjectURL(download.href);
-    download.removeAttribute("href");
-    download.classList.remove("shown");
-    if (!name) return;
+  function handOutPhoto(folder, name) {
     const bytes = Module.FS.readFile(folder + "/" + name);
-    download.href = URL.createObjectURL(new Blob([bytes], {type: "image/png"}));
-    download.download = name;
-    download.classList.add("shown");
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], {type: "image/png"}));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    // Revoked once the browser has had time to start saving it.
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    state.handedOut++;
   }
 
   // --- files and start ---------------------------------------------------------------------
@@ -272,9 +271,9 @@
           state.touchableAt = performance.now();
         });
       },
-      askToLeave() { state.asked++; ask.classList.add("shown"); document.getElementById("stay").focus(); },
+      leave,
       photosChanged() { syncPhotos(false); },
-      showingPhoto,
+      handOutPhoto,
     },
     sound,
   };
