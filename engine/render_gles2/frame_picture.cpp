@@ -11,9 +11,11 @@ Placement placementFor(const View* view, Size surface, const host::Letterbox& bo
   const float scale = (view ? view->scale() : 1.0f) * box.zoom;
   place.scaleX = place.scaleY = scale;
   place.designHeight = view ? view->designSize().height : surface.height;
-  place.left = box.left;
-  place.top = box.top;
   const host::PixelArea area = host::coveredArea(box, surface);
+  // The surface starts on the whole pixel its area does: from half a pixel off, the column or
+  // row at the far edge would lie half outside the surface and show what reaches past it.
+  place.left = static_cast<float>(area.left);
+  place.top = static_cast<float>(area.top);
   place.clipLeft = area.left;
   place.clipTop = area.top;
   place.clipWidth = area.width;
