@@ -89,11 +89,13 @@ TEST_F(Gles2Render, APictureOfTheFrameIsTheFrame) {
 // the surface.
 TEST_F(Gles2Render, TheWindowShowsWhatAPictureOfTheFrameShows) {
   constexpr int kBar = 40;
-  // Bars beside the surface, and above and below it.
-  const int sizes[2][2] = {{kWidth + 2 * kBar, kHeight}, {kWidth, kHeight + 2 * kBar}};
-  std::unique_ptr<Screen> windows[2];
-  eng::host::Letterbox boxes[2];
-  for (int k = 0; k < 2; ++k) {
+  // Bars beside the surface, above and below it, and beside it half a pixel off the grid.
+  constexpr int kWindows = 3;
+  const int sizes[kWindows][2] = {
+      {kWidth + 2 * kBar, kHeight}, {kWidth, kHeight + 2 * kBar}, {kWidth + 2 * kBar + 1, kHeight}};
+  std::unique_ptr<Screen> windows[kWindows];
+  eng::host::Letterbox boxes[kWindows];
+  for (int k = 0; k < kWindows; ++k) {
     windows[k] = std::make_unique<Screen>(sizes[k][0], sizes[k][1]);
     ASSERT_TRUE(windows[k]->complete());
     boxes[k] = eng::host::fitSurface(
@@ -109,12 +111,13 @@ TEST_F(Gles2Render, TheWindowShowsWhatAPictureOfTheFrameShows) {
     Picture picture;
     std::string error;
     ASSERT_TRUE(eng::gles2::drawStageFrame(*renderer_, quads, picture, error, true)) << error;
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < kWindows; ++k) {
       windows[k]->bind();
       renderer_->draw(quads, eng::gles2::placementFor(stage.view(), kSurface, boxes[k]),
                       sizes[k][0], sizes[k][1]);
       const Picture shown = windows[k]->read();
-      const int left = static_cast<int>(boxes[k].left), top = static_cast<int>(boxes[k].top);
+      const eng::host::PixelArea area = eng::host::coveredArea(boxes[k], kSurface);
+      const int left = area.left, top = area.top;
       int worst = 0, barsLit = 0;
       for (int y = 0; y < shown.height; ++y)
         for (int x = 0; x < shown.width; ++x) {
