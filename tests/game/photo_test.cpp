@@ -32,8 +32,8 @@
 #include "engine/core/tree_walk.h"
 #include "engine/core/view.h"
 #include "engine/host/headless/inspect.h"
-#include "engine/host/sdl/frame_picture.h"
 #include "engine/java/java_album.h"
+#include "engine/render_gles2/offscreen.h"
 #include "src/app/hello_world.h"
 #include "src/base/screen.h"
 #include "src/dressup/dress_up_scene.h"
@@ -104,7 +104,7 @@ class PhotoTest : public ::testing::Test {
   void useAlbum(const std::string& folder) {
     album_ = std::make_unique<eng::FolderAlbum>(folder, [this] { return ++clock_; });
     eng::setPhotoAlbum(album_.get());
-    eng::setFrameCapture(&eng::sdl::renderFrame);
+    eng::setFrameCapture(&eng::gles2::renderFrame);
   }
   static std::unique_ptr<testkit::Harness> boot(eng::Size surface = {768, 1024}) {
     return std::make_unique<testkit::Harness>(surface, "", &app_init_with_photos);
@@ -188,8 +188,8 @@ TEST_F(PhotoTest, APhotoIsTheLookFramedWithoutTheControls) {
     ASSERT_TRUE(overlay().cameraButton->isVisible());
     eng::Picture shown, shot, bare;
     std::string error;
-    ASSERT_TRUE(eng::sdl::renderFrame(shown, error, true)) << error;
-    ASSERT_TRUE(eng::sdl::renderFrame(shot, error, false)) << error;
+    ASSERT_TRUE(eng::gles2::renderFrame(shown, error, true)) << error;
+    ASSERT_TRUE(eng::gles2::renderFrame(shot, error, false)) << error;
     // The same frame drawn with every control hidden by hand and the overlay put away.
     std::vector<eng::Node*> hidden;
     eng::forEachNode(*screen, [&](eng::Node& n) {
@@ -199,7 +199,7 @@ TEST_F(PhotoTest, APhotoIsTheLookFramedWithoutTheControls) {
     for (eng::Node* n : hidden)
       n->setVisible(false);
     overlay().setVisible(false);
-    ASSERT_TRUE(eng::sdl::renderFrame(bare, error, true)) << error;
+    ASSERT_TRUE(eng::gles2::renderFrame(bare, error, true)) << error;
     overlay().setVisible(true);
     for (eng::Node* n : hidden)
       n->setVisible(true);
