@@ -170,20 +170,14 @@ class CanvasOutput : public host::FrameOutput {
     return static_cast<int>(renderer_.lastDrawCalls());
   }
   void copyFirst(const DrawList& quads) override { renderer_.copyFirst(quads); }
-  void copyAhead() override {
-    const double start = emscripten_get_now();
-    uploads_.bytes += renderer_.copyAhead();
-    uploads_.seconds += (emscripten_get_now() - start) / 1000;
-  }
+  void copyAhead() override { renderer_.copyAhead(); }
   Uploads takeUploads() override {
-    Uploads taken = uploads_;
-    uploads_ = {};
-    return taken;
+    const gles2::Renderer::Uploads taken = renderer_.takeUploads();
+    return {taken.seconds, taken.bytes};
   }
 
  private:
   gles2::Renderer& renderer_;
-  Uploads uploads_;
   Size surface_;
   const int& width_;
   const int& height_;
