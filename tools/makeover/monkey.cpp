@@ -35,8 +35,8 @@
 #include "engine/host/headless/headless_host.h"
 #include "engine/host/headless/inspect.h"
 #include "engine/host/headless/json_text.h"
-#include "monkey_guide.h"
 #include "runner.h"
+#include "src/assist/guide.h"
 #include "src/base/screen.h"
 #include "src/photo/photo_overlay.h"
 #include "src/spa/spa_scene.h"
@@ -44,6 +44,8 @@
 #include "tools/scenario/script.h"
 
 namespace makeover {
+
+namespace guide = game::assist;
 
 namespace {
 
