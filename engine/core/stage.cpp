@@ -190,7 +190,7 @@ void Stage::setOverlay(std::unique_ptr<Overlay> overlay) {
   // Buried rather than freed: this may be called from a handler of the overlay it replaces.
   if (s.overlay) bury(std::move(s.overlay));
   s.overlay = std::move(overlay);
-  if (s.overlay && s.running && !s.outgoing) s.overlay->sceneShown(*s.running);
+  if (s.overlay && s.running && !s.outgoing) s.overlay->showScene(*s.running);
 }
 
 Overlay* Stage::overlay() const {
@@ -206,7 +206,7 @@ Overlay* Stage::activeOverlay() const {
 void Stage::notifyShown() {
   Scene* scene = impl_->running.get();
   if (!scene) return;
-  if (Overlay* overlay = impl_->overlay.get()) overlay->sceneShown(*scene);
+  if (Overlay* overlay = impl_->overlay.get()) overlay->showScene(*scene);
   if (!shown_) return;
   // A copy: the observer may replace itself.
   auto observer = shown_;

@@ -33,8 +33,9 @@ constexpr float kRubShare = 0.5f;
 // Moves a finger makes on its way to a place.
 constexpr int kApproachMoves = 6;
 
-bool shown(const eng::Node* node, const eng::Node& space) {
-  if (!node || !node->isVisible() || node->opacity() == 0) return false;
+// On screen and drawn; a place to work on may still be clear (a layer not yet rubbed on).
+bool shown(const eng::Node* node, const eng::Node& space, bool clearToo = false) {
+  if (!node || !node->isVisible() || (node->opacity() == 0 && !clearToo)) return false;
   for (const eng::Node* up = node->parent(); up; up = up->parent())
     if (!up->isVisible()) return false;
   const eng::Rect box = boxIn(*node, &space);
@@ -75,7 +76,7 @@ class Lister {
   }
 
   void work(const Place& place, eng::Vec2 from, eng::Vec2 workingPoint) {
-    if (!shown(place.node, layer_)) return;
+    if (!shown(place.node, layer_, true)) return;
     Target t;
     t.name = place.node->name();
     t.node = place.node;
@@ -114,12 +115,21 @@ class Lister {
   void extra(Target t) { out_.push_back(std::move(t)); }
 
   std::vector<Target> inReadingOrder() {
+    // Rows from the top: a target whose middle lies within a band of the row's first joins the
+    // row; each row reads from the left.
     std::stable_sort(out_.begin(), out_.end(), [](const Target& a, const Target& b) {
-      const float ya = std::floor((1024 - centre(a.box).y) / kRowBand);
-      const float yb = std::floor((1024 - centre(b.box).y) / kRowBand);
-      if (ya != yb) return ya < yb;
-      return centre(a.box).x < centre(b.box).x;
+      return centre(a.box).y > centre(b.box).y;
     });
+    for (std::size_t row = 0; row < out_.size();) {
+      std::size_t end = row + 1;
+      while (end < out_.size() && centre(out_[row].box).y - centre(out_[end].box).y < kRowBand)
+        ++end;
+      std::stable_sort(
+          out_.begin() + static_cast<std::ptrdiff_t>(row),
+          out_.begin() + static_cast<std::ptrdiff_t>(end),
+          [](const Target& a, const Target& b) { return centre(a.box).x < centre(b.box).x; });
+      row = end;
+    }
     return std::move(out_);
   }
 
@@ -247,8 +257,7 @@ std::vector<Target> targets(const eng::Layer& layer, const eng::Vec2* finger) {
   overlayTargets(list);
   std::vector<Target> out = list.inReadingOrder();
   // The title's Back only tells the platform; everywhere else it leads out.
-  if (!dynamic_cast<const HelloWorld*>(&layer))
-    out.push_back(backKey());
+  if (!dynamic_cast<const HelloWorld*>(&layer)) out.push_back(backKey());
   return out;
 }
 
