@@ -245,6 +245,10 @@ void AssistOverlay::start(const Target& t) {
       finger_ = p;
       takenNode_ = t.node;
       takenName_ = t.name;
+      // The places are a list of their own: the ring starts at its first.
+      index_ = 0;
+      ringedNode_ = nullptr;
+      ringedName_.clear();
       break;
     }
     case Gesture::Work:
