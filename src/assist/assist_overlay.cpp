@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "assist_switch.h"
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
 #include "engine/core/stage.h"
 #include "engine/core/view.h"
 #include "guide.h"
 #include "node_box.h"
+#include "src/photo/photo_overlay.h"
 
 namespace game::assist {
 
@@ -434,4 +436,19 @@ bool setAssist(AssistMode mode) {
   return true;
 }
 
+namespace {
+AssistMode asked = AssistMode::Off;
+}  // namespace
+
+void askForAssist(AssistMode mode) {
+  asked = mode;
+}
+
 }  // namespace game::assist
+
+extern "C" void app_init_with_assist(void* javaEnv) {
+  app_init_with_photos(javaEnv);
+  game::assist::installSwitch();
+  if (game::assist::asked != game::assist::AssistMode::Off)
+    game::assist::setAssist(game::assist::asked);
+}

@@ -105,5 +105,12 @@ class AssistOverlay : public eng::OverlayPart {
 AssistOverlay* assistOverlay();
 // Turns it on in `mode` (or off), on the overlay that the stage has; false without one.
 bool setAssist(AssistMode mode);
+// How the game is to start, as the player's command line or the page's address asks: kept until
+// the game starts.
+void askForAssist(AssistMode mode);
 
 }  // namespace game::assist
+
+// The player's app-init hook: the game and its photo overlay, and assisted play when it was
+// asked for.
+extern "C" void app_init_with_assist(void* javaEnv);

@@ -16,9 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/input.h"
+#include "engine/core/sprite.h"
+#include "engine/core/stage.h"
+#include "src/assist/assist_overlay.h"
+#include "src/assist/assist_switch.h"
 #include "src/dressup/dress_up_scene.h"
 #include "src/makeup/make_up_scene.h"
+#include "src/photo/photo_overlay.h"
 #include "src/spa/spa_scene.h"
+#include "tests/support/harness.h"
 
 namespace {
 
@@ -328,6 +335,91 @@ TEST_F(AssistedPlay, EveryActivityWithNextAndChooseAlone) {
   for (const auto& [activity, c] : costs)
     std::cout << activity << ": " << c.choices << " choices, " << c.nexts << " presses of next, "
               << static_cast<int>(c.seconds + 0.5) << " s scanning at 1.5 s\n";
+}
+
+// The player's own start: the title's switch answers only a hold of two seconds, its ring shown
+// from the first frame, and steps assisted play from off to the keys, to scanning, to off.
+TEST(AssistSwitch, AHoldStepsTheModeATapDoesNothing) {
+  using game::assist::AssistMode;
+  testkit::Harness h({768, 1024}, "", &app_init_with_assist);
+  h.settle();
+  auto mode = [] {
+    const game::assist::AssistOverlay* part = game::assist::assistOverlay();
+    return part ? part->mode() : AssistMode::Off;
+  };
+  h.tap(60, 60);
+  h.frames(130);
+  EXPECT_EQ(mode(), AssistMode::Off);
+  EXPECT_EQ(h.screenName(), "HelloWorld");
+
+  for (AssistMode want : {AssistMode::Keys, AssistMode::Scan, AssistMode::Off}) {
+    h.down(60, 60);
+    h.frames(1);
+    game::assist::AssistSwitch* sw = nullptr;
+    for (std::size_t i = 0; i < eng::Stage::instance().overlay()->childCount(); ++i)
+      if (auto* s = dynamic_cast<game::assist::AssistSwitch*>(
+              eng::Stage::instance().overlay()->childAt(i)))
+        sw = s;
+    ASSERT_NE(sw, nullptr);
+    EXPECT_TRUE(sw->holdRing->isVisible());
+    EXPECT_GT(sw->holdRing->scale().x, 0.1f);
+    h.frames(125);
+    h.up(60, 60);
+    EXPECT_EQ(mode(), want);
+  }
+  EXPECT_EQ(h.screenName(), "HelloWorld");
+}
+
+// The keys and the gamepad as the hosts pass them on: Tab, the arrows and the D-pad move the
+// ring, Return, Space and A choose; Back still reaches the screen.
+TEST(AssistKeys, NextAndChooseFromTheKeysAndThePad) {
+  testkit::Harness h({768, 1024}, "", &app_init_with_photos);
+  h.settle();
+  ASSERT_TRUE(game::assist::setAssist(game::assist::AssistMode::Keys));
+  game::assist::AssistOverlay* part = game::assist::assistOverlay();
+  ASSERT_NE(part, nullptr);
+  ASSERT_EQ(part->ringed(), "galleryButton");
+  for (int next : {eng::kKeyTab, eng::kKeyRight, eng::kKeyDown, eng::kPadRight, eng::kPadDown}) {
+    const std::string before = part->ringed();
+    h.key(next);
+    EXPECT_NE(part->ringed(), before) << next;
+  }
+  EXPECT_EQ(part->ringed(), "playButton");
+  h.key(eng::kKeyLeft);
+  EXPECT_EQ(part->ringed(), "galleryButton");
+  h.key(eng::kPadUp);
+  EXPECT_EQ(part->ringed(), "playButton");
+  h.key(eng::kPadA);
+  h.wait(1.5f);
+  EXPECT_EQ(h.screenName(), "Level_Screen");
+  h.back();
+  h.wait(1.5f);
+  EXPECT_EQ(h.screenName(), "HelloWorld");
+  // A touch still plays while the keys do.
+  h.tapNode("playButton");
+  h.wait(1.5f);
+  EXPECT_EQ(h.screenName(), "Level_Screen");
+}
+
+// One switch: the ring moves by itself at the pace set, held to 0.5 to 5 s, and a click
+// anywhere chooses what it rings.
+TEST(AssistScan, TheRingMovesByItselfAndAClickChooses) {
+  testkit::Harness h({768, 1024}, "", &app_init_with_photos);
+  h.settle();
+  ASSERT_TRUE(game::assist::setAssist(game::assist::AssistMode::Scan));
+  game::assist::AssistOverlay* part = game::assist::assistOverlay();
+  part->setScanSeconds(0.1f);
+  EXPECT_EQ(part->scanSeconds(), game::assist::kFastestScan);
+  part->setScanSeconds(60);
+  EXPECT_EQ(part->scanSeconds(), game::assist::kSlowestScan);
+  part->setScanSeconds(game::assist::kScanSeconds);
+  EXPECT_EQ(part->ringed(), "galleryButton");
+  h.frames(95);
+  EXPECT_EQ(part->ringed(), "playButton");
+  // Far from the play button: the click is the switch, not a touch.
+  h.tap(700, 100);
+  h.wait(1.5f);
+  EXPECT_EQ(h.screenName(), "Level_Screen");
 }
 
 }  // namespace

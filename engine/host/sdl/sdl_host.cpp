@@ -77,6 +77,52 @@ bool isBackKey(SDL_Keycode key) {
   return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK;
 }
 
+// The engine's code for a key besides Back: those that play without a touch screen by their
+// own codes, any other as one code (a switch that types a key is one of those).
+int keyCodeOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_TAB:
+      return kKeyTab;
+    case SDLK_SPACE:
+      return kKeySpace;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return kKeyEnter;
+    case SDLK_UP:
+      return kKeyUp;
+    case SDLK_DOWN:
+      return kKeyDown;
+    case SDLK_LEFT:
+      return kKeyLeft;
+    case SDLK_RIGHT:
+      return kKeyRight;
+    case SDLK_F11:
+      return 0;  // full screen, the player's own
+    default:
+      return kKeyOther;
+  }
+}
+
+int buttonCodeOf(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return kPadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return kPadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return kPadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return kPadRight;
+    case SDL_CONTROLLER_BUTTON_A:
+      return kPadA;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return kKeyBack;
+    default:
+      return kKeyOther;
+  }
+}
+
 bool hasDisplay() {
   // An explicit driver (offscreen, kmsdrm...) is the user's call; SDL will say if it fails.
   const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -215,6 +261,9 @@ int SdlHost::run() {
     return kExitNoDisplay;
   }
   sdlStarted_ = true;
+  // A gamepad is a way to play, not a need: without the subsystem the keys and mouse remain.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    logWrite(LogPriority::Debug, "makeover", "no gamepads: %s", SDL_GetError());
   installEngineHooks();
   if (!openWindow()) return 1;
   boot();
@@ -453,9 +502,23 @@ void SdlHost::handle(const SDL_Event& e) {
     case SDL_KEYDOWN:
       if (!e.key.repeat && isBackKey(e.key.keysym.sym)) stage.keyPressed(kKeyBack);
       if (!e.key.repeat && e.key.keysym.sym == SDLK_F11) toggleFullScreen();
+      if (!e.key.repeat && !isBackKey(e.key.keysym.sym) && keyCodeOf(e.key.keysym.sym) != 0)
+        stage.keyPressed(keyCodeOf(e.key.keysym.sym));
       break;
     case SDL_KEYUP:
       if (isBackKey(e.key.keysym.sym)) stage.keyReleased(kKeyBack);
+      if (!isBackKey(e.key.keysym.sym) && keyCodeOf(e.key.keysym.sym) != 0)
+        stage.keyReleased(keyCodeOf(e.key.keysym.sym));
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      // Opened for as long as the player runs; SDL closes them when it quits.
+      SDL_GameControllerOpen(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      stage.keyPressed(buttonCodeOf(e.cbutton.button));
+      break;
+    case SDL_CONTROLLERBUTTONUP:
+      stage.keyReleased(buttonCodeOf(e.cbutton.button));
       break;
     default:
       break;

@@ -179,6 +179,34 @@
     event.preventDefault();
     if (state.touchable && !state.left) Module._makeover_key(0, kBack);
   });
+  // Play without a touch screen: the keys that move and choose by their own codes, any other
+  // key as one code (a switch that types a key), and a gamepad's D-pad and buttons, polled.
+  const kKeys = { Tab: 61, " ": 62, Enter: 66, ArrowUp: 19, ArrowDown: 20, ArrowLeft: 21, ArrowRight: 22 };
+  const kOther = 250;
+  const keyCode = (event) => kKeys[event.key] ?? kOther;
+  for (const [name, down] of [["keydown", 1], ["keyup", 0]]) {
+    window.addEventListener(name, (event) => {
+      if (isBack(event) || ask.classList.contains("shown") || event.ctrlKey || event.metaKey || event.altKey) return;
+      if (event.key in kKeys) event.preventDefault();
+      if (state.touchable && !state.left && !(down && event.repeat)) Module._makeover_key(down, keyCode(event));
+    });
+  }
+  // The standard mapping: 0 is A, 1 is B (Back), 12 to 15 the D-pad up, down, left, right.
+  const kPad = { 0: 214, 1: kBack, 12: 210, 13: 211, 14: 212, 15: 213 };
+  const held = new Map();
+  function pollPads() {
+    for (const pad of navigator.getGamepads ? navigator.getGamepads() : []) {
+      if (!pad) continue;
+      pad.buttons.forEach((button, i) => {
+        const key = pad.index + ":" + i;
+        if (button.pressed === (held.get(key) || false)) return;
+        held.set(key, button.pressed);
+        if (state.touchable && !state.left) Module._makeover_key(button.pressed ? 1 : 0, kPad[i] ?? kOther);
+      });
+    }
+    window.requestAnimationFrame(pollPads);
+  }
+  window.requestAnimationFrame(pollPads);
   document.addEventListener("visibilitychange", () => {
     if (!started) return;
     Module._makeover_visibility(document.hidden ? 1 : 0);
@@ -277,7 +305,9 @@
     started = true;
     Module._makeover_resize(canvas.width, canvas.height);
     rest = list.then((all) => Promise.all(all.rest.map((name) => fetchBytes(name).then((b) => place(name, b)))));
-    Module.callMain([]);
+    // ?assist=keys or ?assist=scan starts the game with assisted play.
+    const assist = new URLSearchParams(window.location.search).get("assist");
+    Module.callMain(assist === "keys" || assist === "scan" ? ["--assist", assist] : []);
   }).catch((error) => console.error("browser: " + error.message));
   const script = document.createElement("script");
   script.src = "makeover.js";
