@@ -24,8 +24,8 @@ constexpr int kFingerId = 9;
 // The ring: a dark band outside a bright one, both outside the target's box, so that it shows on
 // a pale background and on a dark one and covers nothing of what it rings.
 constexpr float kGap = 6;
-constexpr float kDarkBand = 18;
-constexpr float kBrightBand = 9;
+constexpr float kDarkBand = 26;
+constexpr float kBrightBand = 12;
 constexpr eng::Color3 kDark{40, 20, 60};
 constexpr eng::Color3 kBright{255, 214, 0};
 constexpr int kDarkOpacity = 230;
@@ -182,25 +182,29 @@ void AssistOverlay::placeRing() {
   // From the screen's units to the overlay's.
   const eng::Vec2 low = worldToLocal(layer->localToWorld({box.minX(), box.minY()}));
   const eng::Vec2 high = worldToLocal(layer->localToWorld({box.maxX(), box.maxY()}));
-  eng::Vec2 c{(low.x + high.x) / 2, (low.y + high.y) / 2};
-  float w = std::max(high.x - low.x, kSmallest) / 2 + kGap;
-  float h = std::max(high.y - low.y, kSmallest) / 2 + kGap;
+  const eng::Vec2 c{(low.x + high.x) / 2, (low.y + high.y) / 2};
+  const float w = std::max(high.x - low.x, kSmallest) / 2 + kGap;
+  const float h = std::max(high.y - low.y, kSmallest) / 2 + kGap;
+  // The band's outer edges, kept on the screen: at an edge the ring closes over the margin of
+  // the target's box rather than leave a side unseen.
+  const eng::Size visible = size();
+  const float left = std::max(0.0f, c.x - w - kDarkBand);
+  const float right = std::min(visible.width, c.x + w + kDarkBand);
+  const float bottom = std::max(0.0f, c.y - h - kDarkBand);
+  const float top = std::min(visible.height, c.y + h + kDarkBand);
+  auto bar = [](eng::Sprite* s, float x0, float y0, float x1, float y1) {
+    s->setPosition((x0 + x1) / 2, (y0 + y1) / 2);
+    s->setScale((x1 - x0) / kSquareSide, (y1 - y0) / kSquareSide);
+  };
   for (int band = 0; band < 2; ++band) {
-    // The dark band lies outermost; the bright one along its inner half.
+    // The bright band runs along the middle of the dark one.
+    const float in = band == 0 ? 0 : (kDarkBand - kBrightBand) / 2;
     const float thick = band == 0 ? kDarkBand : kBrightBand;
-    const float offset =
-        band == 0 ? kDarkBand / 2 : kBrightBand / 2 + (kDarkBand - kBrightBand) / 4;
     eng::Sprite* const* bars = &ring_[static_cast<std::size_t>(band) * 4];
-    const float across = 2 * (w + kDarkBand);
-    const float along = 2 * (h + kDarkBand);
-    bars[0]->setPosition(c.x, c.y + h + offset);
-    bars[0]->setScale(across / kSquareSide, thick / kSquareSide);
-    bars[1]->setPosition(c.x, c.y - h - offset);
-    bars[1]->setScale(across / kSquareSide, thick / kSquareSide);
-    bars[2]->setPosition(c.x - w - offset, c.y);
-    bars[2]->setScale(thick / kSquareSide, along / kSquareSide);
-    bars[3]->setPosition(c.x + w + offset, c.y);
-    bars[3]->setScale(thick / kSquareSide, along / kSquareSide);
+    bar(bars[0], left + in, top - in - thick, right - in, top - in);
+    bar(bars[1], left + in, bottom + in, right - in, bottom + in + thick);
+    bar(bars[2], left + in, bottom + in, left + in + thick, top - in);
+    bar(bars[3], right - in - thick, bottom + in, right - in, top - in);
   }
 }
 
