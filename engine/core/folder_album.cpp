@@ -213,6 +213,19 @@ bool FolderAlbum::read(const std::string& name, std::vector<std::uint8_t>& png,
   return true;
 }
 
+std::string FolderAlbum::keptIn() const {
+  const std::string home = homeFolder();
+  if (home.size() > 1 && folder_.starts_with(home) &&
+      (folder_.size() == home.size() || folder_[home.size()] == '/')) {
+    std::string_view rest(folder_);
+    rest.remove_prefix(home.size());
+    std::string out(1, '~');
+    out.append(rest);
+    return out;
+  }
+  return folder_;
+}
+
 bool FolderAlbum::remove(const std::string& name, std::string& error) {
   std::string path = (fs::path(folder_) / name).string();
   std::error_code ec;

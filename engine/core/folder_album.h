@@ -29,6 +29,8 @@ class FolderAlbum : public PhotoAlbum {
   std::vector<std::string> list() override;
   bool read(const std::string& name, std::vector<std::uint8_t>& png, std::string& error) override;
   bool remove(const std::string& name, std::string& error) override;
+  // The folder, with the home folder written "~".
+  std::string keptIn() const override;
 
   // True for the names this album gives its photos (and nothing with a folder in it).
   static bool isPhotoName(std::string_view name);

@@ -18,6 +18,7 @@ inline constexpr int kKeyLeft = 21;
 inline constexpr int kKeyRight = 22;
 inline constexpr int kKeyTab = 61;
 inline constexpr int kKeySpace = 62;
+// Return or Enter on a keyboard, as Android's enter key.
 inline constexpr int kKeyEnter = 66;
 inline constexpr int kPadUp = 210;
 inline constexpr int kPadDown = 211;

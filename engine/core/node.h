@@ -69,6 +69,10 @@ class Node {
   // --- look -------------------------------------------------------------------------------
   void setVisible(bool v) { visible_ = v; }  // a hidden node hides its whole subtree
   bool isVisible() const { return visible_; }
+  // A control (a button, a tray, a menu) is drawn and touched like any node, but it and its
+  // subtree are left out of a photo: a photo holds the look, not the means of making it.
+  void setControl(bool c) { control_ = c; }
+  bool isControl() const { return control_; }
   void setOpacity(int opacity);  // clamped to 0..255
   std::uint8_t opacity() const { return opacity_; }
   void setColor(Color3 c) { color_ = c; }
@@ -150,6 +154,7 @@ class Node {
   Vec2 anchor_;
   Size size_;
   bool visible_ = true;
+  bool control_ = false;
   std::uint8_t opacity_ = 255;
   Color3 color_;
   int tag_ = -1;

@@ -43,4 +43,8 @@ bool OverlayPart::takeKey(int, bool) {
 
 void OverlayPart::sceneShown(Scene&) {}
 
+bool Overlay::askToLeave(std::function<void()>) {
+  return false;
+}
+
 }  // namespace eng

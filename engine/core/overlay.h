@@ -3,6 +3,8 @@
 // switches and nothing in a scene's tree shows it.
 #pragma once
 
+#include <functional>
+
 #include "node.h"
 
 namespace eng {
@@ -32,6 +34,9 @@ class Overlay : public Node {
   // A scene became the running one: at show, and when a fade ends. While a fade runs the
   // overlay is neither drawn nor touched.
   virtual void sceneShown(Scene& scene);
+  // A host's question whether to leave the game: true when the overlay asks it, calling `leave`
+  // only when the player chooses to; false leaves the host to ask in its own way.
+  virtual bool askToLeave(std::function<void()> leave);
 
   const char* kind() const override { return "overlay"; }
 };

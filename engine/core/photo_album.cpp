@@ -5,6 +5,19 @@ namespace eng {
 
 void PhotoAlbum::showing(const std::string&) {}
 
+std::string PhotoAlbum::keptIn() const {
+  return {};
+}
+
+bool PhotoAlbum::canHandOut() const {
+  return false;
+}
+
+bool PhotoAlbum::handOut(const std::string&, std::string& error) {
+  error = "this album gives no photo out";
+  return false;
+}
+
 namespace {
 
 class NoAlbum : public PhotoAlbum {

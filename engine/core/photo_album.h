@@ -33,6 +33,13 @@ class PhotoAlbum {
   // The photo the game shows now, empty when it shows none: a host may offer that one to a
   // grown-up outside the game (the browser's page offers its download).
   virtual void showing(const std::string& name);
+  // Where the photos are kept, as a person would look for them; empty when the album has no
+  // such place to name.
+  virtual std::string keptIn() const;
+  // Whether the album can give a photo to a grown-up outside the game (the browser's download),
+  // and doing so; false with a reason where it cannot.
+  virtual bool canHandOut() const;
+  virtual bool handOut(const std::string& name, std::string& error);
 };
 
 // The host's album, or one that keeps nothing when no host has installed one.

@@ -54,13 +54,13 @@ void setFrameCapture(FrameCapture capture) {
   installedCapture() = std::move(capture);
 }
 
-bool captureFrame(Picture& out, std::string& error, bool withOverlay) {
+bool captureFrame(Picture& out, std::string& error, bool asShown) {
   const FrameCapture& capture = installedCapture();
   if (!capture) {
     error = "this host draws no pictures of its frames";
     return false;
   }
-  return capture(out, error, withOverlay);
+  return capture(out, error, asShown);
 }
 
 }  // namespace eng

@@ -32,12 +32,13 @@ bool encodePng(const Picture& picture, std::vector<std::uint8_t>& png, std::stri
 // stage's without one). False with a reason when it has no pixels.
 bool framePixels(int& width, int& height, std::string& error);
 
-// Draws the frame the stage shows now, at the size of its surface, with or without the
-// overlay. False with a reason in `error`.
-using FrameCapture = std::function<bool(Picture& out, std::string& error, bool withOverlay)>;
+// Draws the frame the stage shows now, at the size of its surface: as shown, or (`asShown`
+// false) as a photo holds it, without the overlay and the screen's controls
+// (Stage::collectDrawList). False with a reason in `error`.
+using FrameCapture = std::function<bool(Picture& out, std::string& error, bool asShown)>;
 
 // The host's way of drawing a frame into a picture; an empty one means there is none.
 void setFrameCapture(FrameCapture capture);
-bool captureFrame(Picture& out, std::string& error, bool withOverlay);
+bool captureFrame(Picture& out, std::string& error, bool asShown);
 
 }  // namespace eng

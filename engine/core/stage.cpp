@@ -18,10 +18,11 @@ namespace {
 struct DrawVisitor {
   std::vector<Affine>& worlds;
   DrawList& out;
+  bool controls = true;         // false for a photo
   Affine* top = worlds.data();  // the transform of the node being walked
 
   Walk enter(const Node& n) {
-    if (!n.isVisible()) return Walk::Past;
+    if (!n.isVisible() || (!controls && n.isControl())) return Walk::Past;
     if (top + 1 == worlds.data() + worlds.size()) {
       const std::size_t at = static_cast<std::size_t>(top - worlds.data());
       worlds.resize(worlds.size() * 2);
@@ -267,14 +268,14 @@ std::uint32_t Stage::nextSeed() {
 
 // --- drawing ------------------------------------------------------------------------------
 
-void Stage::collectDrawList(DrawList& out, bool withOverlay) const {
+void Stage::collectDrawList(DrawList& out, bool asShown) const {
   out.clear();
   const Impl& s = *impl_;
   float progress = fadeProgress();
   // Through black: the old scene while the black darkens, then the new one as it clears.
   const Scene* shown = s.outgoing && progress < 0.5f ? s.outgoing.get() : s.running.get();
-  if (shown) drawRoot(*shown, out);
-  if (const Overlay* overlay = activeOverlay(); overlay && withOverlay) drawRoot(*overlay, out);
+  if (shown) drawRoot(*shown, out, asShown);
+  if (const Overlay* overlay = activeOverlay(); overlay && asShown) drawRoot(*overlay, out, true);
   if (!s.outgoing) return;
   float darkness = progress < 0.5f ? progress * 2 : (1 - progress) * 2;
   DrawQuad fade;
@@ -295,11 +296,11 @@ void Stage::collectIncomingDrawList(DrawList& out) const {
   if (s.outgoing && s.running && fadeProgress() < 0.5f) drawRoot(*s.running, out);
 }
 
-void Stage::drawRoot(const Node& root, DrawList& out) const {
+void Stage::drawRoot(const Node& root, DrawList& out, bool controls) const {
   std::vector<Affine>& worlds = impl_->drawWorlds;
   if (worlds.size() < 16) worlds.resize(16);
   worlds[0] = Affine{};
-  DrawVisitor visitor{worlds, out};
+  DrawVisitor visitor{worlds, out, controls};
   walkTree(root, visitor);
 }
 

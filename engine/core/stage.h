@@ -95,8 +95,9 @@ class Stage {
 
   // --- drawing ----------------------------------------------------------------------------
   // Everything the frame shows, in drawing order: the scene, the overlay, the fade's black
-  // quad. Without the overlay it is the frame as the game's own screens make it (photos).
-  void collectDrawList(DrawList& out, bool withOverlay = true) const;
+  // quad. With `asShown` false it is the frame as a photo holds it: the scene without its
+  // controls (Node::isControl) and without the overlay.
+  void collectDrawList(DrawList& out, bool asShown = true) const;
   // While a fade has yet to reach its middle, what the incoming scene would draw now (empty
   // otherwise), so that a host can have its pictures ready for when it shows.
   void collectIncomingDrawList(DrawList& out) const;
@@ -116,7 +117,7 @@ class Stage {
   void applyPending();
   void advanceFade(double dt);
   // One tree (a scene, the overlay) into the draw list, with the frame's reused transforms.
-  void drawRoot(const Node& root, DrawList& out) const;
+  void drawRoot(const Node& root, DrawList& out, bool controls = true) const;
   void notifyShown();
   void deliverClaimed(int id, Vec2 viewPixels, bool ending);
   void deliverKey(int keyCode, bool pressed);

@@ -19,6 +19,7 @@
 #include "src/makeup/make_up_scene.h"
 #include "src/makeup/make_up_tables.h"
 #include "src/photo/gallery.h"
+#include "src/photo/leave_question.h"
 #include "src/photo/photo_overlay.h"
 #include "src/spa/spa_scene.h"
 
@@ -225,6 +226,13 @@ std::vector<Target> targets(const eng::Layer& layer, const eng::Vec2* finger) {
     std::vector<Target> out = list.inReadingOrder();
     out.push_back(backKey());
     return out;
+  }
+  if (const photo::PhotoOverlay* overlay = photo::photoOverlay();
+      overlay && overlay->isVisible() && overlay->leaveQuestion &&
+      overlay->leaveQuestion->isOpen()) {
+    // Leaving is the grown-ups' (its button is held behind the gate); the ring offers staying.
+    list.tap(overlay->leaveQuestion->stayButton);
+    return list.inReadingOrder();
   }
   eng::Vec2 workingPoint{};
   const std::vector<Place> places = heldToolPlaces(layer, workingPoint);

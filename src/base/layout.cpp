@@ -47,6 +47,7 @@ eng::Node* addNode(Screen& screen, const NodeLook& look, const std::string& name
   node.setOpacity(look.opacity);
   node.setRotation(look.rotation);
   node.setColor(look.color);
+  node.setControl(look.control);
   return screen.add(std::move(made), look.z);
 }
 

@@ -95,6 +95,7 @@ struct NodeRow {
   int number = -1;  // the element of an array member the node goes to
   Family family{};
   void (S::*start)() = nullptr;  // starts the node's actions right after it is built
+  bool control = false;          // a means of play (tray, arrow, button), left out of photos
 };
 
 // "makeup_lips_" and 4 give "makeup_lips_04.png".
@@ -112,6 +113,7 @@ struct NodeLook {
   eng::Vec2 anchor;
   Place place;
   Fit fit;
+  bool control;
 };
 // One node of a row, added to the screen; `name` and `picture` are final.
 eng::Node* addNode(Screen& screen, const NodeLook& look, const std::string& name,
@@ -124,8 +126,9 @@ std::string pictureOf(const char* picture, const Family& family, int number);
 template <class S>
 void buildRow(S& screen, const NodeRow<S>& row) {
   using namespace layout_detail;
-  const NodeLook look{row.node.particles, row.z,     row.scale,  row.hidden, row.opacity,
-                      row.rotation,       row.color, row.anchor, row.place,  row.fit};
+  const NodeLook look{row.node.particles, row.z,        row.scale,  row.hidden,
+                      row.opacity,        row.rotation, row.color,  row.anchor,
+                      row.place,          row.fit,      row.control};
   if (row.family.size() == 0) {
     eng::Node* node = addNode(screen, look, nodeName(row.name, row.number), row.picture, row.at);
     row.node.bind(screen, node, row.number);

@@ -47,12 +47,12 @@ constexpr Row kLayout[] = {
   {.node = member<&DS::necklaceLayer>,    .name = "necklaceLayer",    .picture = "dressup_necklace_01.png",     .at = {391.986, 613.833}, .z = 4},
   {.node = member<&DS::bagLayer>,         .name = "bagLayer",         .picture = "dressup_bag_01.png",          .at = {518.778, 677.728}, .z = 7},
   {.node = member<&DS::shoesLayer>,       .name = "shoesLayer",       .picture = "dressup_shoes_01.png",        .at = {398.975, 117.648}, .z = 3},
-  {.node = member<&DS::dressupPanel>,     .name = "dressupPanel",     .picture = "dressup_pnl.png",             .at = {687.501, 461.083}, .z = 10},
-  {.node = member<&DS::hairstylesButton>, .name = "hairstylesButton", .picture = "dressup_hairstyles_btn.png",  .at = {690, 705},         .z = 50},
-  {.node = member<&DS::dressButton>,      .name = "dressButton",      .picture = "dressup_dress_btn.png",       .at = {690, 585},         .z = 50},
-  {.node = member<&DS::necklaceButton>,   .name = "necklaceButton",   .picture = "dressup_necklace_btn.png",    .at = {690, 465},         .z = 50},
-  {.node = member<&DS::bagButton>,        .name = "bagButton",        .picture = "dressup_bag_btn.png",         .at = {690, 345},         .z = 50},
-  {.node = member<&DS::shoesButton>,      .name = "shoesButton",      .picture = "dressup_shoes_btn.png",       .at = {690, 225},         .z = 50},
+  {.node = member<&DS::dressupPanel>,     .name = "dressupPanel",     .picture = "dressup_pnl.png",             .at = {687.501, 461.083}, .z = 10, .control = true},
+  {.node = member<&DS::hairstylesButton>, .name = "hairstylesButton", .picture = "dressup_hairstyles_btn.png",  .at = {690, 705},         .z = 50, .control = true},
+  {.node = member<&DS::dressButton>,      .name = "dressButton",      .picture = "dressup_dress_btn.png",       .at = {690, 585},         .z = 50, .control = true},
+  {.node = member<&DS::necklaceButton>,   .name = "necklaceButton",   .picture = "dressup_necklace_btn.png",    .at = {690, 465},         .z = 50, .control = true},
+  {.node = member<&DS::bagButton>,        .name = "bagButton",        .picture = "dressup_bag_btn.png",         .at = {690, 345},         .z = 50, .control = true},
+  {.node = member<&DS::shoesButton>,      .name = "shoesButton",      .picture = "dressup_shoes_btn.png",       .at = {690, 225},         .z = 50, .control = true},
 };
 
 // The carried hairstyle and the stepped ones are one family of pictures.

@@ -28,7 +28,8 @@ struct ItemRow {
   int tag = 0;
   eng::Vec2 openOffset{};  // where it stands while the column is open, as a design offset
   void (ActivityScene::*action)(eng::Node*) = nullptr;
-  bool isNext = false;  // only where the style has it, with the style's tag and Next_MakeUp
+  bool isNext = false;   // only where the style has it, with the style's tag and Next_MakeUp
+  bool control = false;  // left out of photos
 };
 
 using A = ActivityScene;
@@ -37,11 +38,11 @@ using A = ActivityScene;
 // Menu order: the menu stacks its items in this order, so the gear is drawn over the folded
 // column.
 constexpr ItemRow kItems[] = {
-  {.member = &A::refreshButton,  .name = "refreshButton",  .picture = "Refresh.png",   .tag = 1004,         .openOffset = {-310, -60},  .action = &A::restartgame},
-  {.member = &A::musicButton,    .name = "musicButton",    .picture = "music_on.png",  .tag = 1003,         .openOffset = {-310, 60},   .action = &A::IsSound},
-  {.member = &A::homeButton,     .name = "homeButton",     .picture = "home.png",      .tag = 1002,         .openOffset = {-310, 180},  .action = &A::HomeMethod},
-  {.member = &A::nextButton,     .name = "nextButton",     .picture = "next.png",                           .openOffset = {-310, -180}, .isNext = true},
-  {.member = &A::settingsButton, .name = "settingsButton", .picture = "setting.png",   .tag = kSettingsTag, .openOffset = {-310, 300},  .action = &A::settings_Action},
+  {.member = &A::refreshButton,  .name = "refreshButton",  .picture = "Refresh.png",   .tag = 1004,         .openOffset = {-310, -60},  .action = &A::restartgame, .control = true},
+  {.member = &A::musicButton,    .name = "musicButton",    .picture = "music_on.png",  .tag = 1003,         .openOffset = {-310, 60},   .action = &A::IsSound, .control = true},
+  {.member = &A::homeButton,     .name = "homeButton",     .picture = "home.png",      .tag = 1002,         .openOffset = {-310, 180},  .action = &A::HomeMethod, .control = true},
+  {.member = &A::nextButton,     .name = "nextButton",     .picture = "next.png",                           .openOffset = {-310, -180}, .isNext = true, .control = true},
+  {.member = &A::settingsButton, .name = "settingsButton", .picture = "setting.png",   .tag = kSettingsTag, .openOffset = {-310, 300},  .action = &A::settings_Action, .control = true},
 };
 // clang-format on
 
@@ -78,6 +79,7 @@ void ActivityScene::buildFrame() {
     item->setTag(row.isNext ? style_.nextTag : row.tag);
     item->setPosition(design(row.openOffset));
     item->setScale(scaleX, scaleY);
+    item->setControl(row.control);
     this->*row.member = menu->addButton(std::move(item));
   }
   hudMenu = add(std::move(menu), 1000);

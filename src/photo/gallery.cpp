@@ -25,7 +25,10 @@ constexpr float kMatBorder = 12;
 constexpr eng::Vec2 kPrevAt{60, 520};
 constexpr eng::Vec2 kNextAt{708, 520};
 constexpr eng::Vec2 kCloseAt{712, 966};
-constexpr eng::Vec2 kDeleteAt{384, 64};
+constexpr eng::Vec2 kDeleteAt{384, 76};
+constexpr eng::Vec2 kDownloadAt{200, 76};
+// The hold's ring of dots, around a 90-unit button.
+constexpr float kRingRadius = 58;
 constexpr eng::Vec2 kCounterAt{384, 966};
 constexpr float kGlyphAdvance = 30;
 // The plain squares stretched over an area are this many units a side.
@@ -47,12 +50,10 @@ bool hits(const eng::Sprite* sprite, eng::Vec2 p) {
 }  // namespace
 
 Gallery::Gallery(eng::Size visible, float scaleX, float scaleY)
-    : visible_(visible), scaleX_(scaleX), scaleY_(scaleY) {
-  setName("gallery");
-  setSize(visible);
-  eng::Vec2 middle{visible.width / 2, visible.height / 2};
-  veil = addPicture("galleryVeil", "photo_veil.png", middle, 0);
-  veil->setScale(visible.width / kSquareSide, visible.height / kSquareSide);
+    : OverlayPanel("gallery", "galleryVeil", visible),
+      visible_(visible),
+      scaleX_(scaleX),
+      scaleY_(scaleY) {
   mat = addPicture("galleryMat", "photo_mat.png",
                    {kPhotoCentre.x * scaleX, kPhotoCentre.y * scaleY}, 1);
   shownPhoto = addPicture("galleryPhoto", "photo_mat.png",
@@ -69,14 +70,31 @@ Gallery::Gallery(eng::Size visible, float scaleX, float scaleY)
       {&Gallery::prevButton, "galleryPrev", "photo_prev.png", kPrevAt},
       {&Gallery::nextButton, "galleryNext", "photo_next.png", kNextAt},
       {&Gallery::closeButton, "galleryClose", "photo_close.png", kCloseAt},
-      {&Gallery::holdRing, "galleryHoldRing", "photo_hold_ring.png", kDeleteAt},
-      {&Gallery::deleteButton, "galleryDelete", "photo_delete.png", kDeleteAt},
   };
   for (const Button& b : buttons) {
     this->*b.member = addPicture(b.name, b.file, {b.at.x * scaleX, b.at.y * scaleY}, 3);
     (this->*b.member)->setScale(scaleX, scaleY);
   }
-  holdRing->setVisible(false);
+  struct Hold {
+    HoldButton* Gallery::*hold;
+    eng::Sprite* Gallery::*button;
+    const char* name;
+    const char* file;
+    eng::Vec2 at;
+  };
+  const Hold holds[] = {
+      {&Gallery::deleteHold, &Gallery::deleteButton, "galleryDelete", "photo_delete.png",
+       kDeleteAt},
+      {&Gallery::downloadHold, &Gallery::downloadButton, "galleryDownload", "photo_download.png",
+       kDownloadAt},
+  };
+  for (const Hold& h : holds) {
+    HoldButton* hold =
+        add(std::make_unique<HoldButton>(h.name, h.file, kRingRadius, scaleX, scaleY), 3);
+    hold->setPosition(h.at.x * scaleX, h.at.y * scaleY);
+    this->*h.hold = hold;
+    this->*h.button = hold->button;
+  }
   // Opening the gallery or turning to a photo then waits on no file.
   std::vector<std::string> later = {"photo_none.png", "photo_unreadable.png", "photo_slash.png"};
   for (char digit = '0'; digit <= '9'; ++digit)
@@ -88,14 +106,6 @@ Gallery::Gallery(eng::Size visible, float scaleX, float scaleY)
                             "photo_digit_0.png", {kCounterAt.x * scaleX, kCounterAt.y * scaleY}, 3);
     counter[i]->setScale(scaleX, scaleY);
   }
-
-  eng::TouchListener touches;
-  touches.began = [this](const eng::Touch& t) { return onBegan(t); };
-  touches.moved = [this](const eng::Touch& t) { onMoved(t); };
-  touches.ended = [this](const eng::Touch& t) { onEnded(t); };
-  touches.swallow = true;
-  addTouchListener(std::move(touches));
-  setVisible(false);
 }
 
 Gallery::~Gallery() {
@@ -112,7 +122,7 @@ eng::Sprite* Gallery::addPicture(const char* name, const char* file, eng::Vec2 a
 void Gallery::open() {
   photos_ = eng::photoAlbum().list();
   press_ = Press::None;
-  touching_ = false;
+  forgetPress();
   setVisible(true);
   show(photos_.empty() ? -1 : 0);
 }
@@ -179,6 +189,7 @@ void Gallery::show(int index) {
   prevButton->setVisible(index > 0);
   nextButton->setVisible(index >= 0 && index + 1 < count);
   deleteButton->setVisible(index >= 0);
+  downloadButton->setVisible(index >= 0 && shownOk && eng::photoAlbum().canHandOut());
   showCounter();
 }
 
@@ -209,40 +220,35 @@ void Gallery::showCounter() {
 
 Gallery::Press Gallery::pressAt(eng::Vec2 p) const {
   if (hits(closeButton, p)) return Press::Close;
-  if (hits(deleteButton, p)) return Press::Delete;
+  if (deleteHold->contains(localToWorld(p))) return Press::Delete;
+  if (downloadHold->contains(localToWorld(p))) return Press::Download;
   if (hits(prevButton, p)) return Press::Prev;
   if (hits(nextButton, p)) return Press::Next;
   return Press::Swipe;
 }
 
-bool Gallery::onBegan(const eng::Touch& touch) {
-  // Every touch is the gallery's while it is open; only the first finger does anything.
-  if (touching_) return true;
-  touching_ = true;
-  touchId_ = touch.id;
+void Gallery::pressBegan(const eng::Touch& touch) {
   pressedAt_ = worldToLocal(touch.designPoint);
   press_ = pressAt(pressedAt_);
-  if (press_ == Press::Delete) startHold();
-  return true;
+  if (press_ == Press::Delete) deleteHold->start([this] { deleteShown(); });
+  if (press_ == Press::Download) downloadHold->start([this] { handOutShown(); });
 }
 
-void Gallery::onMoved(const eng::Touch& touch) {
-  if (!touching_ || touch.id != touchId_) return;
-  // A finger that slides off the delete button lets the photo be.
-  if (press_ == Press::Delete && !hits(deleteButton, worldToLocal(touch.designPoint))) {
+void Gallery::pressMoved(const eng::Touch& touch) {
+  // A finger that slides off a held button lets the photo be.
+  if (HoldButton* hold = holdOf(press_); hold && !hold->contains(touch.designPoint)) {
     cancelHold();
     press_ = Press::None;
   }
 }
 
-void Gallery::onEnded(const eng::Touch& touch) {
-  if (!touching_ || touch.id != touchId_) return;
-  touching_ = false;
+void Gallery::pressEnded(const eng::Touch& touch) {
   eng::Vec2 p = worldToLocal(touch.designPoint);
   Press press = press_;
   press_ = Press::None;
   switch (press) {
     case Press::Delete:
+    case Press::Download:
       cancelHold();
       break;
     case Press::Close:
@@ -268,21 +274,16 @@ void Gallery::onEnded(const eng::Touch& touch) {
   }
 }
 
-void Gallery::startHold() {
-  holdRing->stopActions();
-  holdRing->setScale(0);
-  holdRing->setVisible(true);
-  holdRing->play(eng::sequence(eng::scaleTo(kDeleteHoldSeconds, scaleX_, scaleY_),
-                               eng::callBack([this] { deleteShown(); })));
+HoldButton* Gallery::holdOf(Press press) const {
+  return press == Press::Delete ? deleteHold : press == Press::Download ? downloadHold : nullptr;
 }
 
 void Gallery::cancelHold() {
-  holdRing->stopActions();
-  holdRing->setVisible(false);
+  deleteHold->cancel();
+  downloadHold->cancel();
 }
 
 void Gallery::deleteShown() {
-  holdRing->setVisible(false);
   press_ = Press::None;
   if (shown_ < 0) return;
   const std::string name = photos_[static_cast<std::size_t>(shown_)];
@@ -296,6 +297,17 @@ void Gallery::deleteShown() {
   int next = photos_.empty() ? -1 : std::min(shown_, static_cast<int>(photos_.size()) - 1);
   // The deleted photo's picture goes now: it names a file that is gone.
   show(next);
+}
+
+void Gallery::handOutShown() {
+  press_ = Press::None;
+  if (shown_ < 0) return;
+  std::string why;
+  if (!eng::photoAlbum().handOut(photos_[static_cast<std::size_t>(shown_)], why)) {
+    eng::logWrite(eng::LogPriority::Warn, kLogTag, "gallery: %s", why.c_str());
+    return;
+  }
+  playSound("Button.mp3");
 }
 
 }  // namespace game::photo

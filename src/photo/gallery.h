@@ -1,7 +1,8 @@
 // The gallery the title's overlay opens: the photos kept in the album, newest first, one at a
-// time on a white mat, stepped by the arrows or a swipe, with a counter, a close button and a
-// delete that happens only after a press held for two seconds. While it is open it takes every
-// touch, so the screen beneath gets none.
+// time on a white mat, stepped by the arrows or a swipe, with a counter, a close button, a delete
+// and (where the album can give a photo out, as the page's download) a download, both behind
+// the grown-ups' gate of a press held for two seconds. While it is open it takes every touch, so
+// the screen beneath gets none.
 #pragma once
 
 #include <functional>
@@ -12,6 +13,8 @@
 #include "engine/core/geometry.h"
 #include "engine/core/input.h"
 #include "engine/core/node.h"
+#include "hold_button.h"
+#include "overlay_panel.h"
 
 namespace eng {
 class Sprite;
@@ -21,23 +24,24 @@ class Texture;
 namespace game::photo {
 
 // Seconds a press on the delete button must last before the photo goes.
-inline constexpr float kDeleteHoldSeconds = 2.0f;
+inline constexpr float kDeleteHoldSeconds = kHoldSeconds;
 // Design units a finger must travel sideways for a swipe to turn to the next photo.
 inline constexpr float kSwipeDistance = 80.0f;
 // The counter's glyphs: up to five digits, the slash, five digits.
 inline constexpr int kCounterGlyphs = 11;
 
-class Gallery : public eng::Node {
+class Gallery : public OverlayPanel {
  public:
-  eng::Sprite* veil = nullptr;
   eng::Sprite* mat = nullptr;
   eng::Sprite* shownPhoto = nullptr;
   eng::Sprite* emptyCard = nullptr;  // no photos yet, or one that cannot be shown
   eng::Sprite* prevButton = nullptr;
   eng::Sprite* nextButton = nullptr;
   eng::Sprite* closeButton = nullptr;
-  eng::Sprite* deleteButton = nullptr;
-  eng::Sprite* holdRing = nullptr;
+  HoldButton* deleteHold = nullptr;
+  eng::Sprite* deleteButton = nullptr;  // the hold's button
+  HoldButton* downloadHold = nullptr;   // shown only where the album gives photos out
+  eng::Sprite* downloadButton = nullptr;
   eng::Sprite* counter[kCounterGlyphs] = {};
 
   // Builds the gallery, closed, for a visible area of `visible` with the screens' factors.
@@ -59,7 +63,7 @@ class Gallery : public eng::Node {
   int shownIndex() const { return shown_; }
 
  private:
-  enum class Press { None, Prev, Next, Close, Delete, Swipe };
+  enum class Press { None, Prev, Next, Close, Delete, Download, Swipe };
 
   eng::Sprite* addPicture(const char* name, const char* file, eng::Vec2 at, int z);
   void show(int index);
@@ -67,12 +71,13 @@ class Gallery : public eng::Node {
   void showCounter();
   void fitPhoto();
   Press pressAt(eng::Vec2 p) const;
-  bool onBegan(const eng::Touch& touch);
-  void onMoved(const eng::Touch& touch);
-  void onEnded(const eng::Touch& touch);
-  void startHold();
+  void pressBegan(const eng::Touch& touch) override;
+  void pressMoved(const eng::Touch& touch) override;
+  void pressEnded(const eng::Touch& touch) override;
+  HoldButton* holdOf(Press press) const;
   void cancelHold();
   void deleteShown();
+  void handOutShown();
 
   eng::Size visible_;
   float scaleX_ = 1;
@@ -81,8 +86,6 @@ class Gallery : public eng::Node {
   int shown_ = -1;
   std::string pictureKey_;  // the texture cache's key of the shown photo, empty when none
   Press press_ = Press::None;
-  int touchId_ = 0;
-  bool touching_ = false;
   eng::Vec2 pressedAt_;
   std::function<void()> closed_;
   // The pictures swapped in later (digits, cards), decoded at build and held.

@@ -15,6 +15,8 @@
 #include "engine/core/sprite.h"
 #include "engine/core/stage.h"
 #include "gallery.h"
+#include "leave_question.h"
+#include "photo_frame.h"
 #include "src/app/game_app.h"
 #include "src/base/sound.h"
 
@@ -72,12 +74,15 @@ void PhotoOverlay::build() {
 
   gallery = add(std::make_unique<Gallery>(visible, scaleX_, scaleY_), 3);
   gallery->setClosedObserver([this] { galleryButton->setVisible(true); });
+
+  leaveQuestion = add(std::make_unique<LeaveQuestion>(visible, scaleX_, scaleY_), 4);
 }
 
 void PhotoOverlay::sceneShown(eng::Scene& scene) {
   // Built on the first screen: only then does the stage have its view and visible size.
   if (!built_) build();
   if (gallery->isOpen()) gallery->close();
+  if (leaveQuestion->isOpen()) leaveQuestion->close();
   const std::string screen = screenOf(scene);
   cameraButton->setVisible(false);
   galleryButton->setVisible(false);
@@ -93,6 +98,10 @@ void PhotoOverlay::sceneShown(eng::Scene& scene) {
 }
 
 bool PhotoOverlay::takeKey(int keyCode, bool pressed) {
+  if (leaveQuestion && leaveQuestion->isOpen()) {
+    leaveQuestion->takeKey(keyCode, pressed);
+    return true;
+  }
   if (!gallery || !gallery->isOpen()) return false;
   // Back closes the gallery; no key reaches the screen beneath while it is open.
   if (keyCode == eng::kKeyBack && !pressed) closeGallery();
@@ -104,13 +113,21 @@ void PhotoOverlay::takePhoto() {
   last_.kept = false;
   last_.where.clear();
   last_.error.clear();
-  eng::Picture frame;
+  eng::Picture shot;
   std::vector<std::uint8_t> png;
-  if (eng::captureFrame(frame, last_.error, false) && eng::encodePng(frame, png, last_.error)) {
+  if (eng::captureFrame(shot, last_.error, false) &&
+      eng::encodePng(framePhoto(shot), png, last_.error)) {
     eng::PhotoAlbum::Kept kept = eng::photoAlbum().keep(png);
     last_.kept = kept.ok;
     last_.where = kept.where;
     last_.error = kept.error;
+  }
+  if (last_.kept && !toldWhere_) {
+    // Once a run, so a grown-up learns where to look without the terminal filling up.
+    toldWhere_ = true;
+    std::string place = eng::photoAlbum().keptIn();
+    if (place.empty()) place = last_.where.substr(0, last_.where.find_last_of('/'));
+    eng::logWrite(eng::LogPriority::Info, kLogTag, "photos are kept in %s", place.c_str());
   }
 
   flash->stopActions();
@@ -127,6 +144,14 @@ void PhotoOverlay::takePhoto() {
   notSaved->setVisible(true);
   notSaved->play(eng::sequence(eng::wait(kNotSavedSeconds), eng::fadeOut(kCueFadeSeconds),
                                eng::callBack([this] { notSaved->setVisible(false); })));
+}
+
+bool PhotoOverlay::askToLeave(std::function<void()> leave) {
+  // Asked only once the overlay stands on a screen; before that the host asks its own way.
+  if (!built_) return false;
+  if (gallery->isOpen()) closeGallery();
+  leaveQuestion->open(std::move(leave));
+  return true;
 }
 
 void PhotoOverlay::openGallery() {

@@ -2,9 +2,11 @@
 // player shows it, without the overlay, kept in the host's album, with a white flash and a
 // shutter sound), and on the title a button that opens the gallery of the photos kept. The stage
 // draws it over the running screen; it takes only the touches that begin on its own buttons,
-// and every touch and key while the gallery is open.
+// and every touch and key while the gallery or the question whether to leave is open. That
+// question is the game's own wherever a host asks it, with "leave" behind the grown-ups' gate.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/geometry.h"
@@ -20,6 +22,7 @@ class Sprite;
 namespace game::photo {
 
 class Gallery;
+class LeaveQuestion;
 
 // What became of the last photo asked for.
 struct PhotoResult {
@@ -58,9 +61,11 @@ class PhotoOverlay : public eng::Overlay {
   eng::Sprite* flash = nullptr;
   eng::Sprite* notSaved = nullptr;
   Gallery* gallery = nullptr;
+  LeaveQuestion* leaveQuestion = nullptr;
 
   void sceneShown(eng::Scene& scene) override;
   bool takeKey(int keyCode, bool pressed) override;
+  bool askToLeave(std::function<void()> leave) override;
 
   // What the camera button does: the photo, the flash, the shutter, and on failure one log
   // line and the "not saved" cue.
@@ -73,6 +78,7 @@ class PhotoOverlay : public eng::Overlay {
   void build();
 
   bool built_ = false;
+  bool toldWhere_ = false;
   float scaleX_ = 1;
   float scaleY_ = 1;
   PhotoResult last_;

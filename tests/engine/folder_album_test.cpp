@@ -212,4 +212,12 @@ TEST_F(PicturesFolder, TheXdgRulesInTheirOrder) {
   EXPECT_EQ(eng::userPicturesFolder(), "/tmp/set-by-hand");
 }
 
+// The folder a person is told of: the home folder written "~", and only a whole folder name.
+TEST_F(PicturesFolder, TheFolderIsToldWithTheHomeFolderAsATilde) {
+  EXPECT_EQ(eng::FolderAlbum(home() + "/Pictures/makeover").keptIn(), "~/Pictures/makeover");
+  EXPECT_EQ(eng::FolderAlbum(home()).keptIn(), "~");
+  EXPECT_EQ(eng::FolderAlbum(home() + "-other/makeover").keptIn(), home() + "-other/makeover");
+  EXPECT_EQ(eng::FolderAlbum("/srv/pictures").keptIn(), "/srv/pictures");
+}
+
 }  // namespace

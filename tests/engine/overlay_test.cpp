@@ -1,5 +1,5 @@
 // The stage's overlay: drawn over the running scene and under the fade, left out of a photo's
-// frame, first to be offered each touch and key (keeping only what it claims), stepped with the
+// frame with every control of the scene, first to be offered each touch and key (keeping only what it claims), stepped with the
 // scenes, told of each scene that becomes the running one, and resting while a fade runs.
 #include "engine/core/overlay.h"
 
@@ -98,6 +98,21 @@ TEST_F(OverlayTest, DrawnOverTheSceneUnderTheFadeAndLeftOutOfAPhoto) {
   EXPECT_EQ(drawn(), (std::vector<int>{1, 0}));
   frames(40);
   EXPECT_EQ(drawn(), (std::vector<int>{3, 2}));
+}
+
+// A control and everything on it are drawn as shown and left out of a photo; a node beside it,
+// and one it hides nothing of, are not.
+TEST_F(OverlayTest, AControlAndItsSubtreeAreLeftOutOfAPhoto) {
+  eng::Node* tray = layer->add(std::make_unique<Patch>(4), 1);
+  tray->add(std::make_unique<Patch>(5));
+  layer->add(std::make_unique<Patch>(6), 2);
+  tray->setControl(true);
+  EXPECT_EQ(drawn(), (std::vector<int>{1, 4, 5, 6, 2}));
+  EXPECT_EQ(drawn(false), (std::vector<int>{1, 6}));
+  tray->setControl(false);
+  EXPECT_EQ(drawn(false), (std::vector<int>{1, 4, 5, 6}));
+  // The overlay asks no question of its own unless it says it does.
+  EXPECT_FALSE(overlay->askToLeave([] {}));
 }
 
 TEST_F(OverlayTest, TakesTheTouchesItClaimsAndLetsTheOthersThrough) {

@@ -23,6 +23,7 @@
 #include "src/assist/assist_switch.h"
 #include "src/dressup/dress_up_scene.h"
 #include "src/makeup/make_up_scene.h"
+#include "src/photo/hold_button.h"
 #include "src/photo/photo_overlay.h"
 #include "src/spa/spa_scene.h"
 #include "tests/support/harness.h"
@@ -337,8 +338,8 @@ TEST_F(AssistedPlay, EveryActivityWithNextAndChooseAlone) {
               << static_cast<int>(c.seconds + 0.5) << " s scanning at 1.5 s\n";
 }
 
-// The player's own start: the title's switch answers only a hold of two seconds, its ring shown
-// from the first frame, and steps assisted play from off to the keys, to scanning, to off.
+// The player's own start: the title's switch answers only a hold of two seconds, its first dot
+// lit from the first frame, and steps assisted play from off to the keys, to scanning, to off.
 TEST(AssistSwitch, AHoldStepsTheModeATapDoesNothing) {
   using game::assist::AssistMode;
   testkit::Harness h({768, 1024}, "", &app_init_with_assist);
@@ -361,8 +362,7 @@ TEST(AssistSwitch, AHoldStepsTheModeATapDoesNothing) {
               eng::Stage::instance().overlay()->childAt(i)))
         sw = s;
     ASSERT_NE(sw, nullptr);
-    EXPECT_TRUE(sw->holdRing->isVisible());
-    EXPECT_GT(sw->holdRing->scale().x, 0.1f);
+    EXPECT_EQ(sw->hold->litDots(), 1);
     h.frames(125);
     h.up(60, 60);
     EXPECT_EQ(mode(), want);

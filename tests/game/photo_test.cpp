@@ -1,12 +1,14 @@
-// The photo overlay on the whole game: a photo is the frame as the player shows it without the
-// camera button, and leaves the scene exactly as it was; an unwritable pictures folder is said
-// once and shown, never a crash; the gallery pages through more photos than fit one screen and
-// deletes only after a press held for two seconds, and the title beneath it gets no touch; the
+// The photo overlay on the whole game: a photo is the look (the frame without the overlay and
+// the screens' controls) in a 3:4 frame that holds a shot of any shape whole, and leaves the
+// scene exactly as it was, saying once a run where photos are kept; an unwritable pictures folder
+// is said once and shown, never a crash; the gallery pages through more photos than fit one screen
+// and deletes only after a press held for two seconds, and the title beneath it gets no touch; the
 // overlay's buttons cover nothing any screen answers, on any surface; the device's album hands
 // its photos to the Java side, which the recording side records.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +36,8 @@
 #include "src/dressup/dress_up_scene.h"
 #include "src/makeup/make_up_scene.h"
 #include "src/photo/gallery.h"
+#include "src/photo/leave_question.h"
+#include "src/photo/photo_frame.h"
 #include "src/photo/photo_overlay.h"
 #include "src/spa/spa_scene.h"
 #include "tests/support/harness.h"
@@ -126,15 +130,68 @@ const Activity kActivities[] = {
     {"DressUpScene", &game::DressUpScene::createScene},
 };
 
-TEST_F(PhotoTest, APhotoIsTheFrameAsShownWithoutTheCameraButton) {
+// Nodes that hold the look and nodes that are the means of play, one screen each: the rows say
+// which is which.
+struct Controls {
+  const char* screen;
+  std::vector<const char*> controls;
+  std::vector<const char*> look;
+};
+const Controls kControls[] = {
+    {"SpaScene",
+     {"settingsButton", "homeButton", "toolPanel", "pageNextBtn", "pagePrevBtn", "soapDown",
+      "shower1", "towel1", "steamer", "powderBrush"},
+     {"bg", "character", "lips", "headTowel", "eyebrow", "cuts[0]", "pimples[1]", "watchMain"}},
+    {"MakeUpScene",
+     {"settingsButton", "toolPanel", "sidePanel", "sideUpArrow", "hairThumbs[1]", "lipsDesk",
+      "pageNextBtn"},
+     {"background", "character", "hairLayer", "lipsLayers[4]", "eyeLayer", "towel"}},
+    {"DressUpScene",
+     {"settingsButton", "dressupPanel", "hairstylesButton", "shoesButton"},
+     {"background", "character", "sareeLayer", "bagLayer", "shoesLayer", "hairLayer"}},
+};
+
+TEST_F(PhotoTest, APhotoIsTheLookFramedWithoutTheControls) {
   auto game = boot();
   for (const Activity& a : kActivities) {
     SCOPED_TRACE(a.name);
     game->enter(a.make());
+    auto* screen = game->screen<game::Screen>();
+    ASSERT_NE(screen, nullptr);
+    for (const Controls& c : kControls) {
+      if (std::string(c.screen) != a.name) continue;
+      for (const char* name : c.controls) {
+        const eng::Node* n = game->node(name);
+        ASSERT_NE(n, nullptr) << name;
+        EXPECT_TRUE(n->isControl()) << name;
+      }
+      for (const char* name : c.look) {
+        const eng::Node* n = game->node(name);
+        ASSERT_NE(n, nullptr) << name;
+        EXPECT_FALSE(n->isControl()) << name;
+      }
+    }
     ASSERT_TRUE(overlay().cameraButton->isVisible());
-    eng::Picture shown;
+    eng::Picture shown, shot, bare;
     std::string error;
-    ASSERT_TRUE(eng::sdl::renderFrame(shown, error)) << error;
+    ASSERT_TRUE(eng::sdl::renderFrame(shown, error, true)) << error;
+    ASSERT_TRUE(eng::sdl::renderFrame(shot, error, false)) << error;
+    // The same frame drawn with every control hidden by hand and the overlay put away.
+    std::vector<eng::Node*> hidden;
+    eng::forEachNode(*screen, [&](eng::Node& n) {
+      if (n.isControl() && n.isVisible()) hidden.push_back(&n);
+    });
+    ASSERT_FALSE(hidden.empty());
+    for (eng::Node* n : hidden)
+      n->setVisible(false);
+    overlay().setVisible(false);
+    ASSERT_TRUE(eng::sdl::renderFrame(bare, error, true)) << error;
+    overlay().setVisible(true);
+    for (eng::Node* n : hidden)
+      n->setVisible(true);
+    EXPECT_EQ(shot.rgba, bare.rgba) << "the shot is the frame without the controls";
+    EXPECT_NE(shot.rgba, shown.rgba);
+
     const std::size_t before = album_->list().size();
     press(*game, overlay().cameraButton);
     ASSERT_TRUE(overlay().lastPhoto().kept) << overlay().lastPhoto().error;
@@ -144,26 +201,76 @@ TEST_F(PhotoTest, APhotoIsTheFrameAsShownWithoutTheCameraButton) {
     std::vector<std::uint8_t> png = read(names.front());
     eng::Picture photo;
     ASSERT_TRUE(eng::decodePng(png.data(), png.size(), photo.width, photo.height, photo.rgba));
-    ASSERT_EQ(photo.width, shown.width);
-    ASSERT_EQ(photo.height, shown.height);
-
-    // The button's box in pixels, a pixel wider for its soft edge.
-    const eng::Rect box = eng::headless::boxIn(*overlay().cameraButton, &overlay());
-    const float scale = eng::Stage::instance().view()->scale();
-    const int x0 = static_cast<int>(box.minX() * scale) - 1,
-              x1 = static_cast<int>(box.maxX() * scale) + 1;
-    const int y0 = static_cast<int>((1024 - box.maxY()) * scale) - 1,
-              y1 = static_cast<int>((1024 - box.minY()) * scale) + 1;
-    int outside = 0, inside = 0;
+    const eng::Picture framed = game::photo::framePhoto(bare);
+    ASSERT_EQ(photo.width, framed.width);
+    ASSERT_EQ(photo.height, framed.height);
+    EXPECT_EQ(photo.width * 4, photo.height * 3);
+    int differ = 0;
     for (int y = 0; y < photo.height; ++y)
       for (int x = 0; x < photo.width; ++x) {
-        const bool onButton = x >= x0 && x <= x1 && y >= y0 && y <= y1;
-        const eng::Color4 p = photo.at(x, y), s = shown.at(x, y);
-        const bool same = p.r == s.r && p.g == s.g && p.b == s.b;
-        if (!same) ++(onButton ? inside : outside);
+        const eng::Color4 p = photo.at(x, y), f = framed.at(x, y);
+        differ += !(p.r == f.r && p.g == f.g && p.b == f.b);
       }
-    EXPECT_EQ(outside, 0);
-    EXPECT_GT(inside, 500) << "the camera button is in the photo";
+    EXPECT_EQ(differ, 0);
+  }
+}
+
+// A shot of any shape lands whole in the frame's window: its four edges (marked red) are in the
+// photo, the window's 3:4 shape is kept, and the frame around it is the same for every shot.
+TEST(PhotoFrameTest, EveryShotFitsWholeInTheWindow) {
+  using namespace game::photo;
+  struct Shot {
+    int width, height;
+  };
+  const Shot shots[] = {{768, 1024}, {1180, 820}, {390, 844}, {1536, 2048}, {3, 4}};
+  auto red = [](eng::Color4 c) { return c.r > 200 && c.g < 60 && c.b < 60; };
+  const eng::Picture empty = framePhoto({});
+  ASSERT_EQ(empty.width, kFramedWidth);
+  ASSERT_EQ(empty.height, kFramedHeight);
+  EXPECT_EQ(kFramedWidth * 4, kFramedHeight * 3);
+  EXPECT_EQ(kWindowWidth * 4, kWindowHeight * 3);
+  for (const Shot& s : shots) {
+    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+    eng::Picture shot{s.width, s.height, {}};
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x) {
+        // A border as wide as a hundredth of the shot, at least a pixel.
+        const int edge = std::max(1, s.width / 100);
+        const bool border = x < edge || y < edge || x >= s.width - edge || y >= s.height - edge;
+        shot.rgba.insert(shot.rgba.end(), {std::uint8_t(border ? 255 : 30),
+                                           std::uint8_t(border ? 0 : 200), 30, 255});
+      }
+    const eng::Picture photo = framePhoto(shot);
+    ASSERT_EQ(photo.width, kFramedWidth);
+    ASSERT_EQ(photo.height, kFramedHeight);
+    int left = kFramedWidth, right = -1, top = kFramedHeight, bottom = -1;
+    for (int y = 0; y < photo.height; ++y)
+      for (int x = 0; x < photo.width; ++x) {
+        if (!red(photo.at(x, y))) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    // The shot's edges touch the window on two opposite sides, and lie within it on all four.
+    EXPECT_GE(left, kWindowLeft);
+    EXPECT_GE(top, kWindowTop);
+    EXPECT_LT(right, kWindowLeft + kWindowWidth);
+    EXPECT_LT(bottom, kWindowTop + kWindowHeight);
+    const bool fillsWidth = left == kWindowLeft && right == kWindowLeft + kWindowWidth - 1;
+    const bool fillsHeight = top == kWindowTop && bottom == kWindowTop + kWindowHeight - 1;
+    EXPECT_TRUE(fillsWidth || fillsHeight);
+    // Its shape is kept to within a pixel.
+    const float shape = float(right - left + 1) / float(bottom - top + 1);
+    EXPECT_NEAR(shape, float(s.width) / s.height, 2.0f / (bottom - top + 1));
+    // Outside the window the frame is the frame, whatever the shot.
+    for (int y = 0; y < photo.height; y += 7)
+      for (int x = 0; x < photo.width; x += 5) {
+        if (x >= kWindowLeft && x < kWindowLeft + kWindowWidth && y >= kWindowTop &&
+            y < kWindowTop + kWindowHeight)
+          continue;
+        ASSERT_EQ(photo.at(x, y), empty.at(x, y)) << x << "," << y;
+      }
   }
 }
 
@@ -182,7 +289,10 @@ TEST_F(PhotoTest, APhotoLeavesTheSceneAsItWas) {
     EXPECT_EQ(snapshot(*screen), before);
     EXPECT_EQ(screen->touchPoint, touchPoint);
     EXPECT_EQ(game->effects(), std::vector<std::string>{"Shutter.mp3"});
-    EXPECT_TRUE(game->logs().empty()) << game->logs().front();
+    // Where photos are kept is said with the first one of the run, and only then.
+    std::vector<std::string> said;
+    if (&a == &kActivities[0]) said = {"photos are kept in " + pictures_.path().string()};
+    EXPECT_EQ(game->logs(), said);
     EXPECT_TRUE(game->screens().empty());
     EXPECT_TRUE(overlay().flash->isVisible());
     game->wait(0.5f);
@@ -290,12 +400,26 @@ TEST_F(PhotoTest, DeletingAPhotoTakesAPressHeldForTwoSeconds) {
   Gallery& g = *overlay().gallery;
   press(*game, overlay().galleryButton);
   const eng::Vec2 bin = middle(g.deleteButton);
-  // Let go too soon, or slid off the button: the photo stays.
+  // The ring answers the finger at once: its first dot lit, the rest shown to be lit, none of
+  // them under the bin; then a dot more every sixth of a second.
   game->down(bin.x, bin.y);
-  game->wait(1.9f);
-  EXPECT_TRUE(g.holdRing->isVisible());
+  EXPECT_EQ(g.deleteHold->litDots(), 1);
+  const eng::Rect binBox = eng::headless::boxIn(*g.deleteButton, &overlay());
+  for (const eng::Sprite* dot : g.deleteHold->dots) {
+    EXPECT_TRUE(dot->isVisible());
+    // The bin is round: a dot clear of its circle shows.
+    const eng::Rect dotBox = eng::headless::boxIn(*dot, &overlay());
+    const eng::Vec2 d = middle(dot) - bin;
+    EXPECT_GE(std::hypot(d.x, d.y), (binBox.size.width + dotBox.size.width) / 2);
+  }
+  game->wait(1.0f);
+  EXPECT_EQ(g.deleteHold->litDots(), 1 + game::photo::kHoldDots / 2);
+  // Let go too soon, or slid off the button: the photo stays.
+  game->wait(0.9f);
+  EXPECT_TRUE(g.deleteHold->isHolding());
   game->up(bin.x, bin.y);
-  EXPECT_FALSE(g.holdRing->isVisible());
+  EXPECT_FALSE(g.deleteHold->isHolding());
+  EXPECT_EQ(g.deleteHold->litDots(), 0);
   game->down(bin.x, bin.y);
   game->wait(0.5f);
   game->move(bin.x, bin.y + 300);
@@ -312,6 +436,56 @@ TEST_F(PhotoTest, DeletingAPhotoTakesAPressHeldForTwoSeconds) {
   game->wait(2.5f);
   game->up(bin.x, bin.y);
   EXPECT_EQ(album_->list().size(), 2u);
+}
+
+// The question whether to leave, as a host with a leave question asks it over the title: it
+// takes every touch; a tap on "stay", Back and Return all stay; "leave" acts only after a hold
+// of two seconds on it, the ring lit from the first moment.
+TEST_F(PhotoTest, LeavingTakesAGrownUpsHoldAndEverythingElseStays) {
+  auto game = boot();
+  PhotoOverlay& o = overlay();
+  game::photo::LeaveQuestion& q = *o.leaveQuestion;
+  int left = 0;
+  auto ask = [&] {
+    ASSERT_TRUE(o.askToLeave([&] { ++left; }));
+    ASSERT_TRUE(q.isOpen());
+  };
+  ask();
+  // The title's play button beneath gets nothing.
+  game->clearEvents();
+  game->tapNode("playButton");
+  game->wait(1);
+  EXPECT_EQ(game->screenName(), "HelloWorld");
+  EXPECT_TRUE(game->screens().empty());
+  EXPECT_TRUE(q.isOpen());
+  press(*game, q.stayButton);
+  EXPECT_FALSE(q.isOpen());
+  EXPECT_EQ(game->logs(), (std::vector<std::string>{"leave the game? no"}));
+  for (int key : {eng::kKeyBack, eng::kKeyEnter}) {
+    ask();
+    game->key(key);
+    EXPECT_FALSE(q.isOpen()) << key;
+  }
+  ask();
+  const eng::Vec2 leave = middle(q.leaveButton);
+  game->down(leave.x, leave.y);
+  EXPECT_EQ(q.leaveHold->litDots(), 1);
+  game->wait(game::photo::kHoldSeconds - 0.1f);
+  game->up(leave.x, leave.y);
+  game->down(leave.x, leave.y);
+  game->wait(1);
+  game->move(leave.x, leave.y + 300);
+  game->wait(1.5f);
+  game->up(leave.x, leave.y + 300);
+  EXPECT_EQ(left, 0);
+  EXPECT_TRUE(q.isOpen());
+  game->down(leave.x, leave.y);
+  game->wait(game::photo::kHoldSeconds + 0.05f);
+  EXPECT_EQ(left, 1);
+  EXPECT_FALSE(q.isOpen());
+  game->up(leave.x, leave.y);
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(game->screenName(), "HelloWorld");
 }
 
 // Where the overlay's buttons stand, nothing a screen answers touches on: no menu item's box

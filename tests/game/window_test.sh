@@ -5,11 +5,13 @@
 # again; a press held while the window is resized, and presses in windows of other shapes, land on
 # the same point of the game, and a press on the black bars beside it is no touch; a click on the
 # play button opens the activity select, and the spa's camera button keeps a photo in the
-# pictures folder; Escape goes back to the title, and closing the window ends the player. Then Back on the title asks whether to leave while the game goes on moving
-# behind the question: Escape and Return both stay, "Leave" ends it. Without --surface the window
-# fits the display. Last, a signal that asks it to end (SIGTERM, SIGINT, SIGHUP) ends
-# it at once through its own shutdown, while it plays and while the question is open, leaving no
-# process of the box behind.
+# pictures folder; Escape goes back to the title, and closing the window ends the player. At the
+# default level the terminal shows only warnings, errors and, with the first photo, where photos
+# are kept. Then Back on the title has the game ask whether to leave, in its own window, while it
+# goes on moving behind the question: Escape and Return both stay, a click on "leave" does
+# nothing, and only a hold of two seconds on it ends the player. Without --surface the window
+# fits the display. Last, a signal that asks it to end (SIGTERM, SIGINT, SIGHUP) ends it at once
+# through its own shutdown, while it plays and while the question is open.
 # Usage: window_test.sh MAKEOVER WINDOW_CLOSE. Exits 77 (skipped) only where Xvfb is missing.
 set -u
 
@@ -90,7 +92,6 @@ start_player() {
   SDL_AUDIODRIVER=dummy XDG_PICTURES_DIR="$work/pictures" env --default-signal=INT \
     "$makeover" "${options[@]}" "$@" 2>"$work/player.log" &
   game=$!
-  wait_for_log 'screen HelloWorld$' 1
   wid=""
   for _ in $(seq 100); do
     wid=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -1)
@@ -98,6 +99,11 @@ start_player() {
     sleep 0.1
   done
   [ -n "$wid" ] || fail "the player opened no window"
+  # Only debug lines say which screen shows; without them the title is given a moment.
+  case " $* " in
+    *" --log debug "*) wait_for_log 'screen HelloWorld$' 1 ;;
+    *) sleep 1.5 ;;
+  esac
 }
 
 # Waits for the player to end by itself and checks that it ended with STATUS (default 0).
@@ -117,19 +123,6 @@ wait_for_exit() {
 press_in() {
   xdotool windowfocus --sync "$1"
   xdotool key "$2"
-}
-
-# The message box the player opens: the other top-level window named like the player's.
-message_box() {
-  local main box
-  main=$(printf '0x%x' "$wid")
-  for _ in $(seq 100); do
-    box=$(xwininfo -root -children |
-      awk -v main="$main" '$1 ~ /^0x/ && $1 != main && /"makeover"/ { print $1; exit }')
-    [ -n "$box" ] && break
-    sleep 0.1
-  done
-  [ -n "$box" ] && echo "$box"
 }
 
 # Resizes the window and waits until it has the size asked for.
@@ -241,27 +234,64 @@ wait_for_log 'screen HelloWorld$' 2
 "$close_window" "$wid" || fail "could not ask the window to close"
 wait_for_exit "its window closed"
 
+# The default level: a photo of the spa, and nothing but warnings, errors and where photos are
+# kept reaches the terminal.
 start_player
-grep -q '^D/' "$work/player.log" && fail "debug lines reached the terminal without --log debug"
+photos=$(compgen -G "$work/pictures/makeover/photo-*.png" | wc -l)
+kept() { [ "$(compgen -G "$work/pictures/makeover/photo-*.png" | wc -l)" -ge "$1" ]; }
+# No line says which screen shows, so a busy machine gets the way to the spa again if a click
+# came before its screen took touches.
+for _ in 1 2 3; do
+  xdotool mousemove --window "$wid" "$px" "$py" click 1
+  sleep 2
+  xdotool mousemove --window "$wid" 300 318 click 1
+  sleep 2
+  xdotool mousemove --window "$wid" 556 45 click 1
+  for _ in $(seq 30); do
+    kept $((photos + 1)) && break
+    sleep 0.1
+  done
+  kept $((photos + 1)) && break
+done
+xdotool mousemove --window "$wid" 556 45 click 1
+for _ in $(seq 50); do
+  kept $((photos + 2)) && break
+  sleep 0.1
+done
+kept $((photos + 2)) || fail "the camera button kept no two photos at the default level"
 press_in "$wid" Escape
-box=$(message_box) || fail "Back on the title opened no message box"
+sleep 1.5
+"$close_window" "$wid" || fail "could not ask the window to close"
+wait_for_exit "its window closed"
+said=$(grep -v '^[WE]/' "$work/player.log")
+[ "$said" = "I/makeover: photos are kept in $work/pictures/makeover" ] ||
+  fail "the terminal said more than where photos are kept: $said"
+
+# The question whether to leave is the game's: the title goes on moving behind it; Escape,
+# Backspace and Return stay; "leave" (design point (384, 270)) leaves only when held.
+read -r lx ly < <(awk -v h="$surface_h" -v w="$surface_w" \
+  'BEGIN { s = h / 1024; printf "%d %d\n", w / 2, (1024 - 270) * s }')
+start_player --log debug
+press_in "$wid" Escape
+wait_for_log 'leave the game?$' 1
 window_moves || fail "the game stood still behind the question"
-press_in "$box" Escape
+press_in "$wid" Escape
 wait_for_log 'leave the game? no$' 1
 kill -0 "$game" 2>/dev/null || fail "the player ended although the player chose to stay"
 press_in "$wid" BackSpace
-box=$(message_box) || fail "Backspace on the title opened no message box"
-press_in "$box" Return
+wait_for_log 'leave the game?$' 2
+press_in "$wid" Return
 wait_for_log 'leave the game? no$' 2
 kill -0 "$game" 2>/dev/null || fail "Return ended the player: staying must be the default"
 press_in "$wid" Escape
-box=$(message_box) || fail "Back on the title opened no third message box"
-# "Leave" is the second of the two buttons along the bottom of the box.
-read -r bx by bw bh < <(xwininfo -id "$box" |
-  awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
-       /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }')
-xdotool mousemove $((bx + bw * 69 / 100)) $((by + bh * 72 / 100)) click 1
+wait_for_log 'leave the game?$' 3
+xdotool mousemove --window "$wid" "$lx" "$ly" click 1
+sleep 2.5
+kill -0 "$game" 2>/dev/null || fail "a click on leave ended the player: it must be held"
+grep -q 'leave the game? yes$' "$work/player.log" && fail "a click on leave answered yes"
+xdotool mousemove --window "$wid" "$lx" "$ly" mousedown 1
 wait_for_log 'leave the game? yes$' 1
+xdotool mouseup 1
 wait_for_exit "the player chose to leave"
 
 # Without --surface the window is the largest 3:4 one that leaves a tenth of the display free,
@@ -278,39 +308,19 @@ read -r ww wh < <(window_size)
 "$close_window" "$wid" || fail "could not ask the window to close"
 wait_for_exit "its window closed"
 
-# The processes the player has forked (the box's), one a line.
-children_of() {
-  ps -o pid= --ppid "$1" 2>/dev/null | tr -d ' '
-}
-# A process that is gone, or only waits to be reaped, is no longer running.
-gone() {
-  local state
-  state=$(ps -o stat= -p "$1" 2>/dev/null | tr -d ' ')
-  [ -z "$state" ] || [ "${state#Z}" != "$state" ]
-}
-
 start_player
 kill -TERM "$game"
 wait_for_exit "SIGTERM while playing" 143
 
 for signal in TERM INT HUP; do
-  start_player
+  start_player --log debug
   press_in "$wid" Escape
-  box=$(message_box) || fail "Back on the title opened no message box"
-  boxes=$(children_of "$game")
-  [ -n "$boxes" ] || fail "the box has no process of its own to check"
+  wait_for_log 'leave the game?$' 1
   kill "-$signal" "$game"
-  wait_for_exit "SIG$signal while the box was open" "$((128 + $(kill -l "$signal")))"
-  for pid in $boxes; do
-    for _ in $(seq 50); do
-      gone "$pid" && break
-      sleep 0.1
-    done
-    gone "$pid" || fail "the box's process $pid is left behind after SIG$signal"
-  done
+  wait_for_exit "SIG$signal while the question was open" "$((128 + $(kill -l "$signal")))"
 done
 echo "PASS: title, a drag cut short by hiding the window, background and foreground, touches" \
   "through resizes and bars, activity select, a photo of the spa, back to the title, window" \
-  "closed; the game moves" \
-  "behind the question, Escape and Return stay, Leave leaves; fitted to the display;" \
-  "SIGTERM, SIGINT and SIGHUP end it, the box's process too"
+  "closed; a quiet terminal; the game's own question, the game moving behind it, Escape and" \
+  "Return stay, a click on leave does not, a hold leaves; fitted to the display;" \
+  "SIGTERM, SIGINT and SIGHUP end it"

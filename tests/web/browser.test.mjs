@@ -2,7 +2,7 @@
 // server of our own on 127.0.0.1 that each test file starts and stops. Run by tests/web/run.sh.
 import {after, before, test} from "node:test";
 import assert from "node:assert/strict";
-import {mkdtempSync, rmSync} from "node:fs";
+import {mkdtempSync, readFileSync, rmSync} from "node:fs";
 import {tmpdir} from "node:os";
 import {join} from "node:path";
 
@@ -44,11 +44,14 @@ async function open(options = {}) {
   return {context, page, seen};
 }
 
-// The line the host logs when a screen becomes the running one.
-function screenShown(page, seen, name) {
-  const line = "browser: screen " + name;
+// A console line, seen already or waited for.
+function logged(page, seen, line) {
   if (seen.console.includes(line)) return Promise.resolve();
   return page.waitForEvent("console", {predicate: (m) => m.text() === line, timeout: 10000});
+}
+// The line the host logs when a screen becomes the running one.
+function screenShown(page, seen, name) {
+  return logged(page, seen, "browser: screen " + name);
 }
 
 // A design point (768 x 1024, y up) as a point of the page.
@@ -98,7 +101,7 @@ test("two fingers at once are two touches with small ids", async () => {
   await context.close();
 });
 
-test("Back returns to the title, and on the title the page asks whether to leave", async () => {
+test("Back returns to the title, where the game asks whether to leave: Enter and Back stay, a tap on leave does nothing, a held press leaves", async () => {
   const {context, page, seen} = await open();
   const play = await pagePoint(page, ...kPlay);
   await page.mouse.click(play.x, play.y);
@@ -108,16 +111,29 @@ test("Back returns to the title, and on the title the page asks whether to leave
   await page.keyboard.press("Escape");
   await screenShown(page, seen, "HelloWorld");
   await page.waitForTimeout(700);
+  const asked = () => seen.console.filter((l) => l === "makeover: leave the game?").length;
+  const stayed = () => seen.console.filter((l) => l === "makeover: leave the game? no").length;
+  for (const key of ["Enter", "Backspace"]) {
+    const before = stayed();
+    await page.keyboard.press("Backspace");
+    await page.waitForTimeout(200);
+    assert.equal(asked(), before + 1);
+    await page.keyboard.press(key);
+    await page.waitForTimeout(200);
+    assert.equal(stayed(), before + 1, key + " stays");
+  }
   await page.keyboard.press("Backspace");
-  await page.waitForSelector("#ask.shown", {timeout: 5000});
-  await page.click("#stay");
-  assert.equal(await page.locator("#ask.shown").count(), 0);
-  await page.keyboard.press("Backspace");
-  await page.waitForSelector("#ask.shown", {timeout: 5000});
+  await page.waitForTimeout(200);
+  const leave = await pagePoint(page, 384, 270);
+  await page.mouse.click(leave.x, leave.y);
+  await page.waitForTimeout(2500);
+  assert.ok(!seen.console.includes("makeover: leave the game? yes"), "a tap on leave left");
+  assert.equal(page.url(), url);
   assert.deepEqual(seen.errors, []);
-  // Leaving goes back to the page the game was opened from.
-  await page.click("#leave");
-  await page.waitForURL("about:blank", {timeout: 5000});
+  // Held for two seconds, it leaves: back to the page the game was opened from.
+  await page.mouse.move(leave.x, leave.y);
+  await page.mouse.down();
+  await page.waitForURL("about:blank", {timeout: 6000});
   await context.close();
 });
 
@@ -175,7 +191,7 @@ test("after one visit the game plays offline", async () => {
   await context.close();
 });
 
-test("a photo is kept in the browser's storage: after a reload, offline, the gallery shows it and the page offers its download", async () => {
+test("a photo is kept in the browser's storage: after a reload, offline, the gallery shows it and saves it as a download only for a held press", async () => {
   const {context, page, seen} = await open();
   const photos = () => page.evaluate(() => Module.FS.readdir("/photos").filter((n) => n.startsWith("photo-")));
   assert.deepEqual(await photos(), []);
@@ -206,23 +222,54 @@ test("a photo is kept in the browser's storage: after a reload, offline, the gal
   await screenShown(page, seen, "HelloWorld");
   assert.deepEqual(await photos(), taken);
   await tap(712, 966);  // the gallery button
-  await page.waitForSelector("#download.shown", {timeout: 5000});
-  const offered = await page.evaluate(async () => {
-    const link = document.getElementById("download");
-    const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
-    return {name: link.download, size: bytes.length, start: [...bytes.slice(0, 4)]};
-  });
-  assert.equal(offered.name, taken[0]);
-  assert.deepEqual(offered.start, [0x89, 0x50, 0x4e, 0x47]);
+  await page.waitForTimeout(500);
+  // The download button (200, 76) gives nothing for a tap; held for two seconds, the shown photo.
+  const button = await pagePoint(page, 200, 76);
+  await page.mouse.click(button.x, button.y);
+  await page.waitForTimeout(2500);
+  assert.equal(await page.evaluate(() => window.makeover.handedOut), 0);
+  const downloading = page.waitForEvent("download", {timeout: 8000});
+  await page.mouse.move(button.x, button.y);
+  await page.mouse.down();
+  const download = await downloading;
+  await page.mouse.up();
+  assert.equal(download.suggestedFilename(), taken[0]);
+  const bytes = readFileSync(await download.path());
+  assert.deepEqual([...bytes.subarray(0, 4)], [0x89, 0x50, 0x4e, 0x47]);
   const size = await page.evaluate((n) => Module.FS.stat("/photos/" + n).size, taken[0]);
-  assert.equal(offered.size, size);
-  // Back closes the gallery, and the link goes with it; the leave question is not asked.
+  assert.equal(bytes.length, size);
+  // Back closes the gallery; the leave question is not asked.
   await page.keyboard.press("Escape");
-  await page.waitForSelector("#download.shown", {state: "detached", timeout: 5000}).catch(() => {});
-  assert.equal(await page.locator("#download.shown").count(), 0);
-  assert.equal(await page.locator("#ask.shown").count(), 0);
+  await page.waitForTimeout(300);
+  assert.ok(!seen.console.includes("makeover: leave the game?"));
   assert.deepEqual(seen.errors, []);
   // The download is the page's own bytes (a blob of this page), nothing from anywhere else.
   assert.deepEqual(seen.outside.filter((u) => !u.startsWith("blob:" + url)), []);
+  await context.close();
+});
+
+// Installing: the manifest names the game "Makeover" and gives icons at 192 and 512 pixels, one of
+// them maskable; Chromium finds nothing against installing it but what its test profile causes.
+test("the page can be installed as the app Makeover, with its icons", async () => {
+  const {context, page} = await open();
+  const manifest = await page.evaluate(async () => (await fetch("manifest.webmanifest")).json());
+  assert.equal(manifest.name, "Makeover");
+  const icons = [];
+  for (const icon of manifest.icons) {
+    const size = await page.evaluate(async (src) => {
+      const bytes = new Uint8Array(await (await fetch(src)).arrayBuffer());
+      const word = (at) => ((bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3]) >>> 0;
+      return word(16) + "x" + word(20);  // the PNG header's width and height
+    }, icon.src);
+    assert.equal(size, icon.sizes, icon.src);
+    icons.push(icon.sizes + " " + icon.purpose);
+  }
+  assert.deepEqual(icons.sort(), ["192x192 any", "512x512 any", "512x512 maskable"]);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const cdp = await context.newCDPSession(page);
+  const {installabilityErrors} = await cdp.send("Page.getInstallabilityErrors");
+  // A browser context of a test is an incognito one.
+  const fromTheProfile = new Set(["in-incognito"]);
+  assert.deepEqual(installabilityErrors.filter((e) => !fromTheProfile.has(e.errorId)), []);
   await context.close();
 });

@@ -38,7 +38,7 @@ const groups = {
   "pictures": all.filter((p) => p.endsWith(".png") && p.includes("/assets/")),
   "sounds": all.filter((p) => /\.(mp3|wav|ogg)$/.test(p)),
   "particle files": all.filter((p) => p.endsWith(".plist")),
-  "page, manifest, asset list, icon": all.filter((p) => /(\.html|\.webmanifest|assets\.json|icon\.png)$/.test(p)),
+  "page, manifest, asset list, icon": all.filter((p) => /(\.html|\.webmanifest|assets\.json|icon[-a-z0-9]*\.png)$/.test(p)),
 };
 const boot = JSON.parse(readFileSync(join(site, "assets.json"), "utf8")).boot.map((n) => join(site, "assets", n));
 console.log("| download | raw | gzip -9 |\n|---|---|---|");

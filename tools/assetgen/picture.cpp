@@ -2,6 +2,7 @@
 
 #include "picture.h"
 
+#include <algorithm>
 #include <set>
 
 #include "font.h"
@@ -39,21 +40,48 @@ std::string checkColourList(const Row& row, const char* key) {
   return "";
 }
 
+// A label above or below the pictogram keeps clear of the picture's rim by this much of its
+// smaller side, so that its ink never touches the card's border.
+constexpr float kLabelMargin = 0.12f;
+constexpr float kLabelMarginMin = 6;
+
+float labelRim(float cell) {
+  return std::max(0.8f, cell * 0.38f);
+}
+
+// The size of a label's ink: the font's cells, their rounding a tenth of a cell past the grid on
+// each side, the rim, and a pixel of soft edge.
+Vec2 labelInk(int cellsWide, float cell) {
+  const float grown = 2 * (0.1f * cell + labelRim(cell)) + 1;
+  return {cellsWide * cell + grown, 7 * cell + grown};
+}
+
 void drawLabel(Painter& p, const Row& row, const std::string& text, Rgba base) {
   Canvas& cv = p.canvas();
   cv.setView({0, 0}, 1);
   const float w = float(row.width), h = float(row.height);
   const std::string at = row.option("labelAt", "center");
-  const float band = at == "center" ? h * 0.5f : h * 0.2f;
-  const float y = at == "top"      ? h * 0.5f - band * 0.62f
-                  : at == "bottom" ? -h * 0.5f + band * 0.62f
-                                   : 0.f;
-  float cell = std::min(w * 0.86f / float(std::max(textCellsWide(text), 1)), band / 7.f);
+  const int cells = std::max(textCellsWide(text), 1);
+  float cell = 0, y = 0;
+  if (at == "center") {
+    cell = std::min(w * 0.86f / float(cells), h * 0.5f / 7.f);
+  } else {
+    const float margin = std::max(kLabelMarginMin, kLabelMargin * std::min(w, h));
+    // The largest cell whose ink fits the room between the margins, and the band's height.
+    const float roomW = w - 2 * margin;
+    cell = std::min(
+        {(roomW - 1) / (cells + 0.2f + 0.76f), (roomW - 2.6f) / (cells + 0.2f), h * 0.2f / 7.f});
+    cell = std::max(cell, 0.5f);
+  }
   if (row.has("labelCell")) parseNumber(row.option("labelCell"), cell);
+  if (at != "center") {
+    const float margin = std::max(kLabelMarginMin, kLabelMargin * std::min(w, h));
+    const float half = labelInk(cells, cell).y * 0.5f;
+    y = at == "top" ? h * 0.5f - margin - half : -h * 0.5f + margin + half;
+  }
   Rgba colour{1, 1, 1, 1};
   if (row.has("labelColor")) parseColour(row.option("labelColor"), colour);
-  drawText(p, text, {0, y}, cell, colour, alpha(darker(base, 0.55f), 1),
-           std::max(0.8f, cell * 0.38f));
+  drawText(p, text, {0, y}, cell, colour, alpha(darker(base, 0.55f), 1), labelRim(cell));
 }
 
 }  // namespace
@@ -129,7 +157,7 @@ std::string checkPictureRow(const Row& row) {
   return "";
 }
 
-Canvas paintPicture(const Item& item) {
+Canvas paintPicture(const Item& item, bool withLabel) {
   const Row& row = *item.row;
   ShapeArgs a;
   a.width = row.width;
@@ -153,7 +181,7 @@ Canvas paintPicture(const Item& item) {
   canvas.setView(at, 1);
   Painter painter(canvas);
   findShape(row.shape)->draw(painter, a);
-  if (row.has("label")) {
+  if (row.has("label") && withLabel) {
     painter.setOutline(0);
     drawLabel(painter, row, labelText(row, item.n), a.colours[0]);
   }

@@ -18,7 +18,8 @@ const ShapeInfo* findShape(std::string_view name);
 // "" when the row is sound, else what is wrong with it.
 std::string checkPictureRow(const Row& row);
 
-// Paints a checked row's member.
-Canvas paintPicture(const Item& item);
+// Paints a checked row's member; without its label, the picture the label is drawn over (the
+// pictogram stands where it does with the label).
+Canvas paintPicture(const Item& item, bool withLabel = true);
 
 }  // namespace assetgen

@@ -381,6 +381,18 @@ void shapeGear(Painter& p, const ShapeArgs& a) {
   p.fill(Arc{{0, 0}, r * 0.4f, r * 0.07f}, a.colourOr(1, kWhite));
 }
 
+// An app icon: the whole square filled (a launcher may cut it to any shape), a soft light at
+// the top, and the pictogram within the middle circle of four fifths that every cut keeps.
+void shapeAppIcon(Painter& p, const ShapeArgs& a) {
+  p.setOutline(0);
+  const float w = a.w() * 0.5f + 1, h = a.h() * 0.5f + 1, r = half(a);
+  p.fillGrad(RoundRect{{0, 0}, w, h, 0}, lighter(a.colour(0), 0.35f), a.colour(0));
+  p.soft(Ellipse{{0, r * 0.55f}, r * 0.8f, r * 0.35f}, alpha(kWhite, 0.3f), r * 0.25f);
+  p.setOutline(std::max(1.f, r * 0.02f), 0.3f);
+  drawIcon(p, a.style.empty() ? "star" : a.style, {0, 0}, r * 1.3f, a.colourOr(1, kWhite));
+  p.setOutline(0);
+}
+
 void shapeButton(Painter& p, const ShapeArgs& a) {
   a.useOutline(p, 3);
   const float r = half(a) - p.outline() - 1;
@@ -534,6 +546,8 @@ std::vector<ShapeInfo> basicShapes() {
        "a round button with an arrow in colour 2"},
       {"gear", shapeGear, false, "", "a gear; colour 2 for the hub ring"},
       {"button", shapeButton, false, kIconNames, "a round button with a pictogram in colour 2"},
+      {"appicon", shapeAppIcon, false, kIconNames,
+       "an app icon: the whole square in colour 1, a pictogram in colour 2 in its safe middle"},
       {"card", shapeCard, false, kIconNames,
        "a rounded card with a pictogram in colour 1 on colour 2, rim colour 3"},
       {"banner", shapeBanner, false, "", "a ribbon banner for a title; colour 2 for its tails"},

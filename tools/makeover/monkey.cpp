@@ -171,6 +171,8 @@ class Monkey {
   }
 
   int run();
+  // The folder of the run's photo album, named apart in the log lines counted.
+  void setAlbumFolder(std::string folder) { albumFolder_ = std::move(folder); }
 
  private:
   // --- draws, built by hand from the raw 32-bit output so runs repeat on every library. Each
@@ -314,6 +316,7 @@ class Monkey {
   std::map<std::string, long> errandsFinished_;
   std::map<std::string, long> errandsGivenUp_;
   std::map<std::string, long> overlay_;
+  std::string albumFolder_;
   // What was last seen of the overlay.
   int photosSeen_ = 0;
   bool galleryWasOpen_ = false;
@@ -928,9 +931,15 @@ void Monkey::observe(const eng::headless::Event& e) {
     case Type::Java:
       ++java_[e.name];
       break;
-    case Type::Log:
-      ++logs_[logPattern(e.name)];
+    case Type::Log: {
+      // The album's folder has a name of its own each run; the line that names it counts as one.
+      std::string text = e.name;
+      if (const std::size_t at = albumFolder_.empty() ? std::string::npos : text.find(albumFolder_);
+          at != std::string::npos)
+        text.replace(at, albumFolder_.size(), "ALBUM");
+      ++logs_[logPattern(text)];
       break;
+    }
   }
 }
 
@@ -1297,6 +1306,7 @@ int runMonkey(const Options& options) {
         {static_cast<float>(options.surfaceWidth), static_cast<float>(options.surfaceHeight)},
         assetFolders(options.assets));
     Monkey monkey(options, host, recording);
+    monkey.setAlbumFolder(albumFolder);
     status = monkey.run();
     eng::setFrameCapture({});
     eng::setPhotoAlbum(nullptr);

@@ -24,6 +24,7 @@
 #include "engine/core/draw_list.h"
 #include "engine/core/folder_album.h"
 #include "engine/core/log.h"
+#include "engine/core/overlay.h"
 #include "engine/core/particles.h"
 #include "engine/core/photo_album.h"
 #include "engine/core/picture.h"
@@ -282,7 +283,7 @@ void SdlHost::installEngineHooks() {
   stage.setSceneShownObserver([this](Scene& scene) {
     // A screen's layer carries its class name.
     const char* name = scene.childCount() > 0 ? scene.childAt(0)->name().c_str() : "";
-    logWrite(LogPriority::Info, kHostTag, "screen %s", name);
+    logWrite(LogPriority::Debug, kHostTag, "screen %s", name);
     shownScreen_ = name;
   });
   TextureCache::instance().clear();
@@ -316,7 +317,7 @@ bool SdlHost::openWindow() {
   }
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
-    logWrite(LogPriority::Info, kHostTag, "renderer %s", info.name);
+    logWrite(LogPriority::Debug, kHostTag, "renderer %s", info.name);
   int outputWidth = width, outputHeight = height;
   if (SDL_GetRendererOutputSize(sdlRenderer_, &outputWidth, &outputHeight) != 0) {
     outputWidth = width;
@@ -368,7 +369,7 @@ void SdlHost::loop() {
   }
   // What the pictures came to, for the benchmark to set the cache's budget by.
   const TextureCache& cache = TextureCache::instance();
-  logWrite(LogPriority::Info, kHostTag, "pictures: %zu held, %.1f MiB decoded, %llu decodes",
+  logWrite(LogPriority::Debug, kHostTag, "pictures: %zu held, %.1f MiB decoded, %llu decodes",
            cache.size(), static_cast<double>(cache.pixelBytes()) / (1024.0 * 1024.0),
            static_cast<unsigned long long>(cache.decodeCounters().decoded));
   if (frameLog_.isOpen()) {
@@ -606,14 +607,14 @@ void SdlHost::toggleFullScreen() {
     return;
   }
   shown_.forget();
-  logWrite(LogPriority::Info, kHostTag, "full screen %s", full ? "off" : "on");
+  logWrite(LogPriority::Debug, kHostTag, "full screen %s", full ? "off" : "on");
 }
 
 void SdlHost::enterBackground() {
   if (background_) return;
   background_ = true;
   endTouch();
-  logWrite(LogPriority::Info, kHostTag, "background");
+  logWrite(LogPriority::Debug, kHostTag, "background");
   if (Application* app = Application::instance()) app->onBackground();
 }
 
@@ -621,16 +622,20 @@ void SdlHost::enterForeground() {
   if (!background_) return;
   background_ = false;
   pacing_.restart();
-  logWrite(LogPriority::Info, kHostTag, "foreground");
+  logWrite(LogPriority::Debug, kHostTag, "foreground");
   if (Application* app = Application::instance()) app->onForeground();
 }
 
 void SdlHost::onJavaCall(const std::string& name, const std::string& descriptor) {
   if (!options_.leaveQuestionMethod.empty() && name == options_.leaveQuestionMethod) {
+    // The game draws the question where it can, as it does in the page; the box is for a game
+    // without an overlay that asks.
+    Overlay* overlay = Stage::instance().overlay();
+    if (overlay && overlay->askToLeave([this] { quit_ = true; })) return;
     askToLeave();
     return;
   }
-  logWrite(LogPriority::Info, kHostTag, "java %s%s: no adverts on the desktop", name.c_str(),
+  logWrite(LogPriority::Debug, kHostTag, "java %s%s: no adverts on the desktop", name.c_str(),
            descriptor.c_str());
 }
 
@@ -678,7 +683,7 @@ void SdlHost::takeAnswer() {
     logWrite(LogPriority::Warn, kHostTag, "cannot ask whether to leave: %s", boxError_.c_str());
     return;
   }
-  logWrite(LogPriority::Info, kHostTag, "leave the game? %s", answer == kLeave ? "yes" : "no");
+  logWrite(LogPriority::Debug, kHostTag, "leave the game? %s", answer == kLeave ? "yes" : "no");
   if (answer == kLeave) quit_ = true;
 }
 

@@ -21,6 +21,7 @@
 #include "engine/core/input.h"
 #include "engine/core/java_side.h"
 #include "engine/core/log.h"
+#include "engine/core/overlay.h"
 #include "engine/core/photo_album.h"
 #include "engine/core/picture.h"
 #include "engine/core/scene.h"
@@ -40,11 +41,11 @@ EM_JS(void, pageLog, (int level, const char* tag, const char* text), {
   else
     console.log(line);
 });
-EM_JS(void, pageAskToLeave, (), { Module.page.askToLeave(); });
+EM_JS(void, pageLeave, (), { Module.page.leave(); });
 EM_JS(void, pageFirstFrame, (), { Module.page.firstFrame(); });
 EM_JS(void, pagePhotosChanged, (), { Module.page.photosChanged(); });
-EM_JS(void, pageShowingPhoto, (const char* folder, const char* name),
-      { Module.page.showingPhoto(UTF8ToString(folder), UTF8ToString(name)); });
+EM_JS(void, pageHandOutPhoto, (const char* folder, const char* name),
+      { Module.page.handOutPhoto(UTF8ToString(folder), UTF8ToString(name)); });
 
 namespace eng::web {
 
@@ -89,7 +90,10 @@ class PageJava : public JavaSide {
     const auto* known = static_cast<const Known*>(method.id);
     if (!known) return;
     if (!leaveQuestion_.empty() && known->name == leaveQuestion_) {
-      pageAskToLeave();
+      // The game asks, behind its grown-ups' gate; the page only carries out a yes.
+      Overlay* overlay = Stage::instance().overlay();
+      if (!overlay || !overlay->askToLeave([] { pageLeave(); }))
+        logWrite(LogPriority::Warn, kHostTag, "cannot ask whether to leave: no overlay asks");
     } else {
       logWrite(LogPriority::Info, kHostTag, "java %s%s: no adverts in the browser",
                known->name.c_str(), known->descriptor.c_str());
@@ -102,7 +106,7 @@ class PageJava : public JavaSide {
 };
 
 // The photos in the folder the page stores: each change is written through to the browser's
-// storage, and the photo the gallery shows is offered by the page for download.
+// storage, and a photo the gallery hands out (behind its gate) is the page's download.
 class PageAlbum : public FolderAlbum {
  public:
   explicit PageAlbum(std::string folder) : FolderAlbum(std::move(folder)) {}
@@ -120,8 +124,14 @@ class PageAlbum : public FolderAlbum {
     if (removed) pagePhotosChanged();
     return removed;
   }
-  void showing(const std::string& name) override {
-    pageShowingPhoto(folder().c_str(), name.c_str());
+  bool canHandOut() const override { return true; }
+  bool handOut(const std::string& name, std::string& error) override {
+    if (!isPhotoName(name)) {
+      error = "no photo named '" + name + "'";
+      return false;
+    }
+    pageHandOutPhoto(folder().c_str(), name.c_str());
+    return true;
   }
 };
 

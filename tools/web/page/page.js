@@ -1,15 +1,15 @@
 // The page around the game: it sizes the canvas to the window with the design's 3:4 shape,
 // fetches the title's files before the first frame and the rest after it, turns pointers, keys
-// and the page's visibility into the host's calls, plays the sounds through WebAudio, asks the
-// leave question, keeps the game's photos in the browser's own storage (IndexedDB, through the
-// module's IDBFS) with a download of the one the gallery shows, and registers the service worker
-// that keeps the game for offline play.
+// and the page's visibility into the host's calls, plays the sounds through WebAudio, leaves when
+// the game's own question (behind its grown-ups' gate) says so, keeps the game's photos in the
+// browser's own storage (IndexedDB, through the module's IDBFS), saves the one the gallery hands
+// out (behind the same gate) as a download, and registers the service worker that keeps the game
+// for offline play.
 "use strict";
 (function () {
   const canvas = document.getElementById("game");
-  const ask = document.getElementById("ask");
   // What tests and the performance notes read: times are from navigation, in milliseconds.
-  const state = {firstFrameAt: 0, touchableAt: 0, touchable: false, left: false, asked: 0};
+  const state = {firstFrameAt: 0, touchableAt: 0, touchable: false, left: false, handedOut: 0};
   window.makeover = state;
   let started = false;
 
@@ -165,29 +165,18 @@
       point(2, event);
     });
   }
-  const kBack = 6;  // the engine's key code for a phone's Back key
+  // The engine's key codes: a phone's Back and Enter keys, and for play without a touch screen
+  // the keys that move and choose by their own codes, any other key as one code (a switch that
+  // types a key); a gamepad's D-pad and buttons are polled below.
+  const kBack = 6, kOther = 250;
+  const kKeys = { Enter: 66, Tab: 61, " ": 62, ArrowUp: 19, ArrowDown: 20, ArrowLeft: 21, ArrowRight: 22 };
   const isBack = (event) => event.key === "Escape" || event.key === "Backspace" || event.key === "GoBack";
-  window.addEventListener("keydown", (event) => {
-    if (!isBack(event)) return;
-    event.preventDefault();
-    sound.start();
-    if (ask.classList.contains("shown")) { if (!event.repeat) stay(); return; }
-    if (state.touchable && !state.left && !event.repeat) Module._makeover_key(1, kBack);
-  });
-  window.addEventListener("keyup", (event) => {
-    if (!isBack(event)) return;
-    event.preventDefault();
-    if (state.touchable && !state.left) Module._makeover_key(0, kBack);
-  });
-  // Play without a touch screen: the keys that move and choose by their own codes, any other
-  // key as one code (a switch that types a key), and a gamepad's D-pad and buttons, polled.
-  const kKeys = { Tab: 61, " ": 62, Enter: 66, ArrowUp: 19, ArrowDown: 20, ArrowLeft: 21, ArrowRight: 22 };
-  const kOther = 250;
-  const keyCode = (event) => kKeys[event.key] ?? kOther;
+  const keyCode = (event) => isBack(event) ? kBack : kKeys[event.key] ?? kOther;
   for (const [name, down] of [["keydown", 1], ["keyup", 0]]) {
     window.addEventListener(name, (event) => {
-      if (isBack(event) || ask.classList.contains("shown") || event.ctrlKey || event.metaKey || event.altKey) return;
-      if (event.key in kKeys) event.preventDefault();
+      if (event.ctrlKey || event.metaKey || event.altKey) return;
+      if (isBack(event) || event.key in kKeys) event.preventDefault();
+      if (down) sound.start();
       if (state.touchable && !state.left && !(down && event.repeat)) Module._makeover_key(down, keyCode(event));
     });
   }
@@ -214,23 +203,22 @@
   });
 
   // --- leaving -----------------------------------------------------------------------------
-  function stay() { ask.classList.remove("shown"); canvas.focus(); }
-  document.getElementById("stay").addEventListener("click", stay);
-  document.getElementById("leave").addEventListener("click", () => {
-    ask.classList.remove("shown");
+  // The game has asked and a grown-up has held "leave": the game stops for good and the page goes
+  // back to the one it was opened from.
+  function leave() {
+    if (state.left) return;
     state.left = true;
     Module._makeover_leave();
     if (sound.context) sound.context.close();
     canvas.style.display = "none";
     document.getElementById("bye").style.display = "flex";
     if (window.history.length > 1) window.history.back();
-  });
+  }
 
   // --- photos ------------------------------------------------------------------------------
   // The folder is read from IndexedDB before the game starts and written back after each change,
-  // one write at a time. The link is the page's, beside the game, for a grown-up: it saves the
-  // shown photo to this device and asks nothing of any server.
-  const download = document.getElementById("download");
+  // one write at a time. A photo the gallery hands out is saved to this device as a download of
+  // its own bytes, asking nothing of any server; the game asks for it only behind its gate.
   let stored = Promise.resolve();
   function syncPhotos(populate) {
     stored = stored.then(() => new Promise((resolve) => {
@@ -243,15 +231,17 @@
     return stored;
   }
   state.photosStored = 0;
-  function showingPhoto(folder, name) {
-    if (download.href.startsWith("blob:")) URL.revokeObjectURL(download.href);
-    download.removeAttribute("href");
-    download.classList.remove("shown");
-    if (!name) return;
+  function handOutPhoto(folder, name) {
     const bytes = Module.FS.readFile(folder + "/" + name);
-    download.href = URL.createObjectURL(new Blob([bytes], {type: "image/png"}));
-    download.download = name;
-    download.classList.add("shown");
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], {type: "image/png"}));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    // Revoked once the browser has had time to start saving it.
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    state.handedOut++;
   }
 
   // --- files and start ---------------------------------------------------------------------
@@ -284,9 +274,9 @@
           state.touchableAt = performance.now();
         });
       },
-      askToLeave() { state.asked++; ask.classList.add("shown"); document.getElementById("stay").focus(); },
+      leave,
       photosChanged() { syncPhotos(false); },
-      showingPhoto,
+      handOutPhoto,
     },
     sound,
   };
