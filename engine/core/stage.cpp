@@ -194,6 +194,17 @@ void Stage::setOverlay(std::unique_ptr<Overlay> overlay) {
   if (s.overlay && s.running && !s.outgoing) s.overlay->showScene(*s.running);
 }
 
+Scene* Stage::shownScene() const {
+  if (Scene* pending = pendingScene()) return pending;
+  return currentScene();
+}
+
+Layer* Stage::shownLayer() const {
+  Scene* scene = shownScene();
+  if (!scene || scene->childCount() == 0) return nullptr;
+  return dynamic_cast<Layer*>(scene->childAt(0));
+}
+
 Overlay* Stage::overlay() const {
   return impl_->overlay.get();
 }

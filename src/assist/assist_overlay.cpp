@@ -12,7 +12,6 @@
 #include "engine/core/stage.h"
 #include "engine/core/view.h"
 #include "guide.h"
-#include "node_box.h"
 #include "src/photo/photo_overlay.h"
 
 namespace game::assist {
@@ -140,7 +139,7 @@ void AssistOverlay::setScanSeconds(float seconds) {
 
 bool AssistOverlay::inputHeld() const {
   const eng::Stage& stage = eng::Stage::instance();
-  const eng::Layer* layer = shownLayer();
+  const eng::Layer* layer = eng::Stage::instance().shownLayer();
   return !layer || stage.isFading() || stage.pendingScene() || layer->listenersPaused();
 }
 
@@ -155,7 +154,7 @@ std::string AssistOverlay::ringed() const {
 }
 
 void AssistOverlay::refresh() {
-  const eng::Layer* layer = shownLayer();
+  const eng::Layer* layer = eng::Stage::instance().shownLayer();
   targets_ = layer ? targets(*layer, fingerDown_ ? &finger_ : nullptr) : std::vector<Target>{};
   // The ring stays on what it ringed while that is still there; else on the same place.
   for (std::size_t i = 0; i < targets_.size(); ++i)
@@ -167,7 +166,7 @@ void AssistOverlay::refresh() {
 }
 
 void AssistOverlay::placeRing() {
-  const eng::Layer* layer = shownLayer();
+  const eng::Layer* layer = eng::Stage::instance().shownLayer();
   const bool show = built_ && layer && !targets_.empty() && !inputHeld();
   for (eng::Sprite* bar : ring_)
     bar->setVisible(show);
@@ -177,7 +176,7 @@ void AssistOverlay::placeRing() {
   eng::Rect box = t.box;
   if (t.gesture == Gesture::Back) {
     backSign_->setVisible(true);
-    box = boxIn(*backSign_, layer);
+    box = backSign_->boxIn(layer);
   }
   // From the screen's units to the overlay's.
   const eng::Vec2 low = worldToLocal(layer->localToWorld({box.minX(), box.minY()}));
@@ -277,7 +276,7 @@ void AssistOverlay::start(const Target& t) {
 
 void AssistOverlay::send(const Step& step) {
   eng::Stage& stage = eng::Stage::instance();
-  const eng::Layer* layer = shownLayer();
+  const eng::Layer* layer = eng::Stage::instance().shownLayer();
   const eng::View* view = stage.view();
   if (!layer || !view) return;
   const eng::Vec2 pixels = view->toSurface(layer->localToWorld(step.at));
@@ -348,7 +347,7 @@ void AssistOverlay::tick(float dt) {
     placeRing();
     return;
   }
-  const eng::Layer* layer = shownLayer();
+  const eng::Layer* layer = eng::Stage::instance().shownLayer();
   // The game put the tool back by itself (a show ended the touch): so does the finger.
   if (fingerDown_ && layer && !inputHeld() && !*glance(*layer).heldTool) releaseFinger();
   refresh();

@@ -8,7 +8,6 @@
 #include "engine/core/sprite.h"
 #include "engine/core/stage.h"
 #include "engine/core/tree_walk.h"
-#include "node_box.h"
 #include "src/base/activity_map.h"
 #include "src/makeup/make_up_scene.h"
 #include "src/makeup/make_up_tables.h"
@@ -25,7 +24,7 @@ using game::SpaScene;
 // A node whose box lies at least partly inside the visible area.
 bool onScreen(const eng::Node* node, const eng::Layer& layer) {
   if (!node || !node->isVisible()) return false;
-  const eng::Rect box = boxIn(*node, &layer);
+  const eng::Rect box = node->boxIn(&layer);
   const eng::Size visible = eng::Stage::instance().visibleSize();
   return box.maxX() > 0 && box.minX() < visible.width && box.maxY() > 0 &&
          box.minY() < visible.height;

@@ -12,7 +12,6 @@
 #include "engine/core/stage.h"
 #include "engine/core/tree_walk.h"
 #include "guide.h"
-#include "node_box.h"
 #include "src/app/hello_world.h"
 #include "src/app/level_screen.h"
 #include "src/dressup/dress_up_scene.h"
@@ -39,7 +38,7 @@ bool shown(const eng::Node* node, const eng::Node& space, bool clearToo = false)
   if (!node || !node->isVisible() || (node->opacity() == 0 && !clearToo)) return false;
   for (const eng::Node* up = node->parent(); up; up = up->parent())
     if (!up->isVisible()) return false;
-  const eng::Rect box = boxIn(*node, &space);
+  const eng::Rect box = node->boxIn(&space);
   const eng::Size visible = eng::Stage::instance().visibleSize();
   return box.maxX() > 0 && box.minX() < visible.width && box.maxY() > 0 &&
          box.minY() < visible.height && box.size.width > 0 && box.size.height > 0;
@@ -62,7 +61,7 @@ class Lister {
     Target t;
     t.name = node->name();
     t.node = node;
-    t.box = boxIn(*node, &layer_);
+    t.box = node->boxIn(&layer_);
     t.gesture = gesture;
     t.holdSeconds = hold;
     out_.push_back(std::move(t));
@@ -81,7 +80,7 @@ class Lister {
     Target t;
     t.name = place.node->name();
     t.node = place.node;
-    t.box = boxIn(*place.node, &layer_);
+    t.box = place.node->boxIn(&layer_);
     t.gesture = Gesture::Work;
     const eng::Vec2 c = centre(t.box);
     const eng::Vec2 to{c.x - workingPoint.x, c.y - workingPoint.y};
@@ -143,7 +142,7 @@ class Lister {
                        const std::vector<const eng::Node*>& others) const {
     std::vector<eng::Rect> boxes;
     for (const eng::Node* other : others)
-      if (other && other != handle && shown(other, layer_)) boxes.push_back(boxIn(*other, &layer_));
+      if (other && other != handle && shown(other, layer_)) boxes.push_back(other->boxIn(&layer_));
     // The middle first, then points further out on a grid.
     for (int ring = 0; ring <= 4; ++ring)
       for (int dy = -ring; dy <= ring; ++dy)
