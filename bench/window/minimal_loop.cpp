@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/host/sdl/frame_log.h"
-#include "engine/host/sdl/frame_pacing.h"
+#include "engine/host/common/frame_log.h"
+#include "engine/host/sdl/event_wait.h"
 
 int main(int argc, char** argv) {
   if (argc != 4 && argc != 5) {
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
   }
 
-  eng::sdl::FrameLog log;
+  eng::host::FrameLog log;
   std::string error;
   if (!log.open(argv[3], error)) {
     std::fprintf(stderr, "minimal_loop: %s\n", error.c_str());
@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
   }
   using Clock = std::chrono::steady_clock;
   const Clock::time_point started = Clock::now();
-  eng::sdl::FramePacing pacing;
-  pacing.restart();
+  eng::host::FramePacing pacing;
+  pacing.restart(eng::sdl::secondsNow());
   bool quit = false;
   auto handle = [&](const SDL_Event& e) { quit = quit || e.type == SDL_QUIT; };
   for (std::uint64_t frame = 1; !quit; ++frame) {
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     const Clock::time_point t1 = Clock::now();
     SDL_RenderPresent(renderer);
     const Clock::time_point t2 = Clock::now();
-    eng::sdl::FrameRecord r;
+    eng::host::FrameRecord r;
     r.frame = frame;
     r.presented = true;
     r.quads = static_cast<std::size_t>(layers);
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     r.present = std::chrono::duration<double, std::milli>(t2 - t1).count();
     r.at = std::chrono::duration<double, std::milli>(t2 - started).count();
     log.add(r);
-    pacing.waitForNextFrame(handle, [&] { return quit; });
+    eng::sdl::waitForNextFrame(pacing, handle, [&] { return quit; });
   }
   int status = 0;
   if (!log.close(error)) {

@@ -9,24 +9,21 @@ namespace eng {
 
 // The Android back button arrives as this key code (Escape on a desktop is mapped to it).
 inline constexpr int kKeyBack = 6;
-// The keys besides Back that the hosts pass on, for play without a touch screen: arrows, Tab,
-// Space and Return; a gamepad's D-pad and its A and B buttons; and any other key or button as
-// one code (a switch is one of those).
+// The keys of assisted play as every host reports them, numbered as a phone numbers them so
+// that a device's own codes pass through. A gamepad's direction pad and stick arrive as the
+// arrows; its buttons as their own codes.
 inline constexpr int kKeyUp = 19;
 inline constexpr int kKeyDown = 20;
 inline constexpr int kKeyLeft = 21;
 inline constexpr int kKeyRight = 22;
 inline constexpr int kKeyTab = 61;
 inline constexpr int kKeySpace = 62;
-// Return or Enter on a keyboard, as Android's enter key.
-inline constexpr int kKeyEnter = 66;
-inline constexpr int kPadUp = 210;
-inline constexpr int kPadDown = 211;
-inline constexpr int kPadLeft = 212;
-inline constexpr int kPadRight = 213;
-inline constexpr int kPadA = 214;
-inline constexpr int kPadB = 215;
-inline constexpr int kKeyOther = 250;
+inline constexpr int kKeyReturn = 66;
+inline constexpr int kPadA = 96;  // the confirming button (the lowest of the four)
+inline constexpr int kPadB = 97;  // the cancelling one (right of it)
+inline constexpr int kPadX = 99;
+inline constexpr int kPadY = 100;
+inline constexpr int kPadStart = 108;
 
 struct Touch {
   int id = 0;

@@ -42,4 +42,20 @@ void logWrite(LogPriority priority, const char* tag, const char* format, ...) {
   sink()(priority, tag, big.data());
 }
 
+const char* priorityName(LogPriority priority) {
+  switch (priority) {
+    case LogPriority::Verbose:
+      return "verbose";
+    case LogPriority::Debug:
+      return "debug";
+    case LogPriority::Info:
+      return "info";
+    case LogPriority::Warn:
+      return "warn";
+    case LogPriority::Error:
+      return "error";
+  }
+  return "info";
+}
+
 }  // namespace eng

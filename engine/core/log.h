@@ -10,6 +10,10 @@ enum class LogPriority { Verbose = 2, Debug = 3, Info = 4, Warn = 5, Error = 6 }
 
 using LogSink = std::function<void(LogPriority, const char* tag, const char* text)>;
 
+// The priority as the hosts write it: "verbose", "debug", "info", "warn", "error" (a terminal
+// shows its first letter).
+const char* priorityName(LogPriority priority);
+
 // Replaces the sink; an empty sink discards every line.
 void setLogSink(LogSink sink);
 

@@ -378,18 +378,14 @@ bool AssistOverlay::takeKey(int keyCode, bool pressed) {
     case eng::kKeyTab:
     case eng::kKeyRight:
     case eng::kKeyDown:
-    case eng::kPadRight:
-    case eng::kPadDown:
       by = 1;
       break;
     case eng::kKeyLeft:
     case eng::kKeyUp:
-    case eng::kPadLeft:
-    case eng::kPadUp:
       by = -1;
       break;
     case eng::kKeySpace:
-    case eng::kKeyEnter:
+    case eng::kKeyReturn:
     case eng::kPadA:
       chooses = true;
       break;

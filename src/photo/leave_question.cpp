@@ -64,7 +64,7 @@ void LeaveQuestion::close() {
 }
 
 void LeaveQuestion::takeKey(int keyCode, bool pressed) {
-  if (!pressed && (keyCode == eng::kKeyBack || keyCode == eng::kKeyEnter)) stay();
+  if (!pressed && (keyCode == eng::kKeyBack || keyCode == eng::kKeyReturn)) stay();
 }
 
 void LeaveQuestion::pressBegan(const eng::Touch& touch) {

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/menu.h"
 #include "engine/core/photo_album.h"
+#include "engine/core/photo_keeper.h"
 #include "engine/core/picture.h"
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
@@ -41,6 +42,8 @@ std::string screenOf(const eng::Scene& scene) {
 
 void PhotoOverlay::build() {
   built_ = true;
+  // Photos written on the keeper's thread are heard of here, one frame at a time.
+  setTicking(true);
   const eng::Size visible = eng::Stage::instance().visibleSize();
   setSize(visible);
   setName("overlay");
@@ -110,25 +113,13 @@ bool PhotoOverlay::takeKey(int keyCode, bool pressed) {
 
 void PhotoOverlay::takePhoto() {
   ++last_.taken;
-  last_.kept = false;
-  last_.where.clear();
-  last_.error.clear();
-  eng::Picture shot;
-  std::vector<std::uint8_t> png;
-  if (eng::captureFrame(shot, last_.error, false) &&
-      eng::encodePng(framePhoto(shot), png, last_.error)) {
-    eng::PhotoAlbum::Kept kept = eng::photoAlbum().keep(png);
-    last_.kept = kept.ok;
-    last_.where = kept.where;
-    last_.error = kept.error;
-  }
-  if (last_.kept && !toldWhere_) {
-    // Once a run, so a grown-up learns where to look without the terminal filling up.
-    toldWhere_ = true;
-    std::string place = eng::photoAlbum().keptIn();
-    if (place.empty()) place = last_.where.substr(0, last_.where.find_last_of('/'));
-    eng::logWrite(eng::LogPriority::Info, kLogTag, "photos are kept in %s", place.c_str());
-  }
+  // The frame is captured now and framed as a photo of the look; it is encoded and written
+  // after this frame where the host has a thread for it, and what became of it is heard in
+  // tick().
+  eng::Picture frame;
+  std::string error;
+  const bool handedIn =
+      eng::captureFrame(frame, error, false) && eng::photoKeeper().keep(framePhoto(frame), error);
 
   flash->stopActions();
   flash->setOpacity(kFlashOpacity);
@@ -136,7 +127,35 @@ void PhotoOverlay::takePhoto() {
   flash->play(eng::sequence(eng::fadeOut(kFlashSeconds),
                             eng::callBack([this] { flash->setVisible(false); })));
   playSound("Shutter.mp3");
-  if (last_.kept) return;
+  if (!handedIn) {
+    settle({false, {}, error});
+    return;
+  }
+  // A host without the thread has kept it already.
+  takeFinishedPhotos();
+}
+
+void PhotoOverlay::tick(float) {
+  takeFinishedPhotos();
+}
+
+void PhotoOverlay::takeFinishedPhotos() {
+  for (const eng::PhotoAlbum::Kept& kept : eng::photoKeeper().takeFinished())
+    settle(kept);
+}
+
+void PhotoOverlay::settle(const eng::PhotoAlbum::Kept& kept) {
+  last_.kept = kept.ok;
+  last_.where = kept.where;
+  last_.error = kept.error;
+  if (kept.ok && !toldWhere_) {
+    // Once a run, so a grown-up learns where to look without the terminal filling up.
+    toldWhere_ = true;
+    std::string place = eng::photoAlbum().keptIn();
+    if (place.empty()) place = last_.where.substr(0, last_.where.find_last_of('/'));
+    eng::logWrite(eng::LogPriority::Info, kLogTag, "photos are kept in %s", place.c_str());
+  }
+  if (kept.ok) return;
 
   eng::logWrite(eng::LogPriority::Warn, kLogTag, "photo not saved: %s", last_.error.c_str());
   notSaved->stopActions();

@@ -11,6 +11,7 @@
 
 #include "engine/core/geometry.h"
 #include "engine/core/overlay.h"
+#include "engine/core/photo_album.h"
 
 namespace eng {
 class Menu;
@@ -24,10 +25,10 @@ namespace game::photo {
 class Gallery;
 class LeaveQuestion;
 
-// What became of the last photo asked for.
+// What became of the last photo finished (kept, or refused at the tap).
 struct PhotoResult {
   int taken = 0;      // photos asked for since the overlay was made
-  bool kept = false;  // the last one is in the album
+  bool kept = false;  // the last one finished is in the album
   std::string where;  // where the album put it
   std::string error;  // why it is not there
 };
@@ -67,15 +68,19 @@ class PhotoOverlay : public eng::Overlay {
   bool takeKey(int keyCode, bool pressed) override;
   bool askToLeave(std::function<void()> leave) override;
 
-  // What the camera button does: the photo, the flash, the shutter, and on failure one log
-  // line and the "not saved" cue.
+  // What the camera button does: the frame captured and handed to the photo keeper, the flash,
+  // the shutter; for each photo that is not kept (refused at once, or failed once written),
+  // one log line and the "not saved" cue.
   void takePhoto();
+  void tick(float dt) override;
   void openGallery();
   void closeGallery();
   const PhotoResult& lastPhoto() const { return last_; }
 
  private:
   void build();
+  void takeFinishedPhotos();
+  void settle(const eng::PhotoAlbum::Kept& kept);
 
   bool built_ = false;
   bool toldWhere_ = false;

@@ -370,8 +370,8 @@ TEST(AssistSwitch, AHoldStepsTheModeATapDoesNothing) {
   EXPECT_EQ(h.screenName(), "HelloWorld");
 }
 
-// The keys and the gamepad as the hosts pass them on: Tab, the arrows and the D-pad move the
-// ring, Return, Space and A choose; Back still reaches the screen.
+// The keys and the gamepad as the hosts pass them on (its D-pad as the arrows): Tab and the
+// arrows move the ring, Return, Space and A choose; Back still reaches the screen.
 TEST(AssistKeys, NextAndChooseFromTheKeysAndThePad) {
   testkit::Harness h({768, 1024}, "", &app_init_with_photos);
   h.settle();
@@ -379,7 +379,7 @@ TEST(AssistKeys, NextAndChooseFromTheKeysAndThePad) {
   game::assist::AssistOverlay* part = game::assist::assistOverlay();
   ASSERT_NE(part, nullptr);
   ASSERT_EQ(part->ringed(), "galleryButton");
-  for (int next : {eng::kKeyTab, eng::kKeyRight, eng::kKeyDown, eng::kPadRight, eng::kPadDown}) {
+  for (int next : {eng::kKeyTab, eng::kKeyRight, eng::kKeyDown, eng::kKeyTab, eng::kKeyRight}) {
     const std::string before = part->ringed();
     h.key(next);
     EXPECT_NE(part->ringed(), before) << next;
@@ -387,7 +387,7 @@ TEST(AssistKeys, NextAndChooseFromTheKeysAndThePad) {
   EXPECT_EQ(part->ringed(), "playButton");
   h.key(eng::kKeyLeft);
   EXPECT_EQ(part->ringed(), "galleryButton");
-  h.key(eng::kPadUp);
+  h.key(eng::kKeyUp);
   EXPECT_EQ(part->ringed(), "playButton");
   h.key(eng::kPadA);
   h.wait(1.5f);

@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "engine/core/menu.h"
 #include "engine/core/node.h"
 #include "engine/core/photo_album.h"
+#include "engine/core/photo_keeper.h"
 #include "engine/core/picture.h"
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
@@ -320,6 +323,63 @@ TEST_F(PhotoTest, AnUnwritablePicturesFolderIsOneLineAndACueNeverACrash) {
   EXPECT_EQ(game->screenName(), "SpaScene");
 }
 
+// An album whose writes wait until the test lets them through, into the test's folder.
+class HeldAlbum : public eng::FolderAlbum {
+ public:
+  using FolderAlbum::FolderAlbum;
+  Kept keep(const std::vector<std::uint8_t>& png) override {
+    std::unique_lock lock(mutex_);
+    open_.wait(lock, [this] { return let_; });
+    return FolderAlbum::keep(png);
+  }
+  void letThrough() {
+    std::lock_guard lock(mutex_);
+    let_ = true;
+    open_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable open_;
+  bool let_ = false;
+};
+
+// Photos written beside the game: the taps go on while one is written, a second waits its
+// turn, one more is refused out loud (a log line and the cue), and both kept ones arrive.
+TEST_F(PhotoTest, APhotoWrittenBesideTheGameIsKeptOrRefusedOutLoud) {
+  HeldAlbum album(pictures_.path().string(), [this] { return ++clock_; });
+  eng::setPhotoAlbum(&album);
+  auto game = boot();
+  // Lets the writes through before the game ends, should an assertion end the test early.
+  struct Release {
+    HeldAlbum& album;
+    ~Release() { album.letThrough(); }
+  } release{album};
+  eng::photoKeeper().setWorker(true);
+  game->enter(game::SpaScene::createScene());
+  game->clearEvents();
+  press(*game, overlay().cameraButton);
+  press(*game, overlay().cameraButton);
+  EXPECT_TRUE(game->logs().empty()) << game->logs().front();
+  EXPECT_FALSE(overlay().notSaved->isVisible());
+  press(*game, overlay().cameraButton);
+  EXPECT_EQ(game->effects(), (std::vector<std::string>(3, "Shutter.mp3")));
+  ASSERT_EQ(game->logs().size(), 1u);
+  EXPECT_EQ(game->logs().front(), "photo not saved: the photos before it are still being saved");
+  EXPECT_TRUE(overlay().notSaved->isVisible());
+  EXPECT_EQ(overlay().lastPhoto().taken, 3);
+
+  album.letThrough();
+  eng::photoKeeper().finish();
+  game->frames(1);
+  EXPECT_TRUE(overlay().lastPhoto().kept) << overlay().lastPhoto().error;
+  EXPECT_EQ(album.list().size(), 2u);
+  // The first kept photo says, once, where photos are kept.
+  ASSERT_EQ(game->logs().size(), 2u);
+  EXPECT_EQ(game->logs().back(), "photos are kept in " + pictures_.path().string());
+  eng::photoKeeper().setWorker(false);
+}
+
 // The counter's glyphs as text ("3/7").
 std::string counterText(const Gallery& g) {
   std::string text;
@@ -461,7 +521,7 @@ TEST_F(PhotoTest, LeavingTakesAGrownUpsHoldAndEverythingElseStays) {
   press(*game, q.stayButton);
   EXPECT_FALSE(q.isOpen());
   EXPECT_EQ(game->logs(), (std::vector<std::string>{"leave the game? no"}));
-  for (int key : {eng::kKeyBack, eng::kKeyEnter}) {
+  for (int key : {eng::kKeyBack, eng::kKeyReturn}) {
     ask();
     game->key(key);
     EXPECT_FALSE(q.isOpen()) << key;

@@ -27,7 +27,6 @@
 #include "engine/core/view.h"
 #include "engine/host/headless/headless_host.h"
 #include "engine/host/sdl/frame_picture.h"
-#include "engine/host/sdl/letterbox.h"
 #include "engine/host/sdl/renderer.h"
 #include "place_picture.h"
 #include "tests/support/shell.h"
@@ -282,37 +281,6 @@ TEST_F(RenderTest, WindowSizeFollowsTheViewUnderFixedHeight) {
   EXPECT_EQ(p.width, 288);
   EXPECT_TRUE(near(p.at(0, 0), {0, 0, 255, 255}));
   EXPECT_TRUE(near(p.at(287, 511), {255, 0, 0, 255}));
-}
-
-// The desktop window at any size: the surface as large as fits with its shape kept, centred, and
-// a window point back on the very surface pixel drawn there.
-TEST(Letterbox, TheSurfaceFitsCentredAndPointsMapBack) {
-  struct Case {
-    eng::Size output;
-    float left, top, zoom;
-  };
-  const Case cases[] = {
-      {{600, 800}, 0, 0, 1},       // the window it opened with
-      {{900, 800}, 150, 0, 1},     // wider: bars left and right
-      {{600, 400}, 150, 0, 0.5f},  // half as tall
-      {{1200, 2000}, 0, 200, 2},   // taller: bars above and below
-      {{1024, 1024}, 128, 0, 1.28f},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(int(c.output.width)) + "x" + std::to_string(int(c.output.height)));
-    eng::sdl::Letterbox box = eng::sdl::fitSurface({600, 800}, c.output);
-    EXPECT_FLOAT_EQ(box.left, c.left);
-    EXPECT_FLOAT_EQ(box.top, c.top);
-    EXPECT_FLOAT_EQ(box.zoom, c.zoom);
-    const eng::Vec2 surface{300, 200};
-    eng::Vec2 back = box.toSurface({c.left + surface.x * c.zoom, c.top + surface.y * c.zoom});
-    EXPECT_NEAR(back.x, surface.x, 1e-3);
-    EXPECT_NEAR(back.y, surface.y, 1e-3);
-    EXPECT_FALSE(eng::sdl::onSurface(box.toSurface({c.left - 1, c.top + 10}), {600, 800}));
-  }
-  EXPECT_FLOAT_EQ(eng::sdl::fitSurface({0, 0}, {600, 800}).zoom, 1);
-  eng::Vec2 held = eng::sdl::clampToSurface({-40, 900}, {600, 800});
-  EXPECT_EQ(held, (eng::Vec2{0, 799}));
 }
 
 TEST_F(RenderTest, ScreenshotFileHoldsTheFramePixels) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layers as the build must keep them: engine/core builds alone with no Java header on its
-# include path, and nothing in engine/ includes or names the game.
+# include path and includes no host; the host core includes no platform and no adapter; nothing
+# in engine/ includes or names the game.
 #   check.sh SOURCE_DIR
 set -euo pipefail
 root="$(cd "$1" && pwd)"
@@ -23,6 +24,23 @@ if hits=$(grep -rn '#include <jni.h>' "$root/engine/core"); then
   failed=1
 else
   echo "ok   engine/core includes no JNI header"
+fi
+
+if hits=$(grep -rnE '#include "engine/(host|java|render_gles2)/' "$root/engine/core"); then
+  echo "FAIL engine/core includes a host:"
+  echo "$hits"
+  failed=1
+else
+  echo "ok   engine/core includes no host"
+fi
+# What every host does may use the engine and nothing a platform brings.
+platform_headers='#include [<"](SDL|emscripten|EGL/|GLES2/|GL/|jni\.h|android/)|#include "engine/(host/(sdl|web|headless)|java|render_gles2)/'
+if hits=$(grep -rnE "$platform_headers" "$root/engine/host/common"); then
+  echo "FAIL engine/host/common includes a platform or an adapter:"
+  echo "$hits"
+  failed=1
+else
+  echo "ok   engine/host/common includes no platform and no adapter"
 fi
 
 if cmake -S "$root/engine/core" -B "$work/core" -DCMAKE_BUILD_TYPE=Release >"$work/log" 2>&1 &&

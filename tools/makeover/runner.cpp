@@ -49,25 +49,6 @@ std::string textLine(const char* key, const std::string& value) {
   return out;
 }
 
-// Photos go to the user's pictures folder, in a folder of the game's, and are pictures of the
-// frame as the window would show it; both hooks last as long as the run.
-class PhotoPlace {
- public:
-  PhotoPlace() : album_(photoFolder()) {
-    eng::setPhotoAlbum(&album_);
-    eng::setFrameCapture(frameCapture());
-  }
-  ~PhotoPlace() {
-    eng::setFrameCapture({});
-    eng::setPhotoAlbum(nullptr);
-  }
-  PhotoPlace(const PhotoPlace&) = delete;
-  PhotoPlace& operator=(const PhotoPlace&) = delete;
-
- private:
-  eng::FolderAlbum album_;
-};
-
 bool isFolder(const std::string& path) {
   std::error_code ec;
   return !path.empty() && std::filesystem::is_directory(path, ec);
@@ -369,10 +350,12 @@ int runHeadless(const Options& options) {
   }
   std::istream& in = options.script.empty() ? std::cin : file;
 
+  // Photos go to the user's pictures folder, in a folder of the game's, and are pictures of the
+  // frame as the window would show it.
+  eng::FolderAlbum album(photoFolder());
   eng::headless::HeadlessHost host(
       {static_cast<float>(options.surfaceWidth), static_cast<float>(options.surfaceHeight)},
-      assetFolders(options.assets));
-  PhotoPlace photos;
+      assetFolders(options.assets), &album, frameCapture());
   Runner runner(host, stdout);
   host.setEventObserver([&runner](const eng::headless::Event& e) { runner.print(e.json()); });
   host.boot(&app_init_with_photos);

@@ -9,13 +9,11 @@
 #include <utility>
 
 #include "engine/core/application.h"
-#include "engine/core/assets.h"
 #include "engine/core/audio.h"
 #include "engine/core/log.h"
-#include "engine/core/particles.h"
 #include "engine/core/scene.h"
 #include "engine/core/stage.h"
-#include "engine/core/texture.h"
+#include "engine/host/common/host_hooks.h"
 #include "engine/java/jni_bridge.h"
 #include "engine/java/recording_vm.h"
 #include "json_text.h"
@@ -25,22 +23,6 @@ namespace eng::headless {
 namespace {
 
 using Recorder = std::function<void(Event)>;
-
-const char* levelName(LogPriority priority) {
-  switch (priority) {
-    case LogPriority::Verbose:
-      return "verbose";
-    case LogPriority::Debug:
-      return "debug";
-    case LogPriority::Info:
-      return "info";
-    case LogPriority::Warn:
-      return "warn";
-    case LogPriority::Error:
-      return "error";
-  }
-  return "info";
-}
 
 Event soundEvent(const char* op) {
   Event e;
@@ -165,47 +147,39 @@ struct HeadlessHost::Impl {
   java::JniSide javaSide;
 };
 
-HeadlessHost::HeadlessHost(Size surfacePixels, std::vector<std::string> assetFolders)
+HeadlessHost::HeadlessHost(Size surfacePixels, std::vector<std::string> assetFolders,
+                           PhotoAlbum* album, FrameCapture capture)
     : surface_(surfacePixels) {
   impl_ = std::make_unique<Impl>([this](Event e) { record(std::move(e)); });
-
-  Stage& stage = Stage::instance();
-  stage.reset();
-  stage.setSurfaceSize(surface_);
-  stage.setSceneShownObserver([this](Scene& scene) {
+  host::HostHooks hooks;
+  hooks.surface = surface_;
+  hooks.sceneShown = [this](Scene& scene) {
     Event e;
     e.type = Event::Type::Screen;
-    // A screen's layer carries its class name.
-    if (scene.childCount() > 0) e.name = scene.childAt(0)->name();
+    e.name = host::screenName(scene);
     record(std::move(e));
-  });
-  TextureCache::instance().clear();
-  ParticleSystem::clearFileCache();
-  assets::setFolders(std::move(assetFolders));
-
-  setAudio(&impl_->audio);
-  setLogSink([this](LogPriority priority, const char* tag, const char* text) {
+  };
+  hooks.assetFolders = std::move(assetFolders);
+  hooks.audio = &impl_->audio;
+  hooks.log = [this](LogPriority priority, const char* tag, const char* text) {
     Event e;
     e.type = Event::Type::Log;
     e.name = text ? text : "";
     e.detail = tag ? tag : "";
-    e.level = levelName(priority);
+    e.level = priorityName(priority);
     record(std::move(e));
-  });
+  };
+  hooks.java = &impl_->javaSide;
+  hooks.album = album;
+  hooks.capture = std::move(capture);
   java::setVM(impl_->java.vm());
-  setJavaSide(&impl_->javaSide);
+  host::installHooks(hooks);
 }
 
 HeadlessHost::~HeadlessHost() {
-  Stage& stage = Stage::instance();
-  stage.setSceneShownObserver({});
   // Scenes go while the recorders are still in place, in case their teardown reports anything.
-  stage.reset();
-  TextureCache::instance().clear();
+  host::removeHooks();
   if (java::vm() == impl_->java.vm()) java::setVM(nullptr);
-  if (&javaSide() == &impl_->javaSide) setJavaSide(nullptr);
-  if (&audio() == &impl_->audio) setAudio(nullptr);
-  setLogSink({});
 }
 
 void HeadlessHost::boot(AppInitHook appInit) {

@@ -10,6 +10,12 @@
 
 #include "engine/core/application.h"
 #include "engine/core/geometry.h"
+#include "engine/core/picture.h"
+#include "engine/host/common/frame_pace.h"
+
+namespace eng {
+class PhotoAlbum;
+}
 
 namespace eng::headless {
 
@@ -31,13 +37,15 @@ struct Event {
   std::string json() const;
 };
 
-inline constexpr double kFrameStep = 1.0 / 60.0;
+inline constexpr double kFrameStep = host::kFrameStep;
 
 class HeadlessHost {
  public:
   // Resets the stage, the texture cache and the asset folders, and installs this host's audio,
-  // log and Java recorders. Asset folders are searched first to last.
-  HeadlessHost(Size surfacePixels, std::vector<std::string> assetFolders);
+  // log and Java recorders, and the album and frame capture when given (both must outlive the
+  // host). Asset folders are searched first to last.
+  HeadlessHost(Size surfacePixels, std::vector<std::string> assetFolders,
+               PhotoAlbum* album = nullptr, FrameCapture capture = {});
   ~HeadlessHost();
   HeadlessHost(const HeadlessHost&) = delete;
   HeadlessHost& operator=(const HeadlessHost&) = delete;

@@ -11,7 +11,7 @@
 
 #include "engine/core/draw_list.h"
 #include "engine/core/geometry.h"
-#include "letterbox.h"
+#include "engine/host/common/letterbox.h"
 
 namespace eng {
 class UploadPacer;
@@ -19,6 +19,8 @@ class View;
 }  // namespace eng
 
 namespace eng::sdl {
+
+using host::Letterbox;
 
 class Renderer {
  public:

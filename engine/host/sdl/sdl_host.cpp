@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -31,12 +32,16 @@
 #include "engine/core/scene.h"
 #include "engine/core/stage.h"
 #include "engine/core/texture.h"
+#include "engine/host/common/frame_log.h"
+#include "engine/host/common/frame_loop.h"
+#include "engine/host/common/frame_pace.h"
+#include "engine/host/common/host_hooks.h"
+#include "engine/host/common/host_input.h"
+#include "engine/host/common/letterbox.h"
 #include "engine/java/jni_bridge.h"
 #include "engine/java/recording_vm.h"
-#include "frame_log.h"
-#include "frame_pacing.h"
+#include "event_wait.h"
 #include "frame_picture.h"
-#include "letterbox.h"
 #include "mixer_audio.h"
 #include "renderer.h"
 
@@ -44,11 +49,10 @@ namespace eng::sdl {
 
 namespace {
 
-constexpr double kFrameStep = 1.0 / 60.0;
+using host::FrameLog;
+using host::Letterbox;
+
 constexpr const char* kHostTag = "desktop";
-// The game's own work a frame may take before it copies no pictures ahead (a quarter of the
-// 4 ms the game allows itself a frame, so that the copying fits beside it).
-constexpr double kBusyFrameMs = 1.0;
 // A window taller than the design only blurs the art; the rest of the display stays free.
 constexpr int kTallestWindow = 1024;
 // Smaller than this, nothing of the game can be told apart.
@@ -58,70 +62,42 @@ constexpr int kNoAnswerYet = -2;
 constexpr int kNoBox = -1;
 constexpr int kLeave = 1;
 
-char priorityLetter(LogPriority priority) {
-  switch (priority) {
-    case LogPriority::Verbose:
-      return 'V';
-    case LogPriority::Debug:
-      return 'D';
-    case LogPriority::Info:
-      return 'I';
-    case LogPriority::Warn:
-      return 'W';
-    case LogPriority::Error:
-      return 'E';
-  }
-  return 'I';
+constexpr int kNoKey = -1;
+
+// The engine's key code for a key of the keyboard, or kNoKey for one the game has no use for.
+int keyCodeFor(SDL_Keycode key) {
+  struct Row {
+    SDL_Keycode key;
+    int code;
+  };
+  static constexpr Row kKeys[] = {
+      {SDLK_ESCAPE, kKeyBack},     {SDLK_BACKSPACE, kKeyBack}, {SDLK_AC_BACK, kKeyBack},
+      {SDLK_TAB, kKeyTab},         {SDLK_SPACE, kKeySpace},    {SDLK_RETURN, kKeyReturn},
+      {SDLK_KP_ENTER, kKeyReturn}, {SDLK_LEFT, kKeyLeft},      {SDLK_RIGHT, kKeyRight},
+      {SDLK_UP, kKeyUp},           {SDLK_DOWN, kKeyDown},
+  };
+  for (const Row& row : kKeys)
+    if (row.key == key) return row.code;
+  return kNoKey;
 }
 
-bool isBackKey(SDL_Keycode key) {
-  return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK;
-}
-
-// The engine's code for a key besides Back: those that play without a touch screen by their
-// own codes, any other as one code (a switch that types a key is one of those).
-int keyCodeOf(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_TAB:
-      return kKeyTab;
-    case SDLK_SPACE:
-      return kKeySpace;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return kKeyEnter;
-    case SDLK_UP:
-      return kKeyUp;
-    case SDLK_DOWN:
-      return kKeyDown;
-    case SDLK_LEFT:
-      return kKeyLeft;
-    case SDLK_RIGHT:
-      return kKeyRight;
-    case SDLK_F11:
-      return 0;  // full screen, the player's own
-    default:
-      return kKeyOther;
-  }
-}
-
-int buttonCodeOf(Uint8 button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return kPadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return kPadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return kPadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return kPadRight;
-    case SDL_CONTROLLER_BUTTON_A:
-      return kPadA;
-    case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_BACK:
-      return kKeyBack;
-    default:
-      return kKeyOther;
-  }
+// The engine's key code for a game controller's button, or kNoKey: the D-pad as the arrows,
+// its buttons as their own codes.
+int buttonCodeFor(Uint8 button) {
+  struct Row {
+    Uint8 button;
+    int code;
+  };
+  static constexpr Row kButtons[] = {
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, kKeyUp},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kKeyDown},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kKeyLeft}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kKeyRight},
+      {SDL_CONTROLLER_BUTTON_A, kPadA},            {SDL_CONTROLLER_BUTTON_B, kPadB},
+      {SDL_CONTROLLER_BUTTON_X, kPadX},            {SDL_CONTROLLER_BUTTON_Y, kPadY},
+      {SDL_CONTROLLER_BUTTON_START, kPadStart},    {SDL_CONTROLLER_BUTTON_BACK, kKeyBack},
+  };
+  for (const Row& row : kButtons)
+    if (row.button == button) return row.code;
+  return kNoKey;
 }
 
 bool hasDisplay() {
@@ -180,6 +156,44 @@ void fitToDisplay(int& width, int& height) {
   height = std::max(height, 1);
 }
 
+// The window's renderer as the frame loop draws with it: the game letterboxed in the window,
+// and what reaches past the surface's edges (particles, pictures sliding in) kept off the bars,
+// while the clear before it still blackens the whole window.
+class WindowOutput : public host::FrameOutput {
+ public:
+  WindowOutput(SDL_Renderer* sdl, Renderer& renderer, Size surface)
+      : sdl_(sdl), renderer_(renderer), surface_(surface) {}
+
+  int draw(const DrawList& quads, const View* view) override {
+    const Letterbox place = letterbox();
+    const host::PixelArea area = host::coveredArea(place, surface_);
+    const SDL_Rect clip{area.left, area.top, area.width, area.height};
+    SDL_RenderSetClipRect(sdl_, &clip);
+    renderer_.draw(quads, view, static_cast<int>(surface_.height), place);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    return renderer_.batches();
+  }
+  void present() override { SDL_RenderPresent(sdl_); }
+  void copyFirst(const DrawList& quads) override { renderer_.copyFirst(quads); }
+  void copyAhead() override { renderer_.copyAhead(); }
+  Uploads takeUploads() override {
+    const Renderer::Uploads taken = renderer_.takeUploads();
+    return {taken.seconds, taken.bytes};
+  }
+
+  Letterbox letterbox() const {
+    // Asked every time: the window may have been resized, maximised or made full screen since.
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(sdl_, &width, &height) != 0) return {};
+    return host::fitSurface(surface_, {static_cast<float>(width), static_cast<float>(height)});
+  }
+
+ private:
+  SDL_Renderer* sdl_ = nullptr;
+  Renderer& renderer_;
+  Size surface_;
+};
+
 class SdlHost {
  public:
   explicit SdlHost(const PlayerOptions& options)
@@ -204,7 +218,6 @@ class SdlHost {
   void endTouch();
   void frame();
   void pace();
-  void logFrame(FrameRecord& record);
   void enterBackground();
   void enterForeground();
   void onJavaCall(const std::string& name, const std::string& descriptor);
@@ -212,7 +225,6 @@ class SdlHost {
   void takeAnswer();
   void endQuestion();
   void toggleFullScreen();
-  Letterbox letterbox() const;
   Vec2 toSurface(int x, int y) const;
   void shutDown();
 
@@ -226,24 +238,19 @@ class SdlHost {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<MixerAudio> audio_;
   std::unique_ptr<FolderAlbum> album_;
-  DrawList quads_;
-  // What the window shows now; a frame that would draw the same is neither drawn nor presented.
-  FrameMemory shown_;
-  DrawList incoming_;
+  std::unique_ptr<WindowOutput> output_;
+  std::unique_ptr<host::FrameLoop> frames_;
   FrameLog frameLog_;
   std::chrono::steady_clock::time_point started_;
-  int touches_ = 0;          // touch events since the last frame, for the frame log
   double inputMs_ = 0;       // time in event handling since the last frame (decoding excluded)
   std::string shownScreen_;  // the screen that became the running one since the last frame
-  std::uint64_t decodedBefore_ = 0;
   // The game's surface, fixed at launch; the window shows it letterboxed at whatever size.
   Size surface_;
   bool sdlStarted_ = false;
   bool quit_ = false;
   bool background_ = false;
-  bool touching_ = false;
-  Vec2 lastTouch_;
-  FramePacing pacing_;
+  host::FramePacing pacing_;
+  host::HostInput input_;
   // The question box runs on a thread of its own, so that the game goes on moving behind it.
   std::thread asker_;
   std::atomic<int> answer_{kNoAnswerYet};
@@ -264,7 +271,7 @@ int SdlHost::run() {
   sdlStarted_ = true;
   // A gamepad is a way to play, not a need: without the subsystem the keys and mouse remain.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-    logWrite(LogPriority::Debug, "makeover", "no gamepads: %s", SDL_GetError());
+    logWrite(LogPriority::Debug, kHostTag, "no gamepads: %s", SDL_GetError());
   installEngineHooks();
   if (!openWindow()) return 1;
   boot();
@@ -274,28 +281,27 @@ int SdlHost::run() {
 
 void SdlHost::installEngineHooks() {
   const LogPriority shown = std::min(options_.terminalLog, LogPriority::Warn);
-  setLogSink([shown](LogPriority priority, const char* tag, const char* text) {
-    if (priority < shown) return;
-    std::fprintf(stderr, "%c/%s: %s\n", priorityLetter(priority), tag ? tag : "", text ? text : "");
-  });
-  Stage& stage = Stage::instance();
-  stage.reset();
-  stage.setSceneShownObserver([this](Scene& scene) {
-    // A screen's layer carries its class name.
-    const char* name = scene.childCount() > 0 ? scene.childAt(0)->name().c_str() : "";
-    logWrite(LogPriority::Debug, kHostTag, "screen %s", name);
-    shownScreen_ = name;
-  });
-  TextureCache::instance().clear();
-  ParticleSystem::clearFileCache();
-  assets::setFolders(options_.assetFolders);
   audio_ = std::make_unique<MixerAudio>();
-  if (audio_->isOpen()) setAudio(audio_.get());
-  java::setVM(java_.vm());
-  setJavaSide(&javaSide_);
   album_ = std::make_unique<FolderAlbum>(options_.photoFolder);
-  setPhotoAlbum(album_.get());
-  setFrameCapture(&renderFrame);
+  host::HostHooks hooks;
+  hooks.log = [shown](LogPriority priority, const char* tag, const char* text) {
+    if (priority < shown) return;
+    const char letter = static_cast<char>(std::toupper(priorityName(priority)[0]));
+    std::fprintf(stderr, "%c/%s: %s\n", letter, tag ? tag : "", text ? text : "");
+  };
+  hooks.sceneShown = [this](Scene& scene) {
+    const std::string& name = host::screenName(scene);
+    logWrite(LogPriority::Debug, kHostTag, "screen %s", name.c_str());
+    shownScreen_ = name;
+  };
+  hooks.assetFolders = options_.assetFolders;
+  if (audio_->isOpen()) hooks.audio = audio_.get();
+  hooks.java = &javaSide_;
+  hooks.album = album_.get();
+  hooks.capture = &renderFrame;
+  hooks.photoThread = true;
+  java::setVM(java_.vm());
+  host::installHooks(hooks);
 }
 
 bool SdlHost::openWindow() {
@@ -324,8 +330,11 @@ bool SdlHost::openWindow() {
     outputHeight = height;
   }
   surface_ = {static_cast<float>(outputWidth), static_cast<float>(outputHeight)};
+  input_.setSurface(surface_);
   renderer_ = std::make_unique<Renderer>(sdlRenderer_);
   renderer_->copyPicturesAhead(options_.uploadBytesPerFrame);
+  output_ = std::make_unique<WindowOutput>(sdlRenderer_, *renderer_, surface_);
+  frames_ = std::make_unique<host::FrameLoop>(*output_);
   if (!options_.frameLog.empty()) {
     std::string error;
     if (!frameLog_.open(options_.frameLog, error)) {
@@ -355,7 +364,7 @@ void SdlHost::boot() {
 }
 
 void SdlHost::loop() {
-  pacing_.restart();
+  pacing_.restart(secondsNow());
   started_ = std::chrono::steady_clock::now();
   while (!quit_) {
     SDL_Event e;
@@ -379,85 +388,21 @@ void SdlHost::loop() {
 }
 
 void SdlHost::frame() {
-  using Clock = std::chrono::steady_clock;
-  auto ms = [](Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::milli>(to - from).count();
-  };
-  auto waited = [] { return TextureCache::instance().decodeCounters().waitSeconds * 1000; };
-  Stage& stage = Stage::instance();
-  FrameRecord r;
-  const bool wasFading = stage.isFading();
-  const double wait0 = waited();
-  const Clock::time_point t0 = Clock::now();
-  stage.step(kFrameStep);
-  const Clock::time_point t1 = Clock::now();
-  const double wait1 = waited();
-  r.frame = stage.frameCount();
-  r.switchBegan = !wasFading && stage.isFading();
-
-  stage.collectDrawList(quads_);
-  const Rect visible{stage.visibleOrigin(), stage.visibleSize()};
-  r.presented = !shown_.matches(quads_, visible);
-  if (r.presented) {
-    // What reaches past the surface's edges (particles, pictures sliding in) stays off the bars;
-    // the clear before it still blackens the whole window.
-    const Letterbox place = letterbox();
-    const SDL_Rect clip{static_cast<int>(std::lround(place.left)),
-                        static_cast<int>(std::lround(place.top)),
-                        static_cast<int>(std::lround(surface_.width * place.zoom)),
-                        static_cast<int>(std::lround(surface_.height * place.zoom))};
-    SDL_RenderSetClipRect(sdlRenderer_, &clip);
-    renderer_->draw(quads_, stage.view(), static_cast<int>(surface_.height), place);
-    SDL_RenderSetClipRect(sdlRenderer_, nullptr);
-  }
-  r.quads = quads_.size();
-  r.batches = r.presented ? renderer_->batches() : 0;
-  const Clock::time_point t2 = Clock::now();
-  const double wait2 = waited();
-  const Renderer::Uploads drawUploads = renderer_->takeUploads();
-
-  // Pictures of the screen coming in reach the GPU a share a frame, those it shows first.
-  if (r.switchBegan) {
-    stage.collectIncomingDrawList(incoming_);
-    renderer_->copyFirst(incoming_);
-  }
-  // A frame busy already (the tap that built a screen) leaves the copying to the next ones.
-  if (inputMs_ + ms(t0, Clock::now()) < kBusyFrameMs) renderer_->copyAhead();
-  const Clock::time_point t3 = Clock::now();
-  const Renderer::Uploads aheadUploads = renderer_->takeUploads();
-  if (r.presented) {
-    SDL_RenderPresent(sdlRenderer_);
-    shown_.remember(quads_, visible);
-  }
-  const Clock::time_point t4 = Clock::now();
-  if (!frameLog_.isOpen()) return;
-
-  r.update = ms(t0, t1) - (wait1 - wait0);
-  r.decode = waited() - wait0;
-  r.draw = ms(t1, t2) - (wait2 - wait1) - drawUploads.seconds * 1000;
-  r.upload = (drawUploads.seconds + aheadUploads.seconds) * 1000;
-  r.present = ms(t3, t4);
-  r.at = ms(started_, t4);
-  r.uploadedBytes = drawUploads.bytes + aheadUploads.bytes;
-  logFrame(r);
-}
-
-void SdlHost::logFrame(FrameRecord& r) {
-  std::uint64_t decoded = TextureCache::instance().decodeCounters().decoded;
-  r.decoded = decoded - decodedBefore_;
-  decodedBefore_ = decoded;
-  r.touches = touches_;
-  touches_ = 0;
-  r.input = inputMs_;
+  host::FrameRecord r = frames_->run(1, inputMs_);
   inputMs_ = 0;
+  if (!frameLog_.isOpen()) return;
+  r.at = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_)
+             .count();
+  r.touches = input_.takeEventCount();
   r.screen = std::move(shownScreen_);
   shownScreen_.clear();
   frameLog_.add(r);
 }
 
 void SdlHost::pace() {
-  pacing_.waitForNextFrame([this](const SDL_Event& e) { handleTimed(e); },
-                           [this] { return quit_ || EndSignals::received(); });
+  waitForNextFrame(
+      pacing_, [this](const SDL_Event& e) { handleTimed(e); },
+      [this] { return quit_ || EndSignals::received(); });
 }
 
 void SdlHost::handleTimed(const SDL_Event& e) {
@@ -465,17 +410,10 @@ void SdlHost::handleTimed(const SDL_Event& e) {
     handle(e);
     return;
   }
-  auto waited = [] { return TextureCache::instance().decodeCounters().waitSeconds * 1000; };
-  const double wait0 = waited();
-  const auto t0 = std::chrono::steady_clock::now();
-  handle(e);
-  inputMs_ +=
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() -
-      (waited() - wait0);
+  inputMs_ += host::FrameLoop::timed([&] { handle(e); });
 }
 
 void SdlHost::handle(const SDL_Event& e) {
-  Stage& stage = Stage::instance();
   switch (e.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -494,32 +432,24 @@ void SdlHost::handle(const SDL_Event& e) {
       handleMouseButton(e.button, e.type == SDL_MOUSEBUTTONDOWN);
       break;
     case SDL_MOUSEMOTION:
-      if (touching_) {
-        lastTouch_ = clampToSurface(toSurface(e.motion.x, e.motion.y), surface_);
-        stage.touchMove(0, lastTouch_);
-        ++touches_;
-      }
+      input_.pointerMove(0, toSurface(e.motion.x, e.motion.y));
       break;
     case SDL_KEYDOWN:
-      if (!e.key.repeat && isBackKey(e.key.keysym.sym)) stage.keyPressed(kKeyBack);
       if (!e.key.repeat && e.key.keysym.sym == SDLK_F11) toggleFullScreen();
-      if (!e.key.repeat && !isBackKey(e.key.keysym.sym) && keyCodeOf(e.key.keysym.sym) != 0)
-        stage.keyPressed(keyCodeOf(e.key.keysym.sym));
+      if (int code = keyCodeFor(e.key.keysym.sym); code != kNoKey) input_.keyDown(code);
       break;
     case SDL_KEYUP:
-      if (isBackKey(e.key.keysym.sym)) stage.keyReleased(kKeyBack);
-      if (!isBackKey(e.key.keysym.sym) && keyCodeOf(e.key.keysym.sym) != 0)
-        stage.keyReleased(keyCodeOf(e.key.keysym.sym));
+      if (int code = keyCodeFor(e.key.keysym.sym); code != kNoKey) input_.keyUp(code);
       break;
     case SDL_CONTROLLERDEVICEADDED:
-      // Opened for as long as the player runs; SDL closes them when it quits.
+      // Opened for as long as the player runs; SDL closes it when it quits.
       SDL_GameControllerOpen(e.cdevice.which);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
-      stage.keyPressed(buttonCodeOf(e.cbutton.button));
+      if (int code = buttonCodeFor(e.cbutton.button); code != kNoKey) input_.keyDown(code);
       break;
     case SDL_CONTROLLERBUTTONUP:
-      stage.keyReleased(buttonCodeOf(e.cbutton.button));
+      if (int code = buttonCodeFor(e.cbutton.button); code != kNoKey) input_.keyUp(code);
       break;
     default:
       break;
@@ -535,17 +465,20 @@ void SdlHost::handleWindow(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_MAXIMIZED:
-      shown_.forget();
+      frames_->forgetShown();
       enterForeground();
       break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       // What the window showed may be gone: the next frame is drawn whatever it shows.
-      shown_.forget();
+      frames_->forgetShown();
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      // A finger cannot stay down on a window that no longer hears the mouse.
+      // A finger cannot stay down on a window that no longer hears the mouse, and a key held
+      // now is released where the window cannot hear it: its next press must still reach the
+      // game.
       endTouch();
+      input_.forgetKeys();
       break;
     case SDL_WINDOWEVENT_CLOSE:
       quit_ = true;
@@ -557,32 +490,16 @@ void SdlHost::handleWindow(const SDL_WindowEvent& e) {
 
 void SdlHost::handleMouseButton(const SDL_MouseButtonEvent& e, bool down) {
   if (e.button != SDL_BUTTON_LEFT) return;
-  if (down && !touching_) {
-    Vec2 at = toSurface(e.x, e.y);
-    // A press on the bars beside the game is no touch at all.
-    if (!onSurface(at, surface_)) return;
-    touching_ = true;
-    lastTouch_ = at;
-    Stage::instance().touchDown(0, lastTouch_);
-    ++touches_;
-  } else if (!down && touching_) {
-    lastTouch_ = clampToSurface(toSurface(e.x, e.y), surface_);
-    endTouch();
+  const Vec2 at = toSurface(e.x, e.y);
+  if (down) {
+    input_.pointerDown(0, at);
+  } else {
+    input_.pointerUp(0, at);
   }
 }
 
 void SdlHost::endTouch() {
-  if (!touching_) return;
-  touching_ = false;
-  Stage::instance().touchUp(0, lastTouch_);
-  ++touches_;
-}
-
-Letterbox SdlHost::letterbox() const {
-  // Asked every time: the window may have been resized, maximised or made full screen since.
-  int width = 0, height = 0;
-  if (SDL_GetRendererOutputSize(sdlRenderer_, &width, &height) != 0) return {};
-  return fitSurface(surface_, {static_cast<float>(width), static_cast<float>(height)});
+  input_.liftAll();
 }
 
 Vec2 SdlHost::toSurface(int x, int y) const {
@@ -596,7 +513,7 @@ Vec2 SdlHost::toSurface(int x, int y) const {
   }
   float sx = windowWidth > 0 ? static_cast<float>(outputWidth) / windowWidth : 1.0f;
   float sy = windowHeight > 0 ? static_cast<float>(outputHeight) / windowHeight : 1.0f;
-  return letterbox().toSurface({static_cast<float>(x) * sx, static_cast<float>(y) * sy});
+  return output_->letterbox().toSurface({static_cast<float>(x) * sx, static_cast<float>(y) * sy});
 }
 
 void SdlHost::toggleFullScreen() {
@@ -606,7 +523,7 @@ void SdlHost::toggleFullScreen() {
              SDL_GetError());
     return;
   }
-  shown_.forget();
+  frames_->forgetShown();
   logWrite(LogPriority::Debug, kHostTag, "full screen %s", full ? "off" : "on");
 }
 
@@ -621,7 +538,7 @@ void SdlHost::enterBackground() {
 void SdlHost::enterForeground() {
   if (!background_) return;
   background_ = false;
-  pacing_.restart();
+  pacing_.restart(secondsNow());
   logWrite(LogPriority::Debug, kHostTag, "foreground");
   if (Application* app = Application::instance()) app->onForeground();
 }
@@ -697,19 +614,14 @@ void SdlHost::endQuestion() {
 
 void SdlHost::shutDown() {
   endQuestion();
-  Stage& stage = Stage::instance();
-  stage.setSceneShownObserver({});
   // Scenes go while audio, log and Java side are still in place, in case their teardown uses
   // them; the pictures' GPU copies go before the renderer they belong to.
-  stage.reset();
-  TextureCache::instance().clear();
+  host::removeHooks();
+  frames_.reset();
+  output_.reset();
   renderer_.reset();
   if (java::vm() == java_.vm()) java::setVM(nullptr);
-  if (&javaSide() == &javaSide_) setJavaSide(nullptr);
-  if (audio_ && &audio() == audio_.get()) setAudio(nullptr);
   audio_.reset();
-  setFrameCapture({});
-  if (album_ && &photoAlbum() == album_.get()) setPhotoAlbum(nullptr);
   album_.reset();
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -717,7 +629,6 @@ void SdlHost::shutDown() {
   window_ = nullptr;
   if (sdlStarted_) SDL_Quit();
   sdlStarted_ = false;
-  setLogSink({});
 }
 
 }  // namespace

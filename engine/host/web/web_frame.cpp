@@ -20,7 +20,6 @@ namespace {
 struct Offscreen {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   std::unique_ptr<gles2::Renderer> renderer;
-  DrawList quads;
 
   bool open(std::string& error) {
     if (!context) {
@@ -56,18 +55,22 @@ EMSCRIPTEN_WEBGL_CONTEXT_HANDLE openCanvasContext() {
   return emscripten_webgl_create_context("#game", &attributes);
 }
 
-bool renderFrame(Picture& out, std::string& error, bool withOverlay) {
-  static Offscreen target;
+bool drawFrame(gles2::Renderer& renderer, Picture& out, std::string& error, bool withOverlay) {
+  static DrawList quads;
   const Stage& stage = Stage::instance();
   const View* view = stage.view();
   int width = 0, height = 0;
   if (!framePixels(width, height, error)) return false;
-  if (!target.open(error)) return false;
-  stage.collectDrawList(target.quads, withOverlay);
+  stage.collectDrawList(quads, withOverlay);
   // Without a view one unit is one pixel, as on the desktop.
   Size design =
       view ? view->designSize() : Size{static_cast<float>(width), static_cast<float>(height)};
-  return target.renderer->drawToPicture(target.quads, design, width, height, out, error);
+  return renderer.drawToPicture(quads, design, width, height, out, error);
+}
+
+bool renderFrame(Picture& out, std::string& error, bool withOverlay) {
+  static Offscreen target;
+  return target.open(error) && drawFrame(*target.renderer, out, error, withOverlay);
 }
 
 bool writeFramePng(const std::string& path, std::string& error) {

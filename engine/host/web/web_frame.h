@@ -8,6 +8,10 @@
 
 #include "engine/core/picture.h"
 
+namespace eng::gles2 {
+class Renderer;
+}
+
 namespace eng::web {
 
 // A WebGL 1 context on the page's canvas, as the game draws into it: no alpha, depth, stencil
@@ -15,8 +19,12 @@ namespace eng::web {
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE openCanvasContext();
 
 // Draws the current frame, with the overlay or without it, at the size of the view's surface
-// into an offscreen framebuffer of the page's canvas context: the frame capture of the scenario
-// runner in the browser.
+// into an offscreen framebuffer by `renderer`, whose context is current: the one way the page
+// draws a frame into a picture (the game's photos, the scenario runner's screenshots).
+bool drawFrame(gles2::Renderer& renderer, Picture& out, std::string& error, bool withOverlay);
+
+// drawFrame by a renderer of its own on the page's canvas context, made on the first picture:
+// the frame capture of the scenario runner in the browser.
 bool renderFrame(Picture& out, std::string& error, bool withOverlay = true);
 
 // renderFrame, then the picture written to `path` (in the module's file system) as a PNG.

@@ -26,10 +26,16 @@
 #include "engine/core/picture.h"
 #include "engine/core/scene.h"
 #include "engine/core/stage.h"
+#include "engine/core/view.h"
+#include "engine/host/common/frame_loop.h"
+#include "engine/host/common/frame_pace.h"
+#include "engine/host/common/host_hooks.h"
+#include "engine/host/common/host_input.h"
+#include "engine/host/common/letterbox.h"
 #include "engine/render_gles2/gles2_renderer.h"
-#include "frame_pace.h"
 #include "web_audio.h"
 #include "web_frame.h"
+#include "web_photo.h"
 
 // The page's side of the calls (tools/web/page/page.js defines Module.page and Module.sound).
 EM_JS(void, pageLog, (int level, const char* tag, const char* text), {
@@ -135,6 +141,24 @@ class PageAlbum : public FolderAlbum {
   }
 };
 
+// The canvas as the frame loop draws on it: the canvas is where the game sits (the page placed
+// it by makeover_place), so the design area covers all of it.
+class CanvasOutput : public host::FrameOutput {
+ public:
+  CanvasOutput(gles2::Renderer& renderer, Size surface, const int& width, const int& height)
+      : renderer_(renderer), surface_(surface), width_(width), height_(height) {}
+  int draw(const DrawList& quads, const View* view) override {
+    renderer_.draw(quads, view ? view->designSize() : surface_, width_, height_);
+    return static_cast<int>(renderer_.lastDrawCalls());
+  }
+
+ private:
+  gles2::Renderer& renderer_;
+  Size surface_;
+  const int& width_;
+  const int& height_;
+};
+
 struct Page {
   PageOptions options;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
@@ -142,9 +166,10 @@ struct Page {
   std::unique_ptr<PageJava> java;
   std::unique_ptr<PageAlbum> album;
   WebAudio audio;
-  FrameClock clock;
-  TouchIds touches;
-  DrawList quads;
+  host::FrameClock clock;
+  host::HostInput input;
+  std::unique_ptr<CanvasOutput> output;
+  std::unique_ptr<host::FrameLoop> frames;
   int width = 768;
   int height = 1024;
   bool hidden = false;
@@ -155,21 +180,15 @@ struct Page {
 Page* page = nullptr;
 
 // A photo: the frame as the canvas shows it, drawn anew without the overlay into a picture of
-// the surface's size.
+// the surface's size by the canvas's own renderer.
 bool capture(Picture& out, std::string& error, bool withOverlay) {
-  Stage& stage = Stage::instance();
-  Size design = stage.view() ? stage.view()->designSize() : page->options.surface;
-  DrawList quads;
-  stage.collectDrawList(quads, withOverlay);
-  return page->renderer->drawToPicture(quads, design, static_cast<int>(page->options.surface.width),
-                                       static_cast<int>(page->options.surface.height), out, error);
+  return drawFrame(*page->renderer, out, error, withOverlay);
 }
 
-void draw() {
-  Stage& stage = Stage::instance();
-  Size design = stage.view() ? stage.view()->designSize() : page->options.surface;
-  stage.collectDrawList(page->quads);
-  page->renderer->draw(page->quads, design, page->width, page->height);
+// Steps the stage and draws the canvas when the frame differs from what it shows: a canvas not
+// drawn in an animation frame keeps showing its last picture.
+void frame(int steps) {
+  page->frames->run(steps);
   if (!page->drawn) {
     page->drawn = true;
     pageFirstFrame();
@@ -179,10 +198,7 @@ void draw() {
 EM_BOOL onFrame(double milliseconds, void*) {
   if (!page || page->left) return EM_FALSE;
   if (page->hidden) return EM_TRUE;
-  int steps = page->clock.advance(milliseconds / 1000.0);
-  for (int i = 0; i < steps; ++i)
-    Stage::instance().step(FrameClock::kStep);
-  draw();
+  frame(page->clock.advance(milliseconds / 1000.0));
   return EM_TRUE;
 }
 
@@ -209,25 +225,28 @@ bool start(const PageOptions& options) {
   emscripten_get_canvas_element_size("#game", &page->width, &page->height);
   page->renderer = std::make_unique<gles2::Renderer>();
   if (!page->renderer->ok()) pageLog(6, kHostTag, page->renderer->error().c_str());
+  page->output =
+      std::make_unique<CanvasOutput>(*page->renderer, options.surface, page->width, page->height);
+  page->frames = std::make_unique<host::FrameLoop>(*page->output);
 
-  setLogSink([](LogPriority priority, const char* tag, const char* text) {
-    pageLog(static_cast<int>(priority), tag ? tag : "", text ? text : "");
-  });
-  assets::setFolders({options.assetFolder});
-  setAudio(&page->audio);
   page->java = std::make_unique<PageJava>(options.leaveQuestionMethod);
-  setJavaSide(page->java.get());
   page->album = std::make_unique<PageAlbum>(options.photoFolder);
-  setPhotoAlbum(page->album.get());
-  setFrameCapture(&capture);
-
-  Stage& stage = Stage::instance();
-  stage.setSurfaceSize(options.surface);
-  stage.setSceneShownObserver([](Scene& scene) {
-    // A screen's layer carries its class name.
-    const char* name = scene.childCount() > 0 ? scene.childAt(0)->name().c_str() : "";
-    logWrite(LogPriority::Info, kHostTag, "screen %s", name);
-  });
+  page->input.setSurface(options.surface);
+  host::HostHooks hooks;
+  hooks.surface = options.surface;
+  hooks.log = [](LogPriority priority, const char* tag, const char* text) {
+    pageLog(static_cast<int>(priority), tag ? tag : "", text ? text : "");
+  };
+  hooks.assetFolders = {options.assetFolder};
+  hooks.audio = &page->audio;
+  hooks.java = page->java.get();
+  hooks.album = page->album.get();
+  hooks.capture = &capture;
+  hooks.photoEncoder = &encodeInPage;
+  hooks.sceneShown = [](Scene& scene) {
+    logWrite(LogPriority::Info, kHostTag, "screen %s", host::screenName(scene).c_str());
+  };
+  host::installHooks(hooks);
   if (options.appInit) options.appInit(nullptr);
   Application* app = Application::instance();
   if (!app) {
@@ -236,7 +255,7 @@ bool start(const PageOptions& options) {
   }
   app->surfaceFormat();
   app->onLaunch();
-  draw();
+  frame(0);
   emscripten_request_animation_frame_loop(&onFrame, nullptr);
   return true;
 }
@@ -249,28 +268,37 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void makeover_pointer(int phase, int pointer, float x, float y) {
   using eng::web::page;
   if (!page || page->left) return;
-  eng::Stage& stage = eng::Stage::instance();
   eng::Vec2 at = eng::web::toSurface(x, y);
   if (phase == 0) {
-    int id = page->touches.begin(pointer);
-    if (id >= 0) stage.touchDown(id, at);
+    page->input.pointerDown(pointer, at);
   } else if (phase == 1) {
-    int id = page->touches.find(pointer);
-    if (id >= 0) stage.touchMove(id, at);
+    page->input.pointerMove(pointer, at);
   } else {
-    int id = page->touches.end(pointer);
-    if (id >= 0) stage.touchUp(id, at);
+    page->input.pointerUp(pointer, at);
   }
 }
 
+// Keys by the engine's codes; the host's key rule lets a release act only after its press.
 EMSCRIPTEN_KEEPALIVE void makeover_key(int down, int code) {
   using eng::web::page;
   if (!page || page->left) return;
   if (down) {
-    eng::Stage::instance().keyPressed(code);
+    page->input.keyDown(code);
   } else {
-    eng::Stage::instance().keyReleased(code);
+    page->input.keyUp(code);
   }
+}
+
+// Where the game sits in an output of `width` x `height` device pixels (the page's window), by
+// the engine's letterbox: part 0 its left, 1 its top, 2 its width, 3 its height, in device
+// pixels.
+EMSCRIPTEN_KEEPALIVE int makeover_place(int width, int height, int part) {
+  const eng::Size surface = eng::web::page ? eng::web::page->options.surface : eng::Size{768, 1024};
+  const eng::host::PixelArea placed = eng::host::coveredArea(
+      eng::host::fitSurface(surface, {static_cast<float>(width), static_cast<float>(height)}),
+      surface);
+  const int parts[] = {placed.left, placed.top, placed.width, placed.height};
+  return part >= 0 && part < 4 ? parts[part] : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void makeover_visibility(int hidden) {
@@ -279,6 +307,8 @@ EMSCRIPTEN_KEEPALIVE void makeover_visibility(int hidden) {
   page->hidden = hidden != 0;
   eng::Application* app = eng::Application::instance();
   if (page->hidden) {
+    page->input.liftAll();
+    page->input.forgetKeys();
     if (app) app->onBackground();
   } else {
     // No catching up on the time away.
@@ -292,7 +322,9 @@ EMSCRIPTEN_KEEPALIVE void makeover_resize(int width, int height) {
   if (!page || width <= 0 || height <= 0) return;
   page->width = width;
   page->height = height;
-  if (page->drawn && !page->left) eng::web::draw();
+  // A canvas given a new size is cleared.
+  if (page->frames) page->frames->forgetShown();
+  if (page->drawn && !page->left) eng::web::frame(0);
 }
 
 // The page's answer to the leave question: the game stops for good.
@@ -309,10 +341,7 @@ EMSCRIPTEN_KEEPALIVE int makeover_frames() {
 }
 EMSCRIPTEN_KEEPALIVE int makeover_touching() {
   using eng::web::page;
-  int mask = 0;
-  for (int id = 0; page && id < eng::web::TouchIds::kMaxTouches; ++id)
-    if (page->touches.isDown(id)) mask |= 1 << id;
-  return mask;
+  return page ? page->input.touchMask() : 0;
 }
 
 }  // extern "C"

@@ -13,19 +13,25 @@
   window.makeover = state;
   let started = false;
 
+  // The engine says where the game sits in the window (its letterbox, in device pixels); the
+  // canvas covers exactly that, and the rest of the page is the black border.
+  let placeable = false;
   function fit() {
-    const width = window.innerWidth, height = window.innerHeight;
-    const cssHeight = Math.min(height, width * 4 / 3);
-    const cssWidth = cssHeight * 3 / 4;
+    if (!placeable) return;
     const ratio = window.devicePixelRatio || 1;
-    canvas.style.width = cssWidth + "px";
-    canvas.style.height = cssHeight + "px";
-    canvas.width = Math.max(1, Math.round(cssWidth * ratio));
-    canvas.height = Math.max(1, Math.round(cssHeight * ratio));
+    const width = Math.max(1, Math.round(window.innerWidth * ratio));
+    const height = Math.max(1, Math.round(window.innerHeight * ratio));
+    const [left, top, w, h] = [0, 1, 2, 3].map((part) => Module._makeover_place(width, height, part));
+    canvas.style.position = "absolute";
+    canvas.style.left = left / ratio + "px";
+    canvas.style.top = top / ratio + "px";
+    canvas.style.width = w / ratio + "px";
+    canvas.style.height = h / ratio + "px";
+    canvas.width = Math.max(1, w);
+    canvas.height = Math.max(1, h);
     if (started) Module._makeover_resize(canvas.width, canvas.height);
   }
   window.addEventListener("resize", fit);
-  fit();
 
   // --- sound -------------------------------------------------------------------------------
   // Files are fetched as bytes at once and decoded once, when the audio context exists: browsers
@@ -165,32 +171,37 @@
       point(2, event);
     });
   }
-  // The engine's key codes: a phone's Back and Enter keys, and for play without a touch screen
-  // the keys that move and choose by their own codes, any other key as one code (a switch that
-  // types a key); a gamepad's D-pad and buttons are polled below.
-  const kBack = 6, kOther = 250;
-  const kKeys = { Enter: 66, Tab: 61, " ": 62, ArrowUp: 19, ArrowDown: 20, ArrowLeft: 21, ArrowRight: 22 };
-  const isBack = (event) => event.key === "Escape" || event.key === "Backspace" || event.key === "GoBack";
-  const keyCode = (event) => isBack(event) ? kBack : kKeys[event.key] ?? kOther;
-  for (const [name, down] of [["keydown", 1], ["keyup", 0]]) {
-    window.addEventListener(name, (event) => {
-      if (event.ctrlKey || event.metaKey || event.altKey) return;
-      if (isBack(event) || event.key in kKeys) event.preventDefault();
-      if (down) sound.start();
-      if (state.touchable && !state.left && !(down && event.repeat)) Module._makeover_key(down, keyCode(event));
-    });
-  }
-  // The standard mapping: 0 is A, 1 is B (Back), 12 to 15 the D-pad up, down, left, right.
-  const kPad = { 0: 214, 1: kBack, 12: 210, 13: 211, 14: 212, 15: 213 };
+  // Keys by the engine's codes (engine/core/input.h); the engine lets a release act only after
+  // its press reached the game, so a key the leave question took does nothing in the game.
+  const kBack = 6;
+  const kKeys = {Escape: kBack, Backspace: kBack, GoBack: kBack, Tab: 61, " ": 62, Enter: 66,
+                 ArrowUp: 19, ArrowDown: 20, ArrowLeft: 21, ArrowRight: 22};
+  const codeOf = (event) => kKeys[event.key];
+  window.addEventListener("keydown", (event) => {
+    const code = codeOf(event);
+    if (code === undefined) return;
+    event.preventDefault();
+    sound.start();
+    if (state.touchable && !state.left && !event.repeat) Module._makeover_key(1, code);
+  });
+  window.addEventListener("keyup", (event) => {
+    const code = codeOf(event);
+    if (code === undefined) return;
+    event.preventDefault();
+    if (started && !state.left) Module._makeover_key(0, code);
+  });
+  // A gamepad, polled (the standard mapping): the D-pad as the arrows, A (0) as the confirming
+  // button, B (1) as Back.
+  const kPad = {0: 96, 1: kBack, 2: 99, 3: 100, 9: 108, 12: 19, 13: 20, 14: 21, 15: 22};
   const held = new Map();
   function pollPads() {
     for (const pad of navigator.getGamepads ? navigator.getGamepads() : []) {
       if (!pad) continue;
       pad.buttons.forEach((button, i) => {
         const key = pad.index + ":" + i;
-        if (button.pressed === (held.get(key) || false)) return;
+        if (button.pressed === (held.get(key) || false) || kPad[i] === undefined) return;
         held.set(key, button.pressed);
-        if (state.touchable && !state.left) Module._makeover_key(button.pressed ? 1 : 0, kPad[i] ?? kOther);
+        if (state.touchable && !state.left) Module._makeover_key(button.pressed ? 1 : 0, kPad[i]);
       });
     }
     window.requestAnimationFrame(pollPads);
@@ -265,7 +276,7 @@
     canvas,
     print: (line) => console.log(line),
     printErr: (line) => console.warn(line),
-    onRuntimeInitialized: () => runtimeReady(),
+    onRuntimeInitialized: () => { placeable = true; fit(); runtimeReady(); },
     page: {
       firstFrame() {
         state.firstFrameAt = performance.now();

@@ -4,7 +4,7 @@
 
 #include "engine/core/geometry.h"
 
-namespace eng::sdl {
+namespace eng::host {
 
 struct Letterbox {
   float left = 0;  // output pixels from the window's left edge to the surface's
@@ -16,6 +16,18 @@ struct Letterbox {
   Vec2 toSurface(Vec2 output) const;
 };
 
+// Whole output pixels, from the top-left corner.
+struct PixelArea {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// Where a surface of `surface` pixels placed by `place` covers the output, in whole pixels:
+// what a renderer draws into and clips to, and where a page puts its canvas.
+PixelArea coveredArea(const Letterbox& place, Size surface);
+
 // The placement of a surface of `surface` pixels in an output of `output` pixels. An empty
 // surface or output gives the identity.
 Letterbox fitSurface(Size surface, Size output);
@@ -25,4 +37,4 @@ bool onSurface(Vec2 point, Size surface);
 // The nearest point of the surface: a finger dragged off the game stays at its edge.
 Vec2 clampToSurface(Vec2 point, Size surface);
 
-}  // namespace eng::sdl
+}  // namespace eng::host

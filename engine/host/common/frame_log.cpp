@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstdio>
 
-namespace eng::sdl {
+namespace eng::host {
 
 namespace {
 
@@ -36,6 +36,7 @@ std::string frameLine(const FrameRecord& r) {
   out += ",\"quads\":" + std::to_string(r.quads);
   out += ",\"batches\":" + std::to_string(r.batches);
   if (r.touches > 0) out += ",\"touches\":" + std::to_string(r.touches);
+  if (r.photos > 0) out += ",\"photos\":" + std::to_string(r.photos);
   if (r.switchBegan) out += ",\"switch\":true";
   if (!r.screen.empty()) {
     // Screen names are class names; anything else is left out rather than escaped.
@@ -86,4 +87,4 @@ bool FrameLog::close(std::string& error) {
   return false;
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::host

@@ -9,7 +9,7 @@
 
 #include "engine/core/file_write.h"
 
-namespace eng::sdl {
+namespace eng::host {
 
 struct FrameRecord {
   std::uint64_t frame = 0;  // the stage's frame count
@@ -30,6 +30,7 @@ struct FrameRecord {
   int batches = 0;            // draw calls they took (0 when not presented)
   std::uint64_t decoded = 0;  // pictures decoded (on any thread) since the previous frame
   int touches = 0;            // touch events handed to the stage before this frame
+  int photos = 0;             // photos the game asked to keep since the previous frame
   bool switchBegan = false;   // a fade to another screen began in this frame's step
   std::string screen;         // the screen that became the running one in this frame, if any
 };
@@ -63,4 +64,4 @@ class FrameLog {
 // One frame's JSON line, without its line end.
 std::string frameLine(const FrameRecord& record);
 
-}  // namespace eng::sdl
+}  // namespace eng::host

@@ -2,8 +2,9 @@
 #include "letterbox.h"
 
 #include <algorithm>
+#include <cmath>
 
-namespace eng::sdl {
+namespace eng::host {
 
 Vec2 Letterbox::toSurface(Vec2 output) const {
   return {(output.x - left) / zoom, (output.y - top) / zoom};
@@ -19,6 +20,12 @@ Letterbox fitSurface(Size surface, Size output) {
   return box;
 }
 
+PixelArea coveredArea(const Letterbox& place, Size surface) {
+  auto whole = [](float v) { return std::isfinite(v) ? static_cast<int>(std::lround(v)) : 0; };
+  return {whole(place.left), whole(place.top), whole(surface.width * place.zoom),
+          whole(surface.height * place.zoom)};
+}
+
 bool onSurface(Vec2 point, Size surface) {
   return point.x >= 0 && point.y >= 0 && point.x < surface.width && point.y < surface.height;
 }
@@ -28,4 +35,4 @@ Vec2 clampToSurface(Vec2 point, Size surface) {
           std::clamp(point.y, 0.0f, std::max(surface.height - 1, 0.0f))};
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::host

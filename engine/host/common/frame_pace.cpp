@@ -1,37 +1,16 @@
-// Touch ids and the fixed-step frame clock of the browser host.
+// The fixed-step frame clock and the pacing of a loop that sleeps between frames.
 #include "frame_pace.h"
 
-namespace eng::web {
+namespace eng::host {
 
 namespace {
 // A frame later than this after the one before is a pause, not time to catch up on.
 constexpr double kLongestGap = 0.25;
 // Steps banked time may buy in one frame; beyond it the game runs slow rather than stall.
 constexpr int kMostSteps = 4;
+// How early a paced frame may begin (see FramePacing).
+constexpr double kEarly = 0.004;
 }  // namespace
-
-int TouchIds::begin(int pointer) {
-  if (int id = find(pointer); id >= 0) return id;
-  for (int id = 0; id < kMaxTouches; ++id) {
-    if (pointers_[id] == -1) {
-      pointers_[id] = pointer;
-      return id;
-    }
-  }
-  return -1;
-}
-
-int TouchIds::find(int pointer) const {
-  for (int id = 0; id < kMaxTouches; ++id)
-    if (pointers_[id] == pointer) return id;
-  return -1;
-}
-
-int TouchIds::end(int pointer) {
-  int id = find(pointer);
-  if (id >= 0) pointers_[id] = -1;
-  return id;
-}
 
 int FrameClock::advance(double seconds) {
   if (!started_) {
@@ -57,4 +36,13 @@ int FrameClock::advance(double seconds) {
   return steps;
 }
 
-}  // namespace eng::web
+int FramePacing::sleepMs(double now) {
+  if (now + kEarly >= next_) {
+    if (now - next_ > kFrameStep * 4) next_ = now;
+    return 0;
+  }
+  const int ms = static_cast<int>((next_ - kEarly - now) * 1000);
+  return ms > 0 ? ms : 0;
+}
+
+}  // namespace eng::host

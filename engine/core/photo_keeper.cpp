@@ -1,0 +1,165 @@
+// The photo keeper: a queue of captured frames, encoded and written one at a time.
+#include "photo_keeper.h"
+
+#include <system_error>
+#include <utility>
+
+namespace eng {
+
+PhotoKeeper::~PhotoKeeper() {
+  stopWorker();
+}
+
+void PhotoKeeper::setWorker(bool on) {
+  if (on == worker_) return;
+  if (!on) {
+    stopWorker();
+    return;
+  }
+  std::lock_guard lock(mutex_);
+  try {
+    stopping_ = false;
+    thread_ = std::thread(&PhotoKeeper::work, this);
+    worker_ = true;
+  } catch (const std::system_error&) {
+    worker_ = false;  // photos are kept at once, as without threads
+  }
+}
+
+void PhotoKeeper::stopWorker() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!worker_) return;
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+  std::lock_guard lock(mutex_);
+  worker_ = false;
+  stopping_ = false;
+}
+
+PhotoAlbum::Kept PhotoKeeper::write(const Job& job) {
+  PhotoAlbum::Kept kept;
+  std::vector<std::uint8_t> png;
+  if (!encodePng(job.frame, png, kept.error)) return kept;
+  return job.album->keep(png);
+}
+
+void PhotoKeeper::setEncoder(Encoder encoder) {
+  std::lock_guard lock(mutex_);
+  encoder_ = std::move(encoder);
+}
+
+bool PhotoKeeper::keep(Picture frame, std::string& error) {
+  Job job{std::move(frame), &photoAlbum()};
+  std::unique_lock lock(mutex_);
+  ++offered_;
+  if (!worker_ && encoder_) {
+    if (jobs_.size() >= kMostPending) {
+      error = "the photos before it are still being saved";
+      return false;
+    }
+    job.ticket = ++lastTicket_;
+    jobs_.push_back(std::move(job));
+    const Job& handed = jobs_.back();
+    const std::uint64_t ticket = handed.ticket;
+    Encoder encoder = encoder_;
+    lock.unlock();
+    encoder(handed.frame, [this, ticket](std::vector<std::uint8_t> png, std::string why) {
+      encoded(ticket, std::move(png), std::move(why));
+    });
+    return true;
+  }
+  if (!worker_) {
+    lock.unlock();
+    PhotoAlbum::Kept kept = write(job);
+    lock.lock();
+    finished_.push_back(std::move(kept));
+    return true;
+  }
+  if (jobs_.size() >= kMostPending) {
+    error = "the photos before it are still being saved";
+    return false;
+  }
+  jobs_.push_back(std::move(job));
+  lock.unlock();
+  changed_.notify_all();
+  return true;
+}
+
+void PhotoKeeper::encoded(std::uint64_t ticket, std::vector<std::uint8_t> png, std::string error) {
+  std::unique_lock lock(mutex_);
+  auto it = jobs_.begin();
+  while (it != jobs_.end() && it->ticket != ticket)
+    ++it;
+  // A photo dropped by reset() is answered for nothing.
+  if (it == jobs_.end()) return;
+  PhotoAlbum* album = it->album;
+  jobs_.erase(it);
+  lock.unlock();
+  PhotoAlbum::Kept kept;
+  if (png.empty()) {
+    kept.error = error.empty() ? "the photo could not be encoded" : error;
+  } else {
+    kept = album->keep(png);
+  }
+  lock.lock();
+  finished_.push_back(std::move(kept));
+}
+
+void PhotoKeeper::work() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+    // Stopping still writes what was handed in.
+    if (jobs_.empty()) return;
+    // The job stays first in line while it is written, so that it counts as pending; what is
+    // added behind it leaves it where it is.
+    const Job& job = jobs_.front();
+    lock.unlock();
+    PhotoAlbum::Kept kept = write(job);
+    lock.lock();
+    jobs_.pop_front();
+    finished_.push_back(std::move(kept));
+    changed_.notify_all();
+  }
+}
+
+std::vector<PhotoAlbum::Kept> PhotoKeeper::takeFinished() {
+  std::lock_guard lock(mutex_);
+  std::vector<PhotoAlbum::Kept> taken;
+  taken.swap(finished_);
+  return taken;
+}
+
+std::size_t PhotoKeeper::pending() const {
+  std::lock_guard lock(mutex_);
+  return jobs_.size();
+}
+
+std::uint64_t PhotoKeeper::offered() const {
+  std::lock_guard lock(mutex_);
+  return offered_;
+}
+
+void PhotoKeeper::finish() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return !worker_ || jobs_.empty(); });
+}
+
+void PhotoKeeper::reset() {
+  finish();
+  std::lock_guard lock(mutex_);
+  jobs_.clear();
+  finished_.clear();
+}
+
+PhotoKeeper& photoKeeper() {
+  // Never destroyed, like the stage: hosts finish its photos in their teardown, and a process
+  // that exits without one must not wait on a thread here.
+  static PhotoKeeper* keeper = new PhotoKeeper();
+  return *keeper;
+}
+
+}  // namespace eng
