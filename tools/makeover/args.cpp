@@ -153,7 +153,7 @@ std::string usage() {
          "  --assist MODE   the desktop player starts with assisted play: a ring over what can\n"
          "                  be done next; keys: Tab or arrows move it, Space or Return chooses\n"
          "                  (a gamepad's D-pad and A too); scan: it moves by itself every 1.5 s\n"
-         "                  and any key, click or button chooses\n"
+         "                  and any of those keys, a click or a gamepad button chooses\n"
          "\n"
          "script commands, one a line (# starts a comment):\n" +
          commandUsage();

@@ -89,11 +89,16 @@ int buttonCodeFor(Uint8 button) {
     int code;
   };
   static constexpr Row kButtons[] = {
-      {SDL_CONTROLLER_BUTTON_DPAD_UP, kKeyUp},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kKeyDown},
-      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kKeyLeft}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kKeyRight},
-      {SDL_CONTROLLER_BUTTON_A, kPadA},            {SDL_CONTROLLER_BUTTON_B, kPadB},
-      {SDL_CONTROLLER_BUTTON_X, kPadX},            {SDL_CONTROLLER_BUTTON_Y, kPadY},
-      {SDL_CONTROLLER_BUTTON_START, kPadStart},    {SDL_CONTROLLER_BUTTON_BACK, kKeyBack},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, kKeyUp},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kKeyDown},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kKeyLeft},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kKeyRight},
+      {SDL_CONTROLLER_BUTTON_A, kPadA},
+      {SDL_CONTROLLER_BUTTON_B, kPadB},
+      {SDL_CONTROLLER_BUTTON_X, kPadX},
+      {SDL_CONTROLLER_BUTTON_Y, kPadY},
+      {SDL_CONTROLLER_BUTTON_START, kPadStart},
+      {SDL_CONTROLLER_BUTTON_BACK, kKeyBack},
   };
   for (const Row& row : kButtons)
     if (row.button == button) return row.code;

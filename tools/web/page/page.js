@@ -190,9 +190,9 @@
     event.preventDefault();
     if (started && !state.left) Module._makeover_key(0, code);
   });
-  // A gamepad, polled (the standard mapping): the D-pad as the arrows, A (0) as the confirming
-  // button, B (1) as Back.
-  const kPad = {0: 96, 1: kBack, 2: 99, 3: 100, 9: 108, 12: 19, 13: 20, 14: 21, 15: 22};
+  // A gamepad, polled (the standard mapping), as the desktop reports one: the D-pad as the
+  // arrows, A, B, X, Y and Start as their own codes.
+  const kPad = {0: 96, 1: 97, 2: 99, 3: 100, 9: 108, 12: 19, 13: 20, 14: 21, 15: 22};
   const held = new Map();
   function pollPads() {
     for (const pad of navigator.getGamepads ? navigator.getGamepads() : []) {
