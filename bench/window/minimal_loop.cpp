@@ -1,18 +1,22 @@
 // The yardstick for the window benchmark: the least an SDL program can do with the player's
-// pacing, a window of the same size, the same renderer and LAYERS full-window pictures (one by
-// default) blended and presented every frame. Its frame log shows what the display stack alone
-// costs for that much drawing.
+// pacing, a window of the same size, the same kind of GL context, the same renderer and LAYERS
+// full-window pictures (one by default) blended and presented every frame. Its frame log shows what
+// the display stack alone costs for that much drawing.
 //   minimal_loop WIDTH HEIGHT FRAME_LOG [LAYERS]
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/draw_list.h"
+#include "engine/core/texture.h"
 #include "engine/host/common/frame_log.h"
 #include "engine/host/sdl/event_wait.h"
+#include "engine/render_gles2/gles2_renderer.h"
 
 int main(int argc, char** argv) {
   if (argc != 4 && argc != 5) {
@@ -29,15 +33,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "minimal_loop: %s\n", SDL_GetError());
     return 3;
   }
-  SDL_Window* window = SDL_CreateWindow("minimal loop", SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
-  SDL_Renderer* renderer =
-      window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
-             : nullptr;
-  if (!renderer) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_Window* window =
+      SDL_CreateWindow("minimal loop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                       height, SDL_WINDOW_SHOWN | SDL_WINDOW_OPENGL);
+  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  if (!context) {
     std::fprintf(stderr, "minimal_loop: %s\n", SDL_GetError());
     return 1;
   }
+  SDL_GL_SetSwapInterval(1);
+  auto renderer = std::make_unique<eng::gles2::Renderer>();
   // A gradient the size of the window, as a screen's background is.
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
   for (int y = 0; y < height; ++y)
@@ -48,12 +58,12 @@ int main(int argc, char** argv) {
       p[2] = 160;
       p[3] = 224;
     }
-  SDL_Texture* picture =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
-  if (picture) {
-    SDL_UpdateTexture(picture, nullptr, pixels.data(), width * 4);
-    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
-  }
+  const auto picture =
+      std::make_shared<const eng::Texture>("gradient", width, height, std::move(pixels), false);
+  const eng::Size size{static_cast<float>(width), static_cast<float>(height)};
+  eng::DrawList quads;
+  for (int i = 0; i < layers; ++i)
+    eng::appendQuad(quads, picture.get(), size, eng::Affine{}, {255, 255, 255, 255});
 
   eng::host::FrameLog log;
   std::string error;
@@ -72,12 +82,9 @@ int main(int argc, char** argv) {
     while (SDL_PollEvent(&e))
       handle(e);
     const Clock::time_point t0 = Clock::now();
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    for (int i = 0; picture && i < layers; ++i)
-      SDL_RenderCopy(renderer, picture, nullptr, nullptr);
+    renderer->draw(quads, size, width, height);
     const Clock::time_point t1 = Clock::now();
-    SDL_RenderPresent(renderer);
+    SDL_GL_SwapWindow(window);
     const Clock::time_point t2 = Clock::now();
     eng::host::FrameRecord r;
     r.frame = frame;
@@ -94,8 +101,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "minimal_loop: %s\n", error.c_str());
     status = 1;
   }
-  if (picture) SDL_DestroyTexture(picture);
-  SDL_DestroyRenderer(renderer);
+  renderer.reset();
+  SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
   SDL_Quit();
   return status;

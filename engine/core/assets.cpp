@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -17,9 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Never destroyed: the reading-ahead thread may still be in a lookup while the process exits.
 std::vector<std::string>& folders() {
-  static std::vector<std::string> list;
-  return list;
+  static auto* list = new std::vector<std::string>();
+  return *list;
 }
 
 // True when `path` is `root` or lies below it; both are real paths.
@@ -73,61 +75,85 @@ Lookup check(const std::string& path, const std::vector<fs::path>& roots, std::s
   return Lookup::Usable;
 }
 
+std::atomic<FileSource> fileSource{nullptr};
+std::atomic<std::uint64_t> bytesReadSoFar{0};
+
+// Reads up to `want` bytes into `to`, as many as come before the end; -1 on an error.
+ssize_t readUpTo(int fd, std::uint8_t* to, std::size_t want) {
+  std::size_t got = 0;
+  while (got < want) {
+    ssize_t n = ::read(fd, to + got, want - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytesReadSoFar.fetch_add(got, std::memory_order_relaxed);
+  return static_cast<ssize_t>(got);
+}
+
 // Reads the whole file; on failure `why` says what went wrong. The size is taken from the open
-// file, so the cap holds even if the file is swapped meanwhile.
+// file, so the cap holds even if the file is swapped meanwhile. Read front to back, so that a
+// source without seeking (a test's pipe) reads as a file does.
 bool readWhole(const std::string& path, std::vector<std::uint8_t>& out, std::string& why,
                std::uintmax_t maxBytes, const HeadCheck& head) {
+  std::uintmax_t size = 0;
+  const FileSource source = fileSource.load(std::memory_order_acquire);
+  int fd = source ? source(path.c_str(), &size) : -1;
+  const bool given = fd >= 0;
   // Not blocking: a pipe put in the file's place since it was looked at would wait for a writer.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (!given) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     why = std::strerror(errno);
     return false;
   }
-  struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0;
-  if (!ok) why = std::strerror(errno);
-  if (ok && !S_ISREG(info.st_mode)) {
-    why = "is not a regular file";
-    ok = false;
-  }
-  if (ok && static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-    why = "is over the cap of " + std::to_string(maxBytes >> 20) + " MiB (" +
-          std::to_string(info.st_size) + " bytes)";
-    ok = false;
-  }
-  if (ok && head) {
-    // Looked at before the memory for the whole file is asked for.
-    std::uint8_t first[kHeadBytes];
-    std::size_t want = std::min<std::size_t>(static_cast<std::size_t>(info.st_size), kHeadBytes);
-    std::size_t got = 0;
-    while (got < want) {
-      ssize_t n = ::pread(fd, first + got, want - got, static_cast<off_t>(got));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
+  bool ok = true;
+  if (!given) {
+    struct stat info {};
+    ok = ::fstat(fd, &info) == 0;
+    if (!ok) why = std::strerror(errno);
+    if (ok && !S_ISREG(info.st_mode)) {
+      why = "is not a regular file";
+      ok = false;
     }
-    ok = head(first, got, static_cast<std::uintmax_t>(info.st_size), why);
+    size = ok ? static_cast<std::uintmax_t>(info.st_size) : 0;
+  }
+  if (ok && size > maxBytes) {
+    why = "is over the cap of " + std::to_string(maxBytes >> 20) + " MiB (" + std::to_string(size) +
+          " bytes)";
+    ok = false;
+  }
+  // Looked at before the memory for the whole file is asked for.
+  std::uint8_t first[kHeadBytes];
+  std::size_t got = 0;
+  if (ok && head) {
+    ssize_t n =
+        readUpTo(fd, first, std::min<std::size_t>(static_cast<std::size_t>(size), kHeadBytes));
+    if (n < 0) {
+      why = std::strerror(errno);
+      ok = false;
+    } else {
+      got = static_cast<std::size_t>(n);
+      ok = head(first, got, size, why);
+    }
   }
   std::vector<std::uint8_t> bytes;
   if (ok) {
     try {
-      bytes.resize(static_cast<std::size_t>(info.st_size));
+      bytes.resize(static_cast<std::size_t>(size));
     } catch (const std::bad_alloc&) {
       why = "not enough memory to read it";
       ok = false;
     }
   }
-  std::size_t done = 0;
-  while (ok && done < bytes.size()) {
-    ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
+  if (ok) {
+    std::copy(first, first + std::min(got, bytes.size()), bytes.begin());
+    ssize_t n = got < bytes.size() ? readUpTo(fd, bytes.data() + got, bytes.size() - got) : 0;
     if (n < 0) {
       why = std::strerror(errno);
       ok = false;
-    } else if (n == 0) {
-      bytes.resize(done);  // it shrank while being read
     } else {
-      done += static_cast<std::size_t>(n);
+      bytes.resize(got + static_cast<std::size_t>(n));  // shorter when it shrank while read
     }
   }
   ::close(fd);
@@ -140,6 +166,14 @@ std::string pathIn(const std::string& folder, std::string_view name) {
 }
 
 }  // namespace
+
+void setFileSource(FileSource source) {
+  fileSource.store(source, std::memory_order_release);
+}
+
+std::uint64_t bytesRead() {
+  return bytesReadSoFar.load(std::memory_order_relaxed);
+}
 
 void setFolders(std::vector<std::string> list) {
   folders() = std::move(list);

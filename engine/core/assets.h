@@ -21,6 +21,14 @@ inline constexpr std::size_t kMaxNameBytes = 4096;
 
 void setFolders(std::vector<std::string> folders);
 
+// Where a file's bytes come from: the file itself, unless a source is set that gives them for
+// the path (a test's pipe that it feeds slowly, a stalled file system): it returns a descriptor
+// open for reading and the bytes the file holds, or -1 to have the file opened as usual.
+using FileSource = int (*)(const char* path, std::uintmax_t* size);
+void setFileSource(FileSource source);
+// Bytes read from asset files since the process started, first bytes included, on any thread.
+std::uint64_t bytesRead();
+
 // Called with every name a file is asked for, found or not (a build step lists what the first
 // screen reads, so a browser can fetch just that before the first frame); empty: nobody hears.
 void setAskObserver(std::function<void(std::string_view name)> observer);

@@ -64,6 +64,16 @@ mode_t processUmask() {
 #endif
 }
 
+// The new name itself is made durable too; a folder that cannot be synced costs nothing.
+void syncFolderOf(const std::string& path) {
+  fs::path folder = fs::path(path).parent_path();
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
 }  // namespace
 
 FileWriter::~FileWriter() {
@@ -73,6 +83,7 @@ FileWriter::~FileWriter() {
 bool FileWriter::open(const std::string& path, std::string& error, bool makeFolders) {
   discard();
   failed_ = false;
+  finished_ = false;
   if (path.empty() || path.back() == '/') return fail(error, path, "no file name");
   // The system would end the name at the first NUL and write another file than the one asked.
   if (path.find('\0') != std::string::npos)
@@ -122,6 +133,7 @@ bool FileWriter::openNew(const std::string& folder, const std::string& prefix,
                          const std::string& suffix, std::string& error) {
   discard();
   failed_ = false;
+  finished_ = false;
   std::string pattern = (fs::path(folder) / (prefix + "XXXXXX" + suffix)).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
@@ -153,7 +165,8 @@ bool FileWriter::write(std::string_view bytes, std::string& error) {
   return true;
 }
 
-bool FileWriter::commit(std::string& error) {
+bool FileWriter::finish(std::string& error) {
+  if (finished_) return true;
   if (fd_ < 0 || failed_) {
     fail(error, asked_, "the file was not written whole");
     discard();
@@ -169,6 +182,53 @@ bool FileWriter::commit(std::string& error) {
     discard();
     return false;
   }
+  finished_ = true;
+  return true;
+}
+
+bool FileWriter::commitNew(const std::string& path, bool& taken, std::string& error) {
+  taken = false;
+  if (!finish(error)) return false;
+  if (path.find('\0') != std::string::npos)
+    return fail(error, path, "a file name cannot hold a NUL byte");
+  bool named = ::link(temporary_.c_str(), path.c_str()) == 0;
+  if (named) {
+    ::unlink(temporary_.c_str());
+  } else if (errno != EEXIST) {
+    // A file system without hard links.
+#if defined(RENAME_NOREPLACE) && !defined(__EMSCRIPTEN__)
+    named =
+        ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0;
+    if (!named && errno != EEXIST && errno != EINVAL && errno != ENOSYS)
+      return failWithErrno(error, path);
+#endif
+    if (!named && errno != EEXIST) {
+      // Nor such a rename: the name is made first, exclusively, so that it is ours to replace.
+      const int claim = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (claim >= 0) {
+        ::close(claim);
+        named = std::rename(temporary_.c_str(), path.c_str()) == 0;
+        if (!named) {
+          const int renameErrno = errno;
+          ::unlink(path.c_str());  // the empty file made just now
+          errno = renameErrno;
+          return failWithErrno(error, path);
+        }
+      }
+    }
+  }
+  if (!named) {
+    taken = errno == EEXIST;
+    return failWithErrno(error, path);
+  }
+  temporary_.clear();
+  destination_ = path;
+  syncFolderOf(destination_);
+  return true;
+}
+
+bool FileWriter::commit(std::string& error) {
+  if (!finish(error)) return false;
   if (temporary_ == destination_) {
     temporary_.clear();
     return true;
@@ -184,19 +244,14 @@ bool FileWriter::commit(std::string& error) {
     return false;
   }
   temporary_.clear();
-  // The new name itself is made durable too; a folder that cannot be synced costs nothing.
-  fs::path folder = fs::path(destination_).parent_path();
-  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  syncFolderOf(destination_);
   return true;
 }
 
 void FileWriter::discard() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  finished_ = false;
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
   temporary_.clear();
 }

@@ -31,6 +31,11 @@ class FileWriter {
   bool write(std::string_view bytes, std::string& error);
   // Makes the file durable, closes it and gives it the destination's name.
   bool commit(std::string& error);
+  // Makes the file durable, closes it and gives it the name `path` only if nothing stands there,
+  // in one step, so that two writers can never both be given one name (a hard link, else a
+  // rename that does not replace, else the name made exclusively and then renamed over). False
+  // with `taken` set when something stands there: the file stays, for another name.
+  bool commitNew(const std::string& path, bool& taken, std::string& error);
   // Removes the temporary file.
   void discard();
 
@@ -41,8 +46,12 @@ class FileWriter {
   const std::string& destination() const { return destination_; }
 
  private:
+  // Makes the bytes durable and closes the file, once.
+  bool finish(std::string& error);
+
   int fd_ = -1;
   bool failed_ = false;
+  bool finished_ = false;  // durable and closed, waiting for its name
   std::string temporary_;
   std::string destination_;
   std::string asked_;  // the path as given, for messages

@@ -136,25 +136,40 @@ PhotoAlbum::Kept FolderAlbum::keep(const std::vector<std::uint8_t>& png) {
     return kept;
   }
   std::error_code ec;
+  // A link to nothing on the way would be told as "File exists"; it is told as what it is.
+  for (fs::path part = fs::path(folder_); !part.empty() && part != part.parent_path();
+       part = part.parent_path()) {
+    if (fs::is_symlink(fs::symlink_status(part, ec)) && !fs::exists(fs::status(part, ec))) {
+      kept.error = "cannot make the folder '" + folder_ + "': '" + part.string() +
+                   "' is a link to nothing (to '" + fs::read_symlink(part, ec).string() + "')";
+      return kept;
+    }
+  }
   fs::create_directories(folder_, ec);
   if (ec) {
     kept.error = "cannot make the folder '" + folder_ + "': " + ec.message();
     return kept;
   }
+  // Written under a name of its own first, then given the first free name from the clock's
+  // on, each claimed in one step: another player keeping photos into the same folder at the
+  // same moment gets another name, never this one.
+  FileWriter file;
+  std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+  if (!file.openNew(folder_, ".photo-", ".png", kept.error) || !file.write(bytes, kept.error))
+    return kept;
   std::int64_t millis = clock_();
-  std::string path;
-  for (int tries = 0;; ++tries, ++millis) {
-    path = (fs::path(folder_) / nameFor(millis)).string();
-    if (!fs::exists(fs::symlink_status(path, ec))) break;
-    if (tries == kMaxNameTries) {
-      kept.error = "no free name for a photo in '" + folder_ + "'";
+  for (int tries = 0; tries <= kMaxNameTries; ++tries, ++millis) {
+    const std::string path = (fs::path(folder_) / nameFor(millis)).string();
+    bool taken = false;
+    if (file.commitNew(path, taken, kept.error)) {
+      kept.ok = true;
+      kept.where = path;
+      kept.error.clear();
       return kept;
     }
+    if (!taken) return kept;
   }
-  std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
-  if (!writeFile(path, bytes, kept.error)) return kept;
-  kept.ok = true;
-  kept.where = path;
+  kept.error = "no free name for a photo in '" + folder_ + "'";
   return kept;
 }
 

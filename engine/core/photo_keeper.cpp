@@ -42,7 +42,8 @@ void PhotoKeeper::stopWorker() {
 PhotoAlbum::Kept PhotoKeeper::write(const Job& job) {
   PhotoAlbum::Kept kept;
   std::vector<std::uint8_t> png;
-  if (!encodePng(job.frame, png, kept.error)) return kept;
+  const bool prepared = static_cast<bool>(job.prepare);
+  if (!encodePng(prepared ? job.prepare(job.frame) : job.frame, png, kept.error)) return kept;
   return job.album->keep(png);
 }
 
@@ -51,8 +52,8 @@ void PhotoKeeper::setEncoder(Encoder encoder) {
   encoder_ = std::move(encoder);
 }
 
-bool PhotoKeeper::keep(Picture frame, std::string& error) {
-  Job job{std::move(frame), &photoAlbum()};
+bool PhotoKeeper::keep(Picture frame, std::string& error, Prepare prepare) {
+  Job job{std::move(frame), &photoAlbum(), std::move(prepare)};
   std::unique_lock lock(mutex_);
   ++offered_;
   if (!worker_ && encoder_) {
@@ -61,6 +62,8 @@ bool PhotoKeeper::keep(Picture frame, std::string& error) {
       return false;
     }
     job.ticket = ++lastTicket_;
+    // The host's encoder reads the frame as it will be written.
+    if (job.prepare) job.frame = job.prepare(job.frame);
     jobs_.push_back(std::move(job));
     const Job& handed = jobs_.back();
     const std::uint64_t ticket = handed.ticket;

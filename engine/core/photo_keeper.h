@@ -46,9 +46,13 @@ class PhotoKeeper {
   using Encoder = std::function<void(const Picture& frame, Encoded done)>;
   void setEncoder(Encoder encoder);
 
-  // Takes the frame to be encoded and kept in the album installed now. False with the reason
-  // in `error` when kMostPending photos are pending already; nothing is kept then.
-  bool keep(Picture frame, std::string& error);
+  // What the game makes of a captured frame before it is encoded (a photo's frame around the
+  // shot); run where the encoding runs, so that it costs the game's thread nothing either.
+  using Prepare = std::function<Picture(const Picture& frame)>;
+
+  // Takes the frame to be prepared, encoded and kept in the album installed now. False with
+  // the reason in `error` when kMostPending photos are pending already; nothing is kept then.
+  bool keep(Picture frame, std::string& error, Prepare prepare = {});
   // What became of the photos finished since the last call, in the order they were handed in.
   std::vector<PhotoAlbum::Kept> takeFinished();
   // Photos handed in and not finished yet.
@@ -66,6 +70,7 @@ class PhotoKeeper {
   struct Job {
     Picture frame;
     PhotoAlbum* album = nullptr;
+    Prepare prepare;
     std::uint64_t ticket = 0;  // for the host's encoder's answer
   };
   void encoded(std::uint64_t ticket, std::vector<std::uint8_t> png, std::string error);

@@ -92,8 +92,11 @@ class Stage {
   std::uint32_t nextSeed();
 
   // --- input from the host ----------------------------------------------------------------
-  // Points are surface pixels with a top-left origin. Dropped during a fade.
+  // Points are surface pixels with a top-left origin. Dropped during a fade. A touch that
+  // begins while kMaxHeldTouches others are held by listeners goes to nobody (a real screen
+  // reports at most ten fingers), so that each touch costs the same however many come.
   void touchDown(int id, Vec2 viewPixels);
+  static constexpr int kMaxHeldTouches = 20;
   void touchMove(int id, Vec2 viewPixels);
   void touchUp(int id, Vec2 viewPixels);
   void keyPressed(int keyCode);

@@ -33,6 +33,16 @@ void Stage::touchDown(int id, Vec2 viewPixels) {
   touch.designPoint = surfaceToDesign(viewPixels);
   // A touch id beginning again ends whatever claimed it before (its end was lost).
   std::erase_if(s.claims, [id](const Impl::Claim& c) { return c.touch == id; });
+  // The touches some listener holds now: claims are few (a touch a listener or two), so a plain
+  // count over them.
+  int held = 0;
+  for (std::size_t i = 0; i < s.claims.size(); ++i) {
+    bool first = true;
+    for (std::size_t j = 0; j < i && first; ++j)
+      first = s.claims[j].touch != s.claims[i].touch;
+    held += first ? 1 : 0;
+  }
+  if (held >= kMaxHeldTouches) return;
 
   s.offers.clear();
   auto offerTopmostFirst = [&s](Node& root) {

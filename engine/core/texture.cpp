@@ -52,10 +52,12 @@ struct ReadFile {
   int height = 0;
   std::vector<std::uint8_t> png;
   std::vector<std::string> passedOver;
+  std::uint64_t ask = 0;  // which ask this is, so that a read of a dropped one is not kept
 };
 
-// The thread that reads files ahead of their load, and what it has read. Never destroyed: its
-// thread may be waiting for work while the process exits.
+// The thread that reads files ahead of their load, and what it has read. Never destroyed, and
+// never waited for but by a load of the very file it is reading: a read that stalls holds up
+// neither a host that ends nor a screen that needs other files.
 class FileReader {
  public:
   static FileReader& instance() {
@@ -77,8 +79,10 @@ class FileReader {
     }
     bool added = false;
     for (const std::string& name : names) {
-      if (keptBytes_ >= TextureCache::kMaxReadAheadBytes) break;
-      if (!files_.emplace(name, ReadFile{}).second) continue;
+      if (heldBytes_ >= TextureCache::kMaxReadAheadBytes) break;
+      ReadFile fresh;
+      fresh.ask = ++asks_;
+      if (!files_.emplace(name, std::move(fresh)).second) continue;
       queue_.push_back(name);
       added = true;
     }
@@ -99,7 +103,7 @@ class FileReader {
     it = files_.find(name);
     if (it == files_.end() || !it->second.done) return false;
     out = std::move(it->second);
-    keptBytes_ -= out.png.size();
+    heldBytes_ -= out.png.size();
     files_.erase(it);
     return true;
   }
@@ -115,18 +119,24 @@ class FileReader {
     });
   }
 
-  // Forgets the read of `name` (every read when empty), waiting for one under way.
+  // Forgets the read of `name` (every read when empty). One under way is not waited for: what
+  // it brings is let go when it ends.
   void drop(const std::string& name) {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return reading_.empty() || (!name.empty() && reading_ != name); });
+    std::lock_guard lock(mutex_);
     for (auto it = files_.begin(); it != files_.end();) {
       if (!name.empty() && it->first != name) {
         ++it;
         continue;
       }
-      keptBytes_ -= it->second.png.size();
+      heldBytes_ -= it->second.png.size();
       it = files_.erase(it);
     }
+  }
+
+  // Bytes read ahead and not yet taken, with those of the read under way (tests).
+  std::size_t heldBytes() const {
+    std::lock_guard lock(mutex_);
+    return heldBytes_;
   }
 
  private:
@@ -138,9 +148,26 @@ class FileReader {
       queue_.pop_front();
       auto it = files_.find(name);
       if (it == files_.end() || it->second.done) continue;  // taken or dropped meanwhile
+      const std::uint64_t ask = it->second.ask;
       reading_ = name;
       lock.unlock();
       ReadFile read;
+      read.ask = ask;
+      // The bytes of a file are counted from its size before it is read, so that what the
+      // reader holds stays within the cap whatever the files hold.
+      std::size_t reserved = 0;
+      auto head = [&](const std::uint8_t* first, std::size_t firstSize, std::uintmax_t fileSize,
+                      std::string& why) {
+        if (!checkPngHead(first, firstSize, fileSize, &why)) return false;
+        std::lock_guard held(mutex_);
+        if (heldBytes_ + fileSize > TextureCache::kMaxReadAheadBytes) {
+          why = "left for its load: the bytes read ahead are at their cap";
+          return false;
+        }
+        heldBytes_ += static_cast<std::size_t>(fileSize);
+        reserved += static_cast<std::size_t>(fileSize);
+        return true;
+      };
       read.found = assets::readEachUnheard(
           name,
           [&](std::vector<std::uint8_t>& bytes, std::string& why) {
@@ -148,25 +175,28 @@ class FileReader {
             read.png = std::move(bytes);
             return true;
           },
-          read.passedOver);
+          read.passedOver, assets::kMaxFileBytes, head);
+      if (!read.found) read.png.clear();
       read.done = true;
       lock.lock();
+      heldBytes_ -= reserved;
       reading_.clear();
       it = files_.find(name);
-      if (it != files_.end()) {
-        keptBytes_ += read.png.size();
+      if (it != files_.end() && it->second.ask == ask) {
+        heldBytes_ += read.png.size();
         it->second = std::move(read);
       }
       changed_.notify_all();
     }
   }
 
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::unordered_map<std::string, ReadFile> files_;
   std::deque<std::string> queue_;
   std::string reading_;  // the name being read, if any
-  std::size_t keptBytes_ = 0;
+  std::size_t heldBytes_ = 0;
+  std::uint64_t asks_ = 0;
   bool started_ = false;
 };
 
@@ -299,17 +329,32 @@ std::shared_ptr<const Texture> TextureCache::load(const std::string& file) {
 std::shared_ptr<const Texture> TextureCache::loadFromPng(const std::string& key,
                                                          const std::vector<std::uint8_t>& png,
                                                          std::string* problem) {
+  return fromPng(key, png, problem, false);
+}
+
+std::shared_ptr<const Texture> TextureCache::decodeFromPng(const std::string& key,
+                                                           const std::vector<std::uint8_t>& png,
+                                                           std::string* problem) {
+  return fromPng(key, png, problem, true);
+}
+
+std::shared_ptr<const Texture> TextureCache::fromPng(const std::string& key,
+                                                     const std::vector<std::uint8_t>& png,
+                                                     std::string* problem, bool now) {
   if (auto it = entries_.find(key); it != entries_.end()) {
     it->second.lastUse = ++useClock_;
     return it->second.texture;
   }
   int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
   std::string why;
-  if (!checkPng(png.data(), png.size(), width, height, &why) || !makeRoomFor(width, height, why)) {
+  if (!checkPng(png.data(), png.size(), width, height, &why) || !makeRoomFor(width, height, why) ||
+      (now && !decodePng(png.data(), png.size(), width, height, rgba, &why))) {
     if (problem) *problem = why;
     return nullptr;
   }
-  return decodeLater(key, width, height, png);
+  if (!now) return decodeLater(key, width, height, png);
+  return remember(key, std::make_shared<Texture>(key, width, height, std::move(rgba), false));
 }
 
 std::vector<std::shared_ptr<const Texture>> TextureCache::loadAll(
@@ -336,6 +381,10 @@ void TextureCache::readAhead(const std::vector<std::string>& files) {
 
 void TextureCache::awaitReadAhead() {
   FileReader::instance().awaitAll();
+}
+
+std::size_t TextureCache::readAheadBytes() const {
+  return FileReader::instance().heldBytes();
 }
 
 void TextureCache::settle(const Report& report) {

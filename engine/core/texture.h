@@ -102,18 +102,29 @@ class TextureCache {
   std::shared_ptr<const Texture> loadFromPng(const std::string& key,
                                              const std::vector<std::uint8_t>& png,
                                              std::string* problem = nullptr);
+  // As loadFromPng, but decoded now on the caller's thread: null, with nothing kept or reported,
+  // when the bytes do not decode either (why in `problem`), so that the caller can show what it
+  // shows for a file it cannot use (the gallery's card for a broken photo).
+  std::shared_ptr<const Texture> decodeFromPng(const std::string& key,
+                                               const std::vector<std::uint8_t>& png,
+                                               std::string* problem = nullptr);
   // Asks for every file in `files` at once, in order, so that their decoding starts before
   // anything is built from them; the result holds them.
   std::vector<std::shared_ptr<const Texture>> loadAll(const std::vector<std::string>& files);
   // Reads the files of `files` on a thread of their own, in order, as load() would (the first
-  // folder's file that passes checkPng), and keeps the bytes for load(), which then reads
-  // nothing on its caller's thread: a screen reads those of the screens it leads to. Decodes
-  // and holds nothing; names cached or read already are passed over, and nothing more is read
-  // while kMaxReadAheadBytes wait to be taken. Without threads it does nothing.
+  // folder's file that passes checkPngHead and checkPng, read no further than its first bytes
+  // when those refuse it), and keeps the bytes for load(), which then reads nothing on its
+  // caller's thread: a screen reads those of the screens it leads to. Decodes and holds
+  // nothing; names cached or read already are passed over. The bytes kept and those of the read
+  // under way (counted from the file's size before it is read) stay within kMaxReadAheadBytes:
+  // a file that would pass it is left for its load to read. Nothing waits for a read under way
+  // but the load of that very file. Without threads it does nothing.
   void readAhead(const std::vector<std::string>& files);
   static constexpr std::size_t kMaxReadAheadBytes = 64u << 20;
   // Returns once every file asked for ahead has been read (tests).
   void awaitReadAhead();
+  // The bytes read ahead and not yet taken by a load, the read under way's included.
+  std::size_t readAheadBytes() const;
   // Off: readAhead() does nothing, so that each file is opened by the screen that shows it
   // (tests that tell the screens' files apart by what they open).
   void setReadAhead(bool on) { readAheadOn_ = on; }
@@ -196,6 +207,10 @@ class TextureCache {
                                           std::shared_ptr<const Texture> texture);
   std::shared_ptr<const Texture> decodeLater(const std::string& key, int width, int height,
                                              std::vector<std::uint8_t> png);
+  // loadFromPng, or decodeFromPng when `now`.
+  std::shared_ptr<const Texture> fromPng(const std::string& key,
+                                         const std::vector<std::uint8_t>& png, std::string* problem,
+                                         bool now);
   void release(std::unordered_map<std::string, Entry>::iterator it);
   void notifyRelease(std::uint64_t id);
   void settle(const Report& report);

@@ -1,13 +1,16 @@
 // The draw list as ES 2.0 draw calls: one vertex upload a frame, a fixed index buffer of quads,
 // one shader that tints a picture (solid quads use a white one), and a draw call for each run
-// of quads that share a picture and a blend mode.
+// of quads that share a picture and a blend mode. Pictures are copied to the GPU in bands of
+// rows, ahead of their first draw at the pacer's rate or whole when a frame needs them.
 #include "gles2_renderer.h"
 
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/texture.h"
+#include "engine/core/upload_pacer.h"
 
 namespace eng::gles2 {
 
@@ -17,21 +20,25 @@ namespace {
 // split.
 constexpr std::size_t kQuadsPerCall = 65536 / 4;
 
-const char* const kVertexShader = R"(
+// GLSL ES 1.00 named, so that a desktop GL context compiles them as such too.
+const char* const kVertexShader = R"(#version 100
 attribute vec2 position;
 attribute vec2 uv;
 attribute vec4 tint;
 uniform vec4 map;
+uniform vec2 toClip;
 varying vec2 pictureUv;
 varying vec4 pictureTint;
 void main() {
-  gl_Position = vec4(position.x * map.x - 1.0, position.y * map.y - 1.0, 0.0, 1.0);
+  vec2 pixels = vec2(position.x * map.x + map.y, position.y * map.z + map.w);
+  pixels = floor(pixels * 16.0 + 0.5) / 16.0;
+  gl_Position = vec4(pixels * toClip - 1.0, 0.0, 1.0);
   pictureUv = uv;
   pictureTint = tint;
 }
 )";
 
-const char* const kFragmentShader = R"(
+const char* const kFragmentShader = R"(#version 100
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
@@ -91,6 +98,7 @@ GLuint link(std::string& error) {
   return program;
 }
 
+// With no pixels the texture's memory is only set aside, for rows copied later.
 GLuint makeTexture(int width, int height, const std::uint8_t* rgba) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
@@ -107,10 +115,67 @@ GLuint makeTexture(int width, int height, const std::uint8_t* rgba) {
 
 }  // namespace
 
+std::string contextName() {
+  auto text = [](GLenum name) {
+    const auto* value = reinterpret_cast<const char*>(glGetString(name));
+    return std::string(value ? value : "?");
+  };
+  return text(GL_VERSION) + " on " + text(GL_RENDERER);
+}
+
+void readFramebuffer(int width, int height, Picture& out) {
+  out.width = width;
+  out.height = height;
+  out.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+  // The framebuffer's first row is the bottom one.
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height / 2; ++y)
+    std::swap_ranges(out.rgba.begin() + y * row, out.rgba.begin() + (y + 1) * row,
+                     out.rgba.begin() + (height - 1 - y) * row);
+}
+
+Framebuffer::Framebuffer(int width, int height) : width_(width), height_(height) {
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous_);
+  glGenTextures(1, &colour_);
+  glBindTexture(GL_TEXTURE_2D, colour_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glGenFramebuffers(1, &framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
+  complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+Framebuffer::~Framebuffer() {
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_));
+  glDeleteFramebuffers(1, &framebuffer_);
+  glDeleteTextures(1, &colour_);
+}
+
+void Framebuffer::bind() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+}
+
+Picture Framebuffer::read() const {
+  Picture p;
+  readFramebuffer(width_, height_, p);
+  return p;
+}
+
+Placement Placement::stretched(Size design, int width, int height) {
+  Placement place;
+  place.scaleX = design.width > 0 ? static_cast<float>(width) / design.width : 1;
+  place.scaleY = design.height > 0 ? static_cast<float>(height) / design.height : 1;
+  place.designHeight = design.height;
+  return place;
+}
+
 Renderer::Renderer() {
   program_ = link(error_);
   if (!program_) return;
   mapLocation_ = glGetUniformLocation(program_, "map");
+  toClipLocation_ = glGetUniformLocation(program_, "toClip");
   glUseProgram(program_);
   glUniform1i(glGetUniformLocation(program_, "picture"), 0);
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSide_);
@@ -137,9 +202,10 @@ Renderer::Renderer() {
 }
 
 Renderer::~Renderer() {
+  pacer_.reset();
   TextureCache::instance().removeReleaseObserver(releaseKey_);
-  for (const auto& [id, texture] : textures_)
-    if (texture) released_.push_back(texture);
+  for (const auto& [id, copy] : textures_)
+    if (copy.texture) released_.push_back(copy.texture);
   if (!released_.empty())
     glDeleteTextures(static_cast<GLsizei>(released_.size()), released_.data());
   if (white_) glDeleteTextures(1, &white_);
@@ -148,27 +214,84 @@ Renderer::~Renderer() {
   if (program_) glDeleteProgram(program_);
 }
 
+void Renderer::copyPicturesAhead(std::size_t bytesPerFrame) {
+  // One band a picture: setting a texture's memory aside costs next to nothing beside filling
+  // it, so the pacer charges the whole copy when it is begun and then copies its rows as they go.
+  pacer_ = std::make_unique<UploadPacer>(
+      bytesPerFrame,
+      [this](const Texture& texture, int first, int count) { copyRows(texture, first, count); });
+}
+
+void Renderer::copyAll() {
+  if (pacer_) pacer_->finishAll();
+  takeUploads();
+}
+
+void Renderer::copyFirst(const DrawList& quads) {
+  if (pacer_) pacer_->preferFirst(quads);
+}
+
+std::size_t Renderer::copyAhead() {
+  return pacer_ ? pacer_->copyAhead() : 0;
+}
+
+Renderer::Uploads Renderer::takeUploads() {
+  Uploads taken = uploads_;
+  uploads_ = {};
+  return taken;
+}
+
 void Renderer::release(std::uint64_t id) {
   auto it = textures_.find(id);
   if (it == textures_.end()) return;
   // The cache lets go between frames, when this renderer's context need not be current: the
   // copy is deleted at the next draw, which runs in it.
-  if (it->second) released_.push_back(it->second);
+  if (it->second.texture) released_.push_back(it->second.texture);
   textures_.erase(it);
 }
 
+void Renderer::copyRows(const Texture& texture, int first, int count) {
+  const auto start = std::chrono::steady_clock::now();
+  Copy& copy = textures_[texture.id()];
+  const int width = texture.width(), height = texture.height();
+  if (first == 0 && !copy.texture && !copy.complete) {
+    if (width > 0 && height > 0 && width <= maxTextureSide_ && height <= maxTextureSide_ &&
+        texture.rgba().size() >= texture.pixelBytes()) {
+      copy.texture = makeTexture(width, height, nullptr);
+    } else {
+      // A picture the context cannot take is remembered as such, so it is not retried each
+      // frame; its quads are then drawn solid in their tint.
+      copy.complete = true;
+    }
+  }
+  if (!copy.complete && copy.texture && first == copy.rows && count > 0) {
+    const int end = std::min(height, first + count);
+    const std::size_t pitch = static_cast<std::size_t>(width) * 4;
+    glBindTexture(GL_TEXTURE_2D, copy.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, width, end - first, GL_RGBA, GL_UNSIGNED_BYTE,
+                    texture.rgba().data() + static_cast<std::size_t>(first) * pitch);
+    copy.rows = end;
+    copy.complete = end >= height;
+    uploads_.bytes += static_cast<std::size_t>(end - first) * pitch;
+  }
+  uploads_.seconds +=
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 unsigned Renderer::textureFor(const Texture& texture) {
-  if (auto it = textures_.find(texture.id()); it != textures_.end()) return it->second;
-  GLuint copy = 0;
-  std::size_t expected =
-      static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4;
-  if (texture.width() > 0 && texture.height() > 0 && texture.width() <= maxTextureSide_ &&
-      texture.height() <= maxTextureSide_ && texture.rgba().size() >= expected)
-    copy = makeTexture(texture.width(), texture.height(), texture.rgba().data());
-  // A picture the context cannot take is remembered as such, so it is not retried each frame;
-  // its quads are then drawn solid in their tint, as the desktop does.
-  textures_.emplace(texture.id(), copy);
-  return copy;
+  auto it = textures_.find(texture.id());
+  if (it == textures_.end() || !it->second.complete) {
+    // The pacer finishes what it has begun; whatever it did not (a picture it never heard of
+    // once begun here) is copied on from where it stands.
+    if (pacer_) pacer_->finish(texture);
+    it = textures_.find(texture.id());
+    if (it == textures_.end() || !it->second.complete) {
+      copyRows(texture, it == textures_.end() ? 0 : it->second.rows, texture.height());
+      it = textures_.find(texture.id());
+    }
+  }
+  return it->second.texture;
 }
 
 void Renderer::flush(unsigned texture, bool additive, std::size_t firstQuad,
@@ -195,7 +318,7 @@ void Renderer::flush(unsigned texture, bool additive, std::size_t firstQuad,
   }
 }
 
-void Renderer::draw(const DrawList& quads, Size design, int width, int height) {
+void Renderer::draw(const DrawList& quads, const Placement& place, int width, int height) {
   drawCalls_ = 0;
   if (!released_.empty()) {
     glDeleteTextures(static_cast<GLsizei>(released_.size()), released_.data());
@@ -205,7 +328,13 @@ void Renderer::draw(const DrawList& quads, Size design, int width, int height) {
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  if (!program_ || quads.empty() || design.width <= 0 || design.height <= 0) return;
+  if (!program_ || quads.empty() || width <= 0 || height <= 0) return;
+  if (place.clipWidth > 0 && place.clipHeight > 0) {
+    // The scissor counts rows from the bottom.
+    glScissor(place.clipLeft, height - place.clipTop - place.clipHeight, place.clipWidth,
+              place.clipHeight);
+    glEnable(GL_SCISSOR_TEST);
+  }
 
   // Pictures first: an upload binds a texture, which must not happen between batches' binds.
   std::vector<unsigned>& pictures = pictures_;
@@ -221,8 +350,11 @@ void Renderer::draw(const DrawList& quads, Size design, int width, int height) {
   }
 
   glUseProgram(program_);
-  // Design units to clip space: x from 0..width to -1..1, y likewise (both point the same way).
-  glUniform4f(mapLocation_, 2.0f / design.width, 2.0f / design.height, 0, 0);
+  // Design units to clip space (-1..1, y up): the placement's pixels, scaled by the framebuffer.
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  glUniform4f(mapLocation_, place.scaleX, place.left, place.scaleY,
+              h - place.top - place.designHeight * place.scaleY);
+  glUniform2f(toClipLocation_, 2 / w, 2 / h);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                vertices_.data(), GL_STREAM_DRAW);
@@ -244,7 +376,7 @@ void Renderer::draw(const DrawList& quads, Size design, int width, int height) {
   }
 }
 
-bool Renderer::drawToPicture(const DrawList& quads, Size design, int width, int height,
+bool Renderer::drawToPicture(const DrawList& quads, const Placement& place, int width, int height,
                              Picture& out, std::string& error) {
   if (width <= 0 || height <= 0 || width > kMaxFrameSide || height > kMaxFrameSide) {
     error = "no picture of " + std::to_string(width) + "x" + std::to_string(height) + " pixels";
@@ -253,37 +385,16 @@ bool Renderer::drawToPicture(const DrawList& quads, Size design, int width, int 
   // Errors from before are no concern of this picture's (each flag reads once).
   for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
   }
-  GLint previous = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-  GLuint colour = 0, framebuffer = 0;
-  glGenTextures(1, &colour);
-  glBindTexture(GL_TEXTURE_2D, colour);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glGenFramebuffers(1, &framebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  if (!ok) {
+  const Framebuffer target(width, height);
+  if (!target.complete()) {
     error = "the context cannot draw into a picture of " + std::to_string(width) + "x" +
             std::to_string(height) + " pixels";
-  } else {
-    draw(quads, design, width, height);
-    out.width = width;
-    out.height = height;
-    out.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
-    // The framebuffer's first row is the bottom one.
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
-    for (int y = 0; y < height / 2; ++y)
-      std::swap_ranges(out.rgba.begin() + y * row, out.rgba.begin() + (y + 1) * row,
-                       out.rgba.begin() + (height - 1 - y) * row);
-    ok = glGetError() == GL_NO_ERROR;
-    if (!ok) error = "the picture could not be read back";
+    return false;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-  glDeleteFramebuffers(1, &framebuffer);
-  glDeleteTextures(1, &colour);
+  draw(quads, place, width, height);
+  readFramebuffer(width, height, out);
+  const bool ok = glGetError() == GL_NO_ERROR;
+  if (!ok) error = "the picture could not be read back";
   return ok;
 }
 

@@ -33,6 +33,8 @@ constexpr eng::Vec2 kCounterAt{384, 966};
 constexpr float kGlyphAdvance = 30;
 // The plain squares stretched over an area are this many units a side.
 constexpr float kSquareSide = 8;
+// Times the album is read again for one photo to show, should photos keep vanishing meanwhile.
+constexpr int kMostRereads = 16;
 
 // The texture cache's key for a photo of the album: never the name of an asset file.
 std::string pictureKeyFor(const std::string& photo) {
@@ -152,22 +154,39 @@ void Gallery::letGoOfPicture() {
   pictureKey_.clear();
 }
 
+bool Gallery::dropIfGone(const std::string& name) {
+  std::vector<std::string> now = eng::photoAlbum().list();
+  if (std::find(now.begin(), now.end(), name) != now.end()) return false;
+  eng::logWrite(eng::LogPriority::Info, kLogTag, "gallery: photo '%s' is gone", name.c_str());
+  photos_ = std::move(now);
+  return true;
+}
+
 void Gallery::show(int index) {
   cancelHold();
+  // A photo gone from the album since it was listed (another program removed it) leaves the
+  // gallery: the album is read again, and the photo now in its place is shown.
+  std::vector<std::uint8_t> png;
+  std::string why;
+  bool read = false;
+  for (int tries = 0; index >= 0; ++tries) {
+    const std::string name = photos_[static_cast<std::size_t>(index)];
+    read = eng::photoAlbum().read(name, png, why);
+    if (read || tries == kMostRereads || !dropIfGone(name)) break;
+    index = std::min(index, static_cast<int>(photos_.size()) - 1);
+  }
   shown_ = index;
   std::string previous = pictureKey_;
   pictureKey_.clear();
   bool shownOk = false;
   if (index >= 0) {
     const std::string& name = photos_[static_cast<std::size_t>(index)];
-    std::vector<std::uint8_t> png;
-    std::string why;
     std::string key = pictureKeyFor(name);
-    if (!eng::photoAlbum().read(name, png, why)) {
+    if (!read) {
       eng::logWrite(eng::LogPriority::Warn, kLogTag, "gallery: %s", why.c_str());
-    } else if (!eng::TextureCache::instance().loadFromPng(key, png)) {
-      eng::logWrite(eng::LogPriority::Warn, kLogTag, "gallery: photo '%s' is not a readable PNG",
-                    name.c_str());
+    } else if (!eng::TextureCache::instance().decodeFromPng(key, png, &why)) {
+      eng::logWrite(eng::LogPriority::Warn, kLogTag,
+                    "gallery: photo '%s' is not a readable PNG (%s)", name.c_str(), why.c_str());
     } else {
       shownPhoto->setPicture(key);
       pictureKey_ = key;
@@ -288,12 +307,13 @@ void Gallery::deleteShown() {
   if (shown_ < 0) return;
   const std::string name = photos_[static_cast<std::size_t>(shown_)];
   std::string why;
-  if (!eng::photoAlbum().remove(name, why)) {
+  if (eng::photoAlbum().remove(name, why)) {
+    playSound("towel touch.mp3");
+    photos_.erase(photos_.begin() + shown_);
+  } else if (!dropIfGone(name)) {
     eng::logWrite(eng::LogPriority::Warn, kLogTag, "gallery: %s", why.c_str());
     return;
   }
-  playSound("towel touch.mp3");
-  photos_.erase(photos_.begin() + shown_);
   int next = photos_.empty() ? -1 : std::min(shown_, static_cast<int>(photos_.size()) - 1);
   // The deleted photo's picture goes now: it names a file that is gone.
   show(next);

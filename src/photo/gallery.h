@@ -78,6 +78,8 @@ class Gallery : public OverlayPanel {
   void cancelHold();
   void deleteShown();
   void handOutShown();
+  // Reads the album again when `name` is no longer in it: true, with the photos listed anew.
+  bool dropIfGone(const std::string& name);
 
   eng::Size visible_;
   float scaleX_ = 1;

@@ -113,13 +113,12 @@ bool PhotoOverlay::takeKey(int keyCode, bool pressed) {
 
 void PhotoOverlay::takePhoto() {
   ++last_.taken;
-  // The frame is captured now and framed as a photo of the look; it is encoded and written
-  // after this frame where the host has a thread for it, and what became of it is heard in
-  // tick().
+  // The frame is captured now; it is encoded and written after this frame where the host has
+  // a thread for it, and what became of it is heard in tick().
   eng::Picture frame;
   std::string error;
-  const bool handedIn =
-      eng::captureFrame(frame, error, false) && eng::photoKeeper().keep(framePhoto(frame), error);
+  const bool handedIn = eng::captureFrame(frame, error, false) &&
+                        eng::photoKeeper().keep(std::move(frame), error, &framePhoto);
 
   flash->stopActions();
   flash->setOpacity(kFlashOpacity);
@@ -148,14 +147,16 @@ void PhotoOverlay::settle(const eng::PhotoAlbum::Kept& kept) {
   last_.kept = kept.ok;
   last_.where = kept.where;
   last_.error = kept.error;
-  if (kept.ok && !toldWhere_) {
-    // Once a run, so a grown-up learns where to look without the terminal filling up.
-    toldWhere_ = true;
-    std::string place = eng::photoAlbum().keptIn();
-    if (place.empty()) place = last_.where.substr(0, last_.where.find_last_of('/'));
-    eng::logWrite(eng::LogPriority::Info, kLogTag, "photos are kept in %s", place.c_str());
+  if (kept.ok) {
+    if (!toldWhere_) {
+      // Once a run, so a grown-up learns where to look without the terminal filling up.
+      toldWhere_ = true;
+      std::string place = eng::photoAlbum().keptIn();
+      if (place.empty()) place = last_.where.substr(0, last_.where.find_last_of('/'));
+      eng::logWrite(eng::LogPriority::Info, kLogTag, "photos are kept in %s", place.c_str());
+    }
+    return;
   }
-  if (kept.ok) return;
 
   eng::logWrite(eng::LogPriority::Warn, kLogTag, "photo not saved: %s", last_.error.c_str());
   notSaved->stopActions();

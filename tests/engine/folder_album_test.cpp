@@ -13,8 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -78,6 +80,45 @@ TEST(FolderAlbum, NamesSortByTimeAndNoPhotoReplacesAnother) {
   EXPECT_EQ(back, png);
 }
 
+// Players keeping photos into one folder at the same frozen moment, each with an album of its
+// own: every photo kept is a file of its own, under the name it was reported under.
+TEST(FolderAlbum, PlayersKeepingPhotosAtOnceNeverShareAName) {
+  TempFolder folder{"album"};
+  constexpr int kPlayers = 4;
+  constexpr int kPhotos = 40;
+  std::vector<std::vector<std::string>> where(kPlayers);
+  std::vector<std::thread> players;
+  for (int p = 0; p < kPlayers; ++p) {
+    players.emplace_back([&, p] {
+      eng::FolderAlbum album(folder.path().string(), [] { return kMoment; });
+      const std::vector<std::uint8_t> png = noisePng(2, 2, static_cast<unsigned>(p));
+      for (int i = 0; i < kPhotos; ++i) {
+        eng::PhotoAlbum::Kept k = album.keep(png);
+        if (k.ok) where[static_cast<std::size_t>(p)].push_back(k.where);
+      }
+    });
+  }
+  for (std::thread& t : players)
+    t.join();
+  std::set<std::string> names;
+  for (int p = 0; p < kPlayers; ++p) {
+    EXPECT_EQ(where[static_cast<std::size_t>(p)].size(), static_cast<std::size_t>(kPhotos));
+    const std::vector<std::uint8_t> png = noisePng(2, 2, static_cast<unsigned>(p));
+    for (const std::string& path : where[static_cast<std::size_t>(p)]) {
+      names.insert(path);
+      std::ifstream in(path, std::ios::binary);
+      std::vector<std::uint8_t> back((std::istreambuf_iterator<char>(in)), {});
+      EXPECT_TRUE(back == png) << path << " holds another player's photo";
+    }
+  }
+  EXPECT_EQ(names.size(), static_cast<std::size_t>(kPlayers * kPhotos));
+  eng::FolderAlbum album(folder.path().string());
+  EXPECT_EQ(album.list().size(), static_cast<std::size_t>(kPlayers * kPhotos));
+  // Nothing is left behind but the photos.
+  EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(folder.path()), {})),
+            names.size());
+}
+
 TEST(FolderAlbum, OnlyItsOwnFilesAreListedReadAndRemoved) {
   TempFolder folder{"album"};
   eng::FolderAlbum album(folder.path().string(), [] { return kMoment; });
@@ -120,6 +161,24 @@ TEST(FolderAlbum, AFolderThatCannotBeMadeIsSaidNotThrown) {
     EXPECT_FALSE(k.error.empty());
     EXPECT_TRUE(album.list().empty());
   }
+}
+
+// A pictures folder, or its makeover folder, that is a link to nothing is said to be one,
+// not "File exists", and nothing is made where it leads.
+TEST(FolderAlbum, ALinkToNothingOnTheWayIsSaidToBeOne) {
+  TempFolder folder{"album"};
+  fs::create_symlink(folder.path() / "gone", folder.path() / "makeover");
+  fs::create_symlink(folder.path() / "gone too", folder.path() / "Pictures");
+  for (const fs::path& where :
+       {folder.path() / "makeover", folder.path() / "Pictures" / "makeover"}) {
+    SCOPED_TRACE(where.string());
+    eng::FolderAlbum album(where.string());
+    eng::PhotoAlbum::Kept k = album.keep(noisePng(2, 2, 3));
+    EXPECT_FALSE(k.ok);
+    EXPECT_NE(k.error.find("is a link to nothing"), std::string::npos) << k.error;
+  }
+  EXPECT_FALSE(fs::exists(folder.path() / "gone"));
+  EXPECT_FALSE(fs::exists(folder.path() / "gone too"));
 }
 
 // A child keeps photos as fast as it can and is killed at a random moment, again and again:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,14 +21,18 @@
 
 namespace {
 
-// Requests of this many bytes or more fail while it is non-zero.
-std::size_t failFrom = 0;
+// Requests of this many bytes or more fail while it is non-zero. Both are atomic: the decode
+// workers and the reader ahead allocate on their threads while a test reads and sets them.
+std::atomic<std::size_t> failFrom{0};
 // The largest request seen since it was last reset.
-std::size_t largest = 0;
+std::atomic<std::size_t> largest{0};
 
 void* allocate(std::size_t size) {
-  if (size > largest) largest = size;
-  if (failFrom != 0 && size >= failFrom) throw std::bad_alloc();
+  std::size_t seen = largest.load(std::memory_order_relaxed);
+  while (size > seen && !largest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
+  }
+  const std::size_t from = failFrom.load(std::memory_order_relaxed);
+  if (from != 0 && size >= from) throw std::bad_alloc();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -105,7 +110,7 @@ TEST_F(PictureMemory, ClaimsBeyondTheFileCostNoLargeAllocation) {
     std::vector<std::uint8_t> rgba;
     EXPECT_FALSE(eng::decodePng(file.data(), file.size(), w, h, rgba));
   }
-  EXPECT_LT(largest, 64u * 1024);
+  EXPECT_LT(largest.load(), 64u * 1024);
   // libpng's own allocations do not go through the functions above; the peak shows them.
   EXPECT_LT(peakResidentKiB() - peakBefore, 32 * 1024);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -293,6 +294,33 @@ TEST_F(Input, TopmostListenersFirstClaimsGetTheRestAndSwallowingStopsTheOffer) {
   hidden->pauseListeners();
   stage().touchDown(2, p);
   EXPECT_EQ(top.seen, (std::vector<std::string>{"top.began2"}));
+}
+
+// Fingers past the cap held at once go to nobody; those held keep their moves and ends, and once
+// they lift, new fingers are taken again.
+TEST_F(Input, FingersPastTheCapHeldAtOnceGoToNobody) {
+  eng::Layer* layer = runLayer();
+  Pad pad;
+  listen(pad, layer, true, true, "pad");
+  const eng::Vec2 p = px(10, 10);
+  constexpr int kFingers = eng::Stage::kMaxHeldTouches + 30;
+  for (int id = 0; id < kFingers; ++id)
+    stage().touchDown(id, p);
+  for (int id = 0; id < kFingers; ++id)
+    stage().touchUp(id, p);
+  auto count = [&](const std::string& what) {
+    return std::count_if(pad.seen.begin(), pad.seen.end(),
+                         [&](const std::string& s) { return s.find(what) != s.npos; });
+  };
+  EXPECT_EQ(count(".began"), eng::Stage::kMaxHeldTouches);
+  EXPECT_EQ(count(".ended"), eng::Stage::kMaxHeldTouches);
+  EXPECT_EQ(pad.seen[static_cast<std::size_t>(eng::Stage::kMaxHeldTouches) - 1],
+            "pad.began" + std::to_string(eng::Stage::kMaxHeldTouches - 1));
+  pad.seen.clear();
+  stage().touchDown(kFingers, p);
+  stage().touchUp(kFingers, p);
+  EXPECT_EQ(pad.seen,
+            (std::vector<std::string>{"pad.began" + std::to_string(kFingers), "pad.ended"}));
 }
 
 TEST_F(Input, AListenerWhoseNodeWasRemovedMidTouchIsSkippedSafely) {

@@ -16,6 +16,7 @@
 #include "engine/core/sprite.h"
 #include "engine_fixture.h"
 #include "png_fixture.h"
+#include "tests/support/stalled_file.h"
 
 namespace {
 
@@ -208,6 +209,66 @@ TEST_F(Pictures, AFileReadAheadIsTakenAsIfReadWhereAskedFor) {
             encodePng(1, 1, {1, 2, 3, 255}, PNG_FORMAT_RGBA));
   cache.forget("replaced.png");
   EXPECT_EQ(cache.load("replaced.png")->width(), 1);
+}
+
+// The reader ahead looks at a file's first bytes before it reads on, as a load does: a picture
+// padded far past what its rows can fill costs it those bytes alone.
+TEST_F(Pictures, ReadingAheadStopsAtTheFirstBytesOfAFileTheyRefuse) {
+  eng::TextureCache& cache = eng::TextureCache::instance();
+  writeFile(root / "art" / "padded.png", encodePng(3, 2, kRgba, PNG_FORMAT_RGBA));
+  fs::resize_file(root / "art" / "padded.png", 16u << 20);
+  const std::uint64_t before = eng::assets::bytesRead();
+  cache.readAhead({"padded.png"});
+  cache.awaitReadAhead();
+  EXPECT_LE(eng::assets::bytesRead() - before, eng::assets::kHeadBytes);
+  EXPECT_TRUE(logs.empty());
+  EXPECT_TRUE(cache.load("padded.png")->isPlaceholder());
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_NE(logs[0].text.find("padded.png"), std::string::npos) << logs[0].text;
+}
+
+// What waits to be taken, with the read under way, stays within the cap however large the
+// files are; those left unread are read by their load, which tells nothing about them.
+TEST_F(Pictures, BytesReadAheadStayWithinTheirCap) {
+  eng::TextureCache& cache = eng::TextureCache::instance();
+  const std::vector<std::uint8_t> small = encodePng(1, 1, {9, 8, 7, 255}, PNG_FORMAT_RGBA);
+  std::vector<std::string> names;
+  for (int i = 0; i < 48; ++i) {
+    names.push_back("large" + std::to_string(i) + ".png");
+    writeFile(root / "art" / names.back(), small);
+    // A picture may carry 2 MiB besides its rows; these carry nearly that.
+    fs::resize_file(root / "art" / names.back(), (2u << 20) - 4096);
+  }
+  cache.readAhead(names);
+  cache.awaitReadAhead();
+  EXPECT_LE(cache.readAheadBytes(), eng::TextureCache::kMaxReadAheadBytes);
+  EXPECT_GE(cache.readAheadBytes(), eng::TextureCache::kMaxReadAheadBytes - (2u << 20));
+  for (const std::string& name : names)
+    EXPECT_FALSE(cache.load(name)->isPlaceholder()) << name;
+  EXPECT_TRUE(logs.empty()) << logs.front().text;
+  EXPECT_EQ(cache.readAheadBytes(), 0u);
+}
+
+// A read that stalls holds up nothing that does not need its file: other pictures load, and
+// letting go of everything (what a host does as it ends) returns at once.
+TEST_F(Pictures, AStalledReadAheadHoldsUpOnlyItsOwnFile) {
+  eng::TextureCache& cache = eng::TextureCache::instance();
+  const std::vector<std::uint8_t> good = encodePng(3, 2, kRgba, PNG_FORMAT_RGBA);
+  writeFile(root / "art" / "far.png", good);
+  writeFile(root / "art" / "near.png", good);
+  {
+    testkit::StalledFile stalled((root / "art" / "far.png").string(), good);
+    cache.readAhead({"far.png", "near.png"});
+    ASSERT_TRUE(stalled.awaitOpened());
+    EXPECT_EQ(cache.load("near.png")->rgba(), kRgba);
+    cache.clear();
+    EXPECT_FALSE(stalled.releasedByWatchdog());
+    stalled.release();
+    cache.awaitReadAhead();
+  }
+  // The abandoned read brought nothing back once it ended: the file is read afresh.
+  EXPECT_EQ(cache.readAheadBytes(), 0u);
+  EXPECT_EQ(cache.load("far.png")->rgba(), kRgba);
 }
 
 // Every colour type, depth and interlacing, from samples that encode their own place, so a row

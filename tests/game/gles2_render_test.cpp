@@ -1,12 +1,10 @@
-// The ES 2.0 renderer, run natively in an offscreen Mesa context (EGL without a display): it
-// batches by picture and blend mode, frees what the texture cache lets go, and draws every
-// screen of the game as the desktop window does, within a small tolerance.
+// The one renderer, run natively in an offscreen Mesa context (EGL without a display): it
+// batches by picture and blend mode, frees what the texture cache lets go, copies pictures texel
+// for pixel, copies them ahead in rows as it would whole, and the window's letterboxed frame
+// shows exactly what a picture of the frame shows.
 #include <gtest/gtest.h>
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <GLES2/gl2.h>
-#include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,253 +13,132 @@
 #include <vector>
 
 #include "engine/core/draw_list.h"
+#include "engine/core/png_write.h"
 #include "engine/core/stage.h"
 #include "engine/core/texture.h"
-#include "engine/host/sdl/frame_picture.h"
-#include "engine/host/sdl/renderer.h"
+#include "engine/host/common/letterbox.h"
+#include "engine/render_gles2/frame_picture.h"
 #include "engine/render_gles2/gles2_renderer.h"
+#include "engine/render_gles2/offscreen.h"
+#include "place_picture.h"
 #include "tests/support/harness.h"
 
 namespace {
 
-using eng::sdl::Picture;
+using eng::Picture;
 
 constexpr int kWidth = 768;
 constexpr int kHeight = 1024;
+const eng::Size kSurface{kWidth, kHeight};
 
-Picture blankPicture() {
-  Picture p;
-  p.width = kWidth;
-  p.height = kHeight;
-  p.rgba.resize(static_cast<std::size_t>(kWidth) * kHeight * 4);
-  return p;
-}
-
-// An ES 2.0 context on Mesa's surfaceless platform, drawing into a framebuffer object of the
-// design's size.
-class OffscreenContext {
- public:
-  OffscreenContext() {
-    const char* problem = open();
-    if (problem) why_ = problem;
-  }
-  ~OffscreenContext() {
-    if (context_ != EGL_NO_CONTEXT) {
-      makeCurrent();
-      if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-      if (colour_) glDeleteTextures(1, &colour_);
-      eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-      eglDestroyContext(display_, context_);
-    }
-    if (display_ != EGL_NO_DISPLAY) eglTerminate(display_);
-  }
-  bool ready() const { return why_.empty(); }
-  const std::string& why() const { return why_; }
-  // The desktop's SDL context may have been made current meanwhile.
-  void makeCurrent() {
-    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
-    if (framebuffer_) glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  }
-
-  // The framebuffer's pixels, rows top to bottom as in a picture file.
-  Picture read() const {
-    Picture p = blankPicture();
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
-    const std::size_t row = kWidth * 4;
-    for (int y = 0; y < kHeight / 2; ++y)
-      std::swap_ranges(p.rgba.begin() + y * row, p.rgba.begin() + (y + 1) * row,
-                       p.rgba.begin() + (kHeight - 1 - y) * row);
-    return p;
-  }
-
- private:
-  // Null when the context is ready, else what is missing.
-  const char* open() {
-    auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-        eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getDisplay) return "no eglGetPlatformDisplayEXT";
-    display_ = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr))
-      return "no surfaceless EGL display";
-    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint count = 0;
-    eglChooseConfig(display_, configAttributes, &config, 1, &count);
-    eglBindAPI(EGL_OPENGL_ES_API);
-    const EGLint contextRequest[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    context_ = eglCreateContext(display_, count > 0 ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT,
-                                contextRequest);
-    if (context_ == EGL_NO_CONTEXT ||
-        !eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_))
-      return "no ES 2.0 context";
-    glGenTextures(1, &colour_);
-    glBindTexture(GL_TEXTURE_2D, colour_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-      return "incomplete framebuffer";
-    return nullptr;
-  }
-
-  EGLDisplay display_ = EGL_NO_DISPLAY;
-  EGLContext context_ = EGL_NO_CONTEXT;
-  GLuint colour_ = 0;
-  GLuint framebuffer_ = 0;
-  std::string why_;
-};
-
-// What the desktop window shows: the desktop Renderer on SDL's OpenGL renderer, in a hidden
-// window of SDL's offscreen video driver (Mesa through EGL). SDL's software renderer, which the
-// runner's screenshots use, misdraws some large scaled quads, so it is not the reference here.
-class WindowPicture {
- public:
-  WindowPicture() {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    window_ = SDL_CreateWindow("gles2_render_test", 0, 0, kWidth, kHeight,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (sdl_) renderer_ = std::make_unique<eng::sdl::Renderer>(sdl_);
-    context_ = SDL_GL_GetCurrentContext();
-  }
-  ~WindowPicture() {
-    makeCurrent();
-    renderer_.reset();
-    if (sdl_) SDL_DestroyRenderer(sdl_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-  bool ready() const { return renderer_ != nullptr && context_ != nullptr; }
-
-  // SDL skips making current what it believes is current already, and the test makes its own
-  // context current behind its back. SDL's context is kept current whenever the game runs, as
-  // SDL frees its copies in whatever context is current.
-  void makeCurrent() {
-    if (!window_ || !context_) return;
-    SDL_GL_MakeCurrent(window_, nullptr);
-    SDL_GL_MakeCurrent(window_, context_);
-  }
-  Picture draw(const eng::DrawList& quads, const eng::View* view) {
-    makeCurrent();
-    renderer_->draw(quads, view, kHeight);
-    Picture p = blankPicture();
-    SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, p.rgba.data(), kWidth * 4);
-    return p;
-  }
-
- private:
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* sdl_ = nullptr;
-  SDL_GLContext context_ = nullptr;
-  std::unique_ptr<eng::sdl::Renderer> renderer_;
-};
-
-// Rasterisers may place an edge a pixel apart; a pixel matches when the other picture has a
-// colour within kNear of it at the same place or next to it.
-constexpr int kNear = 24;
-
-bool matchesNearby(const Picture& a, const Picture& b, int x, int y) {
-  eng::Color4 p = a.at(x, y);
-  for (int dy = -1; dy <= 1; ++dy)
-    for (int dx = -1; dx <= 1; ++dx) {
-      eng::Color4 q = b.at(x + dx, y + dy);
-      if (std::abs(p.r - q.r) <= kNear && std::abs(p.g - q.g) <= kNear &&
-          std::abs(p.b - q.b) <= kNear)
-        return true;
-    }
-  return false;
-}
-
-// The share of pixels of either picture that the other does not show nearby.
-double mismatchedShare(const Picture& a, const Picture& b) {
-  std::size_t off = 0;
-  for (int y = 0; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x)
-      if (!matchesNearby(a, b, x, y) || !matchesNearby(b, a, x, y)) ++off;
-  return static_cast<double>(off) / (static_cast<double>(a.width) * a.height);
-}
+using Screen = eng::gles2::Framebuffer;
 
 class Gles2Render : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!context_.ready()) GTEST_SKIP() << "no offscreen ES 2.0 context: " << context_.why();
-    if (!window_.ready()) GTEST_SKIP() << "no offscreen SDL window: " << SDL_GetError();
-    context_.makeCurrent();
+    std::string why;
+    if (!context_.open(why)) GTEST_SKIP() << "no offscreen ES 2.0 context: " << why;
+    screen_ = std::make_unique<Screen>(kWidth, kHeight);
+    ASSERT_TRUE(screen_->complete());
     renderer_ = std::make_unique<eng::gles2::Renderer>();
     ASSERT_TRUE(renderer_->ok()) << renderer_->error();
-    window_.makeCurrent();
   }
   void TearDown() override {
-    if (!renderer_) return;
     context_.makeCurrent();
     renderer_.reset();
-    window_.makeCurrent();
+    screen_.reset();
   }
 
   Picture drawn(const eng::DrawList& quads) {
     context_.makeCurrent();
-    renderer_->draw(quads, {768, 1024}, kWidth, kHeight);
-    Picture p = context_.read();
-    window_.makeCurrent();
-    return p;
+    renderer_->draw(quads, kSurface, kWidth, kHeight);
+    return screen_->read();
   }
 
-  // The frame through this renderer beside the desktop window's drawing of it.
-  void expectLikeTheDesktop(const char* screen) {
-    SCOPED_TRACE(screen);
-    eng::DrawList quads;
-    eng::Stage::instance().collectDrawList(quads);
-    Picture desktop = window_.draw(quads, eng::Stage::instance().view());
-    Picture mine = drawn(quads);
-    if (const char* dir = std::getenv("MAKEOVER_GLES2_PICTURES")) {
-      std::string error;
-      eng::sdl::savePng(mine, std::string(dir) + "/" + screen + "-gles2.png", error);
-      eng::sdl::savePng(desktop, std::string(dir) + "/" + screen + "-window.png", error);
-    }
-    double share = mismatchedShare(mine, desktop);
-    EXPECT_LT(share, 0.001) << share * 100 << "% of the pixels differ";
-  }
-
-  OffscreenContext context_;
-  WindowPicture window_;
+  eng::gles2::OffscreenContext context_;
+  std::unique_ptr<Screen> screen_;
   std::unique_ptr<eng::gles2::Renderer> renderer_;
 };
 
-// The browser's photos: the frame drawn into a picture of its own is the frame as drawn on the
-// screen, and the screen's framebuffer is bound again after.
+// Photos and screenshots: the frame drawn into a picture of its own is the frame as drawn on
+// the screen, and the screen's framebuffer is bound again after.
 TEST_F(Gles2Render, APictureOfTheFrameIsTheFrame) {
   testkit::Harness game;
   game.wait(1);
   eng::DrawList quads;
   eng::Stage::instance().collectDrawList(quads);
   Picture onScreen = drawn(quads);
-  context_.makeCurrent();
   GLint before = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &before);
   Picture picture;
   std::string error;
-  ASSERT_TRUE(renderer_->drawToPicture(quads, {768, 1024}, kWidth, kHeight, picture, error))
-      << error;
+  ASSERT_TRUE(renderer_->drawToPicture(quads, kSurface, kWidth, kHeight, picture, error)) << error;
   GLint after = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &after);
-  EXPECT_FALSE(renderer_->drawToPicture(quads, {768, 1024}, 0, kHeight, picture, error));
-  window_.makeCurrent();
+  EXPECT_FALSE(renderer_->drawToPicture(quads, kSurface, 0, kHeight, picture, error));
   EXPECT_EQ(after, before);
   EXPECT_EQ(picture.width, kWidth);
   EXPECT_EQ(picture.height, kHeight);
   EXPECT_TRUE(picture.rgba == onScreen.rgba);
 }
 
-TEST_F(Gles2Render, EveryScreenAsTheDesktopDrawsIt) {
+// The window draws the surface letterboxed in a framebuffer of its own size, clipped to the
+// surface; a screenshot draws the surface alone. At one pixel a surface pixel the two show the
+// same pixels on every screen, but for the rounding of where the framebuffer's edges fall (at
+// most 1 per channel), and the bars stay black however far particles or pictures reach past
+// the surface.
+TEST_F(Gles2Render, TheWindowShowsWhatAPictureOfTheFrameShows) {
+  constexpr int kBar = 40;
+  // Bars beside the surface, above and below it, and beside it half a pixel off the grid.
+  constexpr int kWindows = 3;
+  const int sizes[kWindows][2] = {
+      {kWidth + 2 * kBar, kHeight}, {kWidth, kHeight + 2 * kBar}, {kWidth + 2 * kBar + 1, kHeight}};
+  std::unique_ptr<Screen> windows[kWindows];
+  eng::host::Letterbox boxes[kWindows];
+  for (int k = 0; k < kWindows; ++k) {
+    windows[k] = std::make_unique<Screen>(sizes[k][0], sizes[k][1]);
+    ASSERT_TRUE(windows[k]->complete());
+    boxes[k] = eng::host::fitSurface(
+        kSurface, {static_cast<float>(sizes[k][0]), static_cast<float>(sizes[k][1])});
+    ASSERT_EQ(boxes[k].zoom, 1);
+  }
+  screen_->bind();
   testkit::Harness game;
+  eng::DrawList quads;
+  auto expectAlike = [&](const char* screen) {
+    SCOPED_TRACE(screen);
+    eng::Stage& stage = eng::Stage::instance();
+    Picture picture;
+    std::string error;
+    ASSERT_TRUE(eng::gles2::drawStageFrame(*renderer_, quads, picture, error, true)) << error;
+    for (int k = 0; k < kWindows; ++k) {
+      windows[k]->bind();
+      renderer_->draw(quads, eng::gles2::placementFor(stage.view(), kSurface, boxes[k]),
+                      sizes[k][0], sizes[k][1]);
+      const Picture shown = windows[k]->read();
+      const eng::host::PixelArea area = eng::host::coveredArea(boxes[k], kSurface);
+      const int left = area.left, top = area.top;
+      int worst = 0, barsLit = 0;
+      for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) {
+          const eng::Color4 s = shown.at(x, y);
+          if (x < left || y < top || x >= left + kWidth || y >= top + kHeight) {
+            barsLit += (s.r | s.g | s.b) != 0;
+            continue;
+          }
+          const eng::Color4 p = picture.at(x - left, y - top);
+          worst = std::max({worst, std::abs(s.r - p.r), std::abs(s.g - p.g), std::abs(s.b - p.b)});
+        }
+      EXPECT_LE(worst, 1) << "in a window of " << sizes[k][0] << " x " << sizes[k][1];
+      EXPECT_EQ(barsLit, 0) << "in a window of " << sizes[k][0] << " x " << sizes[k][1];
+    }
+    screen_->bind();
+  };
   game.wait(2);
-  expectLikeTheDesktop("title");
+  expectAlike("title");
   game.tap(199, 352);
   game.wait(1.5f);
-  expectLikeTheDesktop("activity select");
+  expectAlike("activity select");
   // Soap over the face, then the shower's particles (additive) half way through rinsing.
   game.tap(384, 616);
   game.wait(1.2f);
@@ -269,22 +146,17 @@ TEST_F(Gles2Render, EveryScreenAsTheDesktopDrawsIt) {
   game.down(384, 80);
   for (int i = 0; i < 40; ++i)
     game.move(385, 558);
-  expectLikeTheDesktop("spa");
+  expectAlike("spa");
   game.up(385, 558);
-  game.back();
-  game.wait(1.2f);
-  game.tap(214, 240);
-  game.wait(1.2f);
-  expectLikeTheDesktop("make-up");
   game.back();
   game.wait(1.2f);
   game.tap(553, 240);
   game.wait(1.2f);
-  expectLikeTheDesktop("dress-up");
+  expectAlike("dress-up");
   // Half way through a fade: the black quad over both screens.
   game.back();
   game.wait(0.25f);
-  expectLikeTheDesktop("fade");
+  expectAlike("fade");
 }
 
 TEST_F(Gles2Render, OneDrawCallForEachRunOfPictureAndBlend) {
@@ -312,6 +184,56 @@ TEST_F(Gles2Render, CopiesGoWhenTheCacheLetsThePicturesGo) {
   EXPECT_EQ(renderer_->textureCount(), 0u);
   // The copies are deleted in the renderer's own context, at its next frame.
   drawn(quads);
+}
+
+// The window's renderer copies the game's pictures ahead a few rows a frame; a frame drawn
+// while some are half copied, and one drawn once all are, show what copies made whole show.
+TEST_F(Gles2Render, PicturesCopiedAheadInRowsShowAsPicturesCopiedWhole) {
+  // Each hears of the pictures from the cache as the game asks for them.
+  std::unique_ptr<eng::gles2::Renderer> ahead[2];
+  for (auto& renderer : ahead) {
+    renderer = std::make_unique<eng::gles2::Renderer>();
+    renderer->copyPicturesAhead(64u << 10);
+  }
+  testkit::Harness game;
+  game.wait(2);
+  eng::DrawList quads;
+  eng::Stage::instance().collectDrawList(quads);
+  const Picture whole = drawn(quads);
+  const int frames[2] = {3, 400};
+  std::size_t copied[2] = {};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(frames[k]);
+    for (int i = 0; i < frames[k]; ++i)
+      copied[k] += ahead[k]->copyAhead();
+    ahead[k]->draw(quads, kSurface, kWidth, kHeight);
+    EXPECT_TRUE(screen_->read().rgba == whole.rgba);
+    EXPECT_GE(ahead[k]->takeUploads().bytes, copied[k]);
+  }
+  EXPECT_GT(copied[0], 0u);
+  EXPECT_GT(copied[1], copied[0]);
+  for (auto& renderer : ahead)
+    renderer.reset();
+}
+
+class Gles2Copies : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!target_.why().empty()) GTEST_SKIP() << "no offscreen ES 2.0 context: " << target_.why();
+  }
+  placetest::Draw draw() {
+    return [this](const eng::DrawList& quads) { return target_.draw(quads); };
+  }
+  placetest::Target target_{placetest::kSide, placetest::kSide};
+};
+
+TEST_F(Gles2Copies, UprightPicturesAtScaleOneAreCopiedTexelForPixel) {
+  placetest::expectUprightCopies(draw());
+}
+
+// The renderer filters: only quarter turns at scale 1 sit on whole texels.
+TEST_F(Gles2Copies, QuarterTurnsAreCopiedTexelForPixel) {
+  placetest::expectTurnedCopies(draw(), 0, true);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "engine/core/log.h"
 #include "engine/host/sdl/mixer_audio.h"
 #include "tests/support/harness.h"
+#include "tests/support/stalled_file.h"
 
 namespace {
 
@@ -159,6 +160,7 @@ TEST_F(MixerAudioTest, PreloadedEffectsPlayAndTheirFaultsAreToldOnce) {
   ASSERT_TRUE(audio->isOpen());
   for (const char* file : {"Button.mp3", "Slide.mp3", "Broken.mp3", "Absent.mp3", "Button.mp3"})
     audio->preloadSound(file);
+  audio->awaitPreloaded();
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find("missing sound \"Absent.mp3\""), std::string::npos) << problems[0];
   EXPECT_NE(audio->playSound("Slide.mp3", true, 1, 0, 1), 0u);
@@ -173,6 +175,31 @@ TEST_F(MixerAudioTest, PreloadedEffectsPlayAndTheirFaultsAreToldOnce) {
   EXPECT_NE(problems[1].find("unplayable sound \"Broken.mp3\""), std::string::npos) << problems[1];
   audio.reset();
   fs::remove_all(root);
+}
+
+// A sound whose file stalls while the decoding thread reads it holds up neither the sounds the
+// game's thread plays meanwhile nor the mixer's end; it is skipped, and said once.
+TEST_F(MixerAudioTest, AStalledSoundFileHoldsUpNothingButItself) {
+  std::vector<std::string> lines;
+  eng::setLogSink([&](eng::LogPriority, const char*, const char* text) { lines.push_back(text); });
+  open("dummy");
+  ASSERT_TRUE(audio->isOpen());
+  const std::string shower = testkit::placeholderFolder() + "/Shower.mp3";
+  std::vector<std::uint8_t> bytes;
+  ASSERT_TRUE(eng::assets::readFile("Shower.mp3", bytes));
+  testkit::StalledFile stalled(shower, bytes);
+  audio->preloadSound("Shower.mp3");
+  audio->preloadSound("Button.mp3");
+  ASSERT_TRUE(stalled.awaitOpened());
+  audio->playSound("Button.mp3", false, 1, 0, 1);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  audio->playSound("Shower.mp3", true, 1, 0, 1);
+  audio->playSound("Shower.mp3", true, 1, 0, 1);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  audio.reset();
+  EXPECT_FALSE(stalled.releasedByWatchdog());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("\"Shower.mp3\" is still being read"), std::string::npos) << lines[0];
 }
 
 // A link in a sound folder that leads out of the folders is refused, and the line says so.

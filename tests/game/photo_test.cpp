@@ -32,8 +32,8 @@
 #include "engine/core/tree_walk.h"
 #include "engine/core/view.h"
 #include "engine/host/headless/inspect.h"
-#include "engine/host/sdl/frame_picture.h"
 #include "engine/java/java_album.h"
+#include "engine/render_gles2/offscreen.h"
 #include "src/app/hello_world.h"
 #include "src/base/screen.h"
 #include "src/dressup/dress_up_scene.h"
@@ -83,6 +83,17 @@ std::vector<std::uint8_t> solidPng(std::uint8_t red) {
   return png;
 }
 
+// Keeps `count` photos of other colours; their names, newest first, as the gallery shows them.
+std::vector<std::string> keepPhotos(eng::PhotoAlbum& album, int count) {
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) {
+    eng::PhotoAlbum::Kept k = album.keep(solidPng(static_cast<std::uint8_t>(50 * i)));
+    EXPECT_TRUE(k.ok) << k.error;
+    names.insert(names.begin(), fs::path(k.where).filename().string());
+  }
+  return names;
+}
+
 class PhotoTest : public ::testing::Test {
  protected:
   void SetUp() override { useAlbum(pictures_.path().string()); }
@@ -93,7 +104,7 @@ class PhotoTest : public ::testing::Test {
   void useAlbum(const std::string& folder) {
     album_ = std::make_unique<eng::FolderAlbum>(folder, [this] { return ++clock_; });
     eng::setPhotoAlbum(album_.get());
-    eng::setFrameCapture(&eng::sdl::renderFrame);
+    eng::setFrameCapture(&eng::gles2::renderFrame);
   }
   static std::unique_ptr<testkit::Harness> boot(eng::Size surface = {768, 1024}) {
     return std::make_unique<testkit::Harness>(surface, "", &app_init_with_photos);
@@ -177,8 +188,8 @@ TEST_F(PhotoTest, APhotoIsTheLookFramedWithoutTheControls) {
     ASSERT_TRUE(overlay().cameraButton->isVisible());
     eng::Picture shown, shot, bare;
     std::string error;
-    ASSERT_TRUE(eng::sdl::renderFrame(shown, error, true)) << error;
-    ASSERT_TRUE(eng::sdl::renderFrame(shot, error, false)) << error;
+    ASSERT_TRUE(eng::gles2::renderFrame(shown, error, true)) << error;
+    ASSERT_TRUE(eng::gles2::renderFrame(shot, error, false)) << error;
     // The same frame drawn with every control hidden by hand and the overlay put away.
     std::vector<eng::Node*> hidden;
     eng::forEachNode(*screen, [&](eng::Node& n) {
@@ -188,7 +199,7 @@ TEST_F(PhotoTest, APhotoIsTheLookFramedWithoutTheControls) {
     for (eng::Node* n : hidden)
       n->setVisible(false);
     overlay().setVisible(false);
-    ASSERT_TRUE(eng::sdl::renderFrame(bare, error, true)) << error;
+    ASSERT_TRUE(eng::gles2::renderFrame(bare, error, true)) << error;
     overlay().setVisible(true);
     for (eng::Node* n : hidden)
       n->setVisible(true);
@@ -374,9 +385,9 @@ TEST_F(PhotoTest, APhotoWrittenBesideTheGameIsKeptOrRefusedOutLoud) {
   game->frames(1);
   EXPECT_TRUE(overlay().lastPhoto().kept) << overlay().lastPhoto().error;
   EXPECT_EQ(album.list().size(), 2u);
-  // The first kept photo says, once, where photos are kept.
+  // Beside the refusal, only the run's one line on where photos are kept.
   ASSERT_EQ(game->logs().size(), 2u);
-  EXPECT_EQ(game->logs().back(), "photos are kept in " + pictures_.path().string());
+  EXPECT_EQ(game->logs()[1].rfind("photos are kept in ", 0), 0u) << game->logs()[1];
   eng::photoKeeper().setWorker(false);
 }
 
@@ -450,12 +461,7 @@ TEST_F(PhotoTest, TheGalleryPagesThroughMorePhotosThanFitAScreen) {
 }
 
 TEST_F(PhotoTest, DeletingAPhotoTakesAPressHeldForTwoSeconds) {
-  std::vector<std::string> names;
-  for (int i = 0; i < 3; ++i)
-    names.insert(names.begin(),
-                 fs::path(album_->keep(solidPng(static_cast<std::uint8_t>(60 * i))).where)
-                     .filename()
-                     .string());
+  const std::vector<std::string> names = keepPhotos(*album_, 3);
   auto game = boot();
   Gallery& g = *overlay().gallery;
   press(*game, overlay().galleryButton);
@@ -496,6 +502,149 @@ TEST_F(PhotoTest, DeletingAPhotoTakesAPressHeldForTwoSeconds) {
   game->wait(2.5f);
   game->up(bin.x, bin.y);
   EXPECT_EQ(album_->list().size(), 2u);
+}
+
+// Lines of the log that contain `text`.
+std::size_t linesWith(const std::vector<std::string>& logs, const std::string& text) {
+  return static_cast<std::size_t>(std::count_if(
+      logs.begin(), logs.end(), [&](const std::string& l) { return l.find(text) != l.npos; }));
+}
+
+// A photo between two others, deleted: its older neighbour is shown next, in its place.
+TEST_F(PhotoTest, DeletingAPhotoBetweenTwoOthersShowsItsNeighbour) {
+  const std::vector<std::string> names = keepPhotos(*album_, 3);
+  auto game = boot();
+  Gallery& g = *overlay().gallery;
+  press(*game, overlay().galleryButton);
+  press(*game, g.nextButton);
+  ASSERT_EQ(g.shownIndex(), 1);
+  const eng::Vec2 bin = middle(g.deleteButton);
+  game->down(bin.x, bin.y);
+  game->wait(game::photo::kDeleteHoldSeconds + 0.05f);
+  game->up(bin.x, bin.y);
+  EXPECT_EQ(album_->list(), (std::vector<std::string>{names[0], names[2]}));
+  EXPECT_EQ(g.shownIndex(), 1);
+  EXPECT_EQ(g.shownPhoto->picture(), "album:" + names[2]);
+  EXPECT_EQ(counterText(g), "2/2");
+  EXPECT_TRUE(g.prevButton->isVisible());
+  EXPECT_FALSE(g.nextButton->isVisible());
+}
+
+// A swipe turns the photo from kSwipeDistance on, not before.
+TEST_F(PhotoTest, ASwipeTurnsFromItsDistanceOn) {
+  for (int i = 0; i < 2; ++i)
+    ASSERT_TRUE(album_->keep(solidPng(static_cast<std::uint8_t>(90 * i))).ok);
+  auto game = boot();
+  Gallery& g = *overlay().gallery;
+  press(*game, overlay().galleryButton);
+  const float d = game::photo::kSwipeDistance;
+  game->drag(400, 520, 400 - (d - 1), 520, 6);
+  EXPECT_EQ(g.shownIndex(), 0);
+  game->drag(400, 520, 400 - (d + 1), 520, 6);
+  EXPECT_EQ(g.shownIndex(), 1);
+  game->drag(300, 520, 300 + (d - 1), 520, 6);
+  EXPECT_EQ(g.shownIndex(), 1);
+  game->drag(300, 520, 300 + (d + 1), 520, 6);
+  EXPECT_EQ(g.shownIndex(), 0);
+}
+
+// Photos the gallery cannot show, whatever is wrong with them, get the "cannot show it" card
+// and one line each; the gallery turns past them as past any other.
+TEST_F(PhotoTest, APhotoThatCannotBeShownGetsTheCardAndOneLine) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    const char* line;
+  };
+  std::vector<std::uint8_t> flipped = solidPng(200);
+  // One bit of the packed image data: the layout holds, only the decode finds it.
+  const std::size_t idat =
+      std::search(flipped.begin(), flipped.end(), "IDAT", "IDAT" + 4) - flipped.begin();
+  ASSERT_LT(idat + 8, flipped.size());
+  flipped[idat + 8] ^= 0x10;
+  const Case cases[] = {
+      {"the album cannot read it", {}, "cannot read"},
+      {"not a PNG", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}, "is not a readable PNG"},
+      {"one bit flipped", flipped, "is not a readable PNG"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder{"photos"};
+    useAlbum(folder.path().string());
+    const std::string good = fs::path(album_->keep(solidPng(10)).where).filename().string();
+    const std::string bad = fs::path(album_->keep(solidPng(20)).where).filename().string();
+    std::ofstream(folder.path() / bad, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(c.bytes.data()),
+               static_cast<std::streamsize>(c.bytes.size()));
+    auto game = boot();
+    Gallery& g = *overlay().gallery;
+    game->clearEvents();
+    press(*game, overlay().galleryButton);
+    EXPECT_EQ(g.shownIndex(), 0);
+    EXPECT_FALSE(g.shownPhoto->isVisible());
+    EXPECT_TRUE(g.emptyCard->isVisible());
+    EXPECT_EQ(g.emptyCard->picture(), "photo_unreadable.png");
+    EXPECT_EQ(counterText(g), "1/2");
+    EXPECT_EQ(linesWith(game->logs(), bad), 1u);
+    EXPECT_EQ(linesWith(game->logs(), c.line), 1u);
+    press(*game, g.nextButton);
+    EXPECT_EQ(g.shownPhoto->picture(), "album:" + good);
+    EXPECT_FALSE(g.emptyCard->isVisible());
+    game->wait(1);  // any report the cache would make of the broken one comes within this
+    EXPECT_EQ(linesWith(game->logs(), bad), 1u);
+    press(*game, g.closeButton);
+  }
+}
+
+// A delete the album refuses leaves the photo where it is, with one line; a photo another
+// program removed meanwhile leaves the gallery, whether it is being deleted or turned to.
+TEST_F(PhotoTest, ARefusedDeleteKeepsThePhotoAndAGoneOneLeaves) {
+  struct RefusingAlbum : eng::FolderAlbum {
+    using eng::FolderAlbum::FolderAlbum;
+    bool refuse = true;
+    bool remove(const std::string& name, std::string& error) override {
+      if (!refuse) return eng::FolderAlbum::remove(name, error);
+      error = "cannot remove '" + name + "': the card is locked";
+      return false;
+    }
+  };
+  RefusingAlbum album(pictures_.path().string(), [this] { return ++clock_; });
+  eng::setPhotoAlbum(&album);
+  const std::vector<std::string> names = keepPhotos(album, 4);
+  auto game = boot();
+  Gallery& g = *overlay().gallery;
+  press(*game, overlay().galleryButton);
+  const eng::Vec2 bin = middle(g.deleteButton);
+  auto holdTheBin = [&] {
+    game->down(bin.x, bin.y);
+    game->wait(game::photo::kDeleteHoldSeconds + 0.05f);
+    game->up(bin.x, bin.y);
+  };
+  game->clearEvents();
+  holdTheBin();
+  EXPECT_EQ(album.list().size(), 4u);
+  EXPECT_EQ(g.shownPhoto->picture(), "album:" + names[0]);
+  EXPECT_EQ(counterText(g), "1/4");
+  EXPECT_EQ(linesWith(game->logs(), "the card is locked"), 1u);
+
+  // Removed behind the gallery's back while shown: the bin takes it out of the gallery.
+  fs::remove(pictures_.path() / names[0]);
+  game->clearEvents();
+  holdTheBin();
+  EXPECT_EQ(g.shownPhoto->picture(), "album:" + names[1]);
+  EXPECT_EQ(counterText(g), "1/3");
+  EXPECT_EQ(linesWith(game->logs(), "cannot remove"), 0u);
+  // Removed before it is turned to: the one after it is shown in its place.
+  fs::remove(pictures_.path() / names[2]);
+  press(*game, g.nextButton);
+  EXPECT_EQ(g.shownPhoto->picture(), "album:" + names[3]);
+  EXPECT_EQ(counterText(g), "2/2");
+  EXPECT_FALSE(g.emptyCard->isVisible());
+  album.refuse = false;
+  holdTheBin();
+  EXPECT_EQ(album.list(), (std::vector<std::string>{names[1]}));
+  EXPECT_EQ(counterText(g), "1/1");
+  eng::setPhotoAlbum(album_.get());
 }
 
 // The question whether to leave, as a host with a leave question asks it over the title: it

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -16,9 +14,10 @@
 #include <vector>
 
 #include "engine/core/draw_list.h"
+#include "engine/core/picture.h"
 #include "engine/core/texture.h"
-#include "engine/host/sdl/frame_picture.h"
-#include "engine/host/sdl/renderer.h"
+#include "engine/render_gles2/gles2_renderer.h"
+#include "engine/render_gles2/offscreen.h"
 
 namespace placetest {
 
@@ -39,42 +38,49 @@ struct Texel {
   bool operator==(const Texel&) const = default;
 };
 
-inline Texel texelAt(const eng::sdl::Picture& p, int x, int y) {
+inline Texel texelAt(const eng::Picture& p, int x, int y) {
   eng::Color4 c = p.at(x, y);
   if (!(c.b & 0x80)) return {};
   return {c.r | ((c.b & 7) << 8), c.g | (((c.b >> 4) & 7) << 8)};
 }
 
-// The renderer drawing into `sdl` (which it owns from here) of width x height pixels, one
-// design unit a pixel, y up.
+// The renderer in an offscreen context of its own, drawing pictures of width x height pixels,
+// one design unit a pixel, y up.
 class Target {
  public:
-  Target(SDL_Renderer* sdl, int width, int height) : sdl_(sdl), width_(width), height_(height) {
-    renderer_ = std::make_unique<eng::sdl::Renderer>(sdl_);
+  Target(int width, int height) : width_(width), height_(height) {
+    if (!context_.open(why_)) return;
+    renderer_ = std::make_unique<eng::gles2::Renderer>();
+    if (!renderer_->ok()) why_ = renderer_->error();
   }
   ~Target() {
+    context_.makeCurrent();
     renderer_.reset();
-    SDL_DestroyRenderer(sdl_);
   }
   Target(const Target&) = delete;
   Target& operator=(const Target&) = delete;
-  eng::sdl::Picture draw(const eng::DrawList& quads) {
-    renderer_->draw(quads, nullptr, height_);
-    eng::sdl::Picture p{width_, height_,
-                        std::vector<std::uint8_t>(static_cast<std::size_t>(width_) * height_ * 4)};
-    SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, p.rgba.data(), width_ * 4);
+  // Empty when the target can draw.
+  const std::string& why() const { return why_; }
+  eng::gles2::Renderer& renderer() { return *renderer_; }
+  eng::Picture draw(const eng::DrawList& quads) {
+    context_.makeCurrent();
+    eng::Picture p;
+    std::string error;
+    const eng::Size design{static_cast<float>(width_), static_cast<float>(height_)};
+    EXPECT_TRUE(renderer_->drawToPicture(quads, design, width_, height_, p, error)) << error;
     return p;
   }
 
  private:
-  SDL_Renderer* sdl_;
+  eng::gles2::OffscreenContext context_;
+  std::unique_ptr<eng::gles2::Renderer> renderer_;
   int width_, height_;
-  std::unique_ptr<eng::sdl::Renderer> renderer_;
+  std::string why_;
 };
 
 // How many pixels of `p` do not show the texel `expected` gives for them (it returns nothing
 // for pixels it does not judge); the first few are reported.
-inline int countWrong(const eng::sdl::Picture& p,
+inline int countWrong(const eng::Picture& p,
                       const std::function<std::optional<Texel>(int, int)>& expected,
                       int tolerance = 0) {
   int wrong = 0;
@@ -96,7 +102,7 @@ inline int countWrong(const eng::sdl::Picture& p,
 
 inline constexpr int kSide = 320;
 
-using Draw = std::function<eng::sdl::Picture(const eng::DrawList&)>;
+using Draw = std::function<eng::Picture(const eng::DrawList&)>;
 
 // At scale 1 on whole pixels a picture is copied texel for pixel, whatever its size, upright or
 // flipped; every pixel around it stays black.
@@ -105,18 +111,9 @@ inline void expectUprightCopies(const Draw& draw) {
     int width, height;
     bool flipped;
   };
-  const Case cases[] = {{1, 1, false},
-                        {2, 2, false},
-                        {7, 5, false},
-                        {64, 64, false},
-                        {255, 3, false},
-                        {300, 200, false},
-                        {8, 4, true},
-                        {300, 200, true},
-                        {2, 2, true},
-                        // Held in bands on a GPU.
-                        {2048, 300, false},
-                        {2048, 300, true}};
+  const Case cases[] = {{1, 1, false},   {2, 2, false},      {7, 5, false},    {64, 64, false},
+                        {255, 3, false}, {300, 200, false},  {8, 4, true},     {300, 200, true},
+                        {2, 2, true},    {2048, 300, false}, {2048, 300, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) +
                  (c.flipped ? " flipped" : ""));
@@ -128,7 +125,7 @@ inline void expectUprightCopies(const Draw& draw) {
     eng::DrawList quads;
     eng::appendQuad(quads, picture.get(), {float(c.width), float(c.height)}, world,
                     {255, 255, 255, 255});
-    eng::sdl::Picture p = draw(quads);
+    eng::Picture p = draw(quads);
     const int top = kSide - bottom - c.height;
     EXPECT_EQ(countWrong(p,
                          [&](int x, int y) -> std::optional<Texel> {
@@ -156,7 +153,6 @@ inline void expectTurnedCopies(const Draw& draw, int slack, bool quartersOnly = 
       {"a quarter turn", 100, 90, 1, 0},
       {"three quarters", 100, 270, 1, 0},
       {"a half turn", 100, 180, 1, 0},
-      // Held in bands on a GPU, which then run down the screen.
       {"large, a quarter turn", 600, 90, 1, 0},
       {"large, three quarters", 600, 270, 1, 0},
       {"turned 30 degrees", 200, 30, 1, -1},
@@ -186,7 +182,7 @@ inline void expectTurnedCopies(const Draw& draw, int slack, bool quartersOnly = 
     eng::DrawList quads;
     eng::appendQuad(quads, picture.get(), {float(c.side), float(c.side)}, world,
                     {255, 255, 255, 255});
-    eng::sdl::Picture p = draw(quads);
+    eng::Picture p = draw(quads);
     eng::Affine toContent = world.inverted();
     EXPECT_EQ(
         countWrong(

@@ -1,13 +1,11 @@
-// Frames drawn to pictures by the desktop host's renderer: colours, opacity, drawing order,
-// hidden subtrees, blend modes and the fade, checked pixel by pixel on tiny scenes made of
-// solid-colour pictures.
+// Frames drawn to pictures by the one renderer in its offscreen context: colours, opacity,
+// drawing order, hidden subtrees, blend modes and the fade, checked pixel by pixel on tiny scenes
+// made of solid-colour pictures; and the runner's screenshots, with no context or little memory.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <SDL.h>
 
 #include <cmath>
 #include <cstdio>
@@ -20,22 +18,21 @@
 #include <vector>
 
 #include "engine/core/draw_list.h"
+#include "engine/core/png_write.h"
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
 #include "engine/core/stage.h"
 #include "engine/core/texture.h"
 #include "engine/core/view.h"
 #include "engine/host/headless/headless_host.h"
-#include "engine/host/sdl/frame_picture.h"
-#include "engine/host/sdl/renderer.h"
-#include "place_picture.h"
+#include "engine/render_gles2/offscreen.h"
 #include "tests/support/shell.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using eng::Color4;
-using eng::sdl::Picture;
+using eng::Picture;
 
 // Half the design size: one pixel is two design units, and the picture stays small.
 constexpr int kWidth = 384;
@@ -87,7 +84,8 @@ class RenderTest : public ::testing::Test {
       for (int i = 0; i < 64 * 64; ++i)
         p.rgba.insert(p.rgba.end(), {s.color.r, s.color.g, s.color.b, s.color.a});
       std::string error;
-      ASSERT_TRUE(eng::sdl::savePng(p, folder() + "/" + s.file, error)) << error;
+      ASSERT_TRUE(eng::writePng(folder() + "/" + s.file, p.width, p.height, p.rgba.data(), error))
+          << error;
     }
   }
   static void TearDownTestSuite() {
@@ -136,7 +134,7 @@ class RenderTest : public ::testing::Test {
   Picture frame() {
     Picture p;
     std::string error;
-    EXPECT_TRUE(eng::sdl::renderFrame(p, error)) << error;
+    EXPECT_TRUE(eng::gles2::renderFrame(p, error)) << error;
     return p;
   }
   // The pixel under a design point.
@@ -244,8 +242,8 @@ TEST_F(RenderTest, AdditiveBlendAddsAndAlphaBlendCovers) {
   Picture p = frame();
   EXPECT_TRUE(near(at(p, 200, 512), {255, 255, 0, 255}));
   EXPECT_TRUE(near(at(p, 500, 512), {0, 255, 0, 255}));
-  EXPECT_EQ(eng::sdl::blendModeFor({1, 1}), SDL_BLENDMODE_ADD);
-  EXPECT_EQ(eng::sdl::blendModeFor(eng::kBlendPremultiplied), SDL_BLENDMODE_BLEND);
+  EXPECT_TRUE(eng::isAdditive({1, 1}));
+  EXPECT_FALSE(eng::isAdditive(eng::kBlendPremultiplied));
 }
 
 TEST_F(RenderTest, FadeGoesThroughBlack) {
@@ -287,7 +285,7 @@ TEST_F(RenderTest, ScreenshotFileHoldsTheFramePixels) {
   square(*newScene(), "red.png", 384, 512);
   std::string path = folder() + "/shots/deeper/frame.png";
   std::string error;
-  ASSERT_TRUE(eng::sdl::writeFramePng(path, error)) << error;
+  ASSERT_TRUE(eng::gles2::writeFramePng(path, error)) << error;
   std::vector<std::uint8_t> bytes;
   {
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -308,73 +306,8 @@ TEST_F(RenderTest, ScreenshotFileHoldsTheFramePixels) {
 
   // A file that cannot be written is an error with a reason, not a crash.
   std::string blocked = folder() + "/red.png/inside.png";
-  EXPECT_FALSE(eng::sdl::writeFramePng(blocked, error));
+  EXPECT_FALSE(eng::gles2::writeFramePng(blocked, error));
   EXPECT_NE(error.find("inside.png"), std::string::npos) << error;
-}
-
-TEST(RendererTextures, OneCopyPerPictureFreedWhenTheCacheLetsItGo) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-  ASSERT_NE(surface, nullptr);
-  SDL_Renderer* sdlRenderer = SDL_CreateSoftwareRenderer(surface);
-  ASSERT_NE(sdlRenderer, nullptr);
-  {
-    eng::sdl::Renderer renderer(sdlRenderer);
-    eng::TextureCache& cache = eng::TextureCache::instance();
-    cache.clear();
-    // Missing files give placeholders, which are pictures like any other.
-    auto a = cache.load("render_test_missing_a.png");
-    auto b = cache.load("render_test_missing_b.png");
-    eng::DrawList quads;
-    for (int i = 0; i < 3; ++i) {
-      eng::appendQuad(quads, a.get(), {8, 8}, eng::Affine{}, {});
-      eng::appendQuad(quads, b.get(), {8, 8}, eng::Affine{}, {});
-    }
-    renderer.draw(quads, nullptr, 64);
-    renderer.draw(quads, nullptr, 64);
-    EXPECT_EQ(renderer.textureCount(), 2u);
-    quads.clear();
-    b.reset();
-    cache.dropUnused();
-    EXPECT_EQ(renderer.textureCount(), 1u);
-    cache.clear();
-    EXPECT_EQ(renderer.textureCount(), 0u);
-  }
-  SDL_DestroyRenderer(sdlRenderer);
-  SDL_FreeSurface(surface);
-}
-
-// The renderer on a software surface of its own, one design unit a pixel, y up.
-class SoftwareTarget {
- public:
-  SoftwareTarget(int width, int height) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* sdl = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
-    if (sdl) target_ = std::make_unique<placetest::Target>(sdl, width, height);
-  }
-  ~SoftwareTarget() {
-    target_.reset();
-    if (surface_) SDL_FreeSurface(surface_);
-  }
-  bool ready() const { return target_ != nullptr; }
-  Picture draw(const eng::DrawList& quads) { return target_->draw(quads); }
-
- private:
-  SDL_Surface* surface_ = nullptr;
-  std::unique_ptr<placetest::Target> target_;
-};
-
-TEST(RendererCopies, UprightPicturesAtScaleOneAreCopiedTexelForPixel) {
-  SoftwareTarget target(placetest::kSide, placetest::kSide);
-  ASSERT_TRUE(target.ready()) << SDL_GetError();
-  placetest::expectUprightCopies([&](const eng::DrawList& quads) { return target.draw(quads); });
-}
-
-// In the software renderer a turned picture's corners fall on whole pixels, so a pixel may show
-// a neighbour of the texel under its centre.
-TEST(RendererCopies, TurnedAndHugePicturesShowTheTexelUnderEachPixel) {
-  SoftwareTarget target(placetest::kSide, placetest::kSide);
-  ASSERT_TRUE(target.ready()) << SDL_GetError();
-  placetest::expectTurnedCopies([&](const eng::DrawList& quads) { return target.draw(quads); }, 2);
 }
 
 #ifdef MAKEOVER_BINARY
@@ -423,16 +356,16 @@ TEST(ProgramPictures, RunnerScreenshotWritesTheFrameAndSaysSo) {
   fs::remove_all(folder, ec);
 }
 
+using ProgramScreenshots = testkit::ShellTest;
+
 #if !defined(__SANITIZE_ADDRESS__)
-// The sanitizers reserve more address space than this limit allows, so only the plain build. On
-// the software renderer (no video driver): Mesa's OpenGL crashes inside when it cannot have the
-// memory for a surface.
+// The sanitizers reserve more address space than these limits allow, so only the plain build.
 TEST(ProgramPictures, AScreenshotThereIsNoMemoryForIsAnErrorNotTheEnd) {
   std::string out;
-  // 512 MiB of surface fit under the limit; the picture read back from it does not.
+  // 512 MiB of framebuffer fit under the limit; the picture read back from it does not.
   int status = runProgram(
-      "ulimit -v 1400000 && printf 'screenshot /proc/none.png\\necho alive\\n' | "
-      "SDL_VIDEODRIVER=no_such_driver '" MAKEOVER_BINARY "' --headless --surface 16384x8192",
+      "ulimit -v 1400000 && printf 'screenshot /proc/none.png\\necho alive\\n' | '" MAKEOVER_BINARY
+      "' --headless --surface 16384x8192",
       out);
   EXPECT_EQ(status, 2) << out;
   EXPECT_NE(out.find("{\"error\":\"line 1: screenshot: not enough memory for the picture\"}"),
@@ -440,9 +373,37 @@ TEST(ProgramPictures, AScreenshotThereIsNoMemoryForIsAnErrorNotTheEnd) {
       << out;
   EXPECT_NE(out.find("alive"), std::string::npos) << out;
 }
+
+// Mesa's rasteriser starts a thread a core, each reserving address space of its own; under a
+// limit the offscreen context keeps within it, and every screenshot of a tour of the screens
+// is drawn.
+TEST_F(ProgramScreenshots, AreDrawnUnderAnAddressSpaceLimit) {
+  for (const char* limit : {"700000", "2000000"}) {
+    SCOPED_TRACE(limit);
+    Outcome o = run(std::string("(ulimit -v ") + limit +
+                    "; printf 'wait 2\\nscreenshot a.png\\ntap 199 352\\nwait 1.5\\n"
+                    "screenshot b.png\\n' | MAKEOVER --headless)");
+    EXPECT_EQ(o.status, 0) << o.out;
+    EXPECT_NE(o.out.find("{\"screenshot\":\"b.png\"}"), std::string::npos) << o.out;
+  }
+}
 #endif
 
-using ProgramScreenshots = testkit::ShellTest;
+// Where no context can be had (here: no EGL driver at all) a screenshot fails with a reason
+// on one line, the run goes on and ends with its error status.
+TEST_F(ProgramScreenshots, WithoutAContextFailWithAReason) {
+  Outcome o =
+      run("printf 'screenshot a.png\\necho alive\\nscreenshot b.png\\n' | "
+          "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent MAKEOVER --headless --surface 30x40");
+  EXPECT_EQ(o.status, 2);
+  EXPECT_NE(o.out.find("{\"error\":\"line 1: screenshot: no EGL display for an offscreen picture"),
+            std::string::npos)
+      << o.out;
+  EXPECT_NE(o.out.find("{\"echo\":\"alive\"}\n{\"error\":\"line 3: screenshot: no EGL display"),
+            std::string::npos)
+      << o.out;
+  EXPECT_EQ(names(), std::vector<std::string>{});
+}
 
 // A screenshot replaces its file only by a rename of a whole picture: a write that fails leaves
 // the earlier picture as it was and no part-written file beside it, and a path that is not a

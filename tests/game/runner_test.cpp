@@ -57,6 +57,17 @@ TEST(ScriptParser, BadLinesNameTheirFault) {
       {"photo now", "wrong number of arguments for 'photo' (photo)"},
       {"overlay maybe", "bad switch 'maybe' (on or off)"},
       {"overlay on off", "wrong number of arguments for 'overlay' (overlay [on|off])"},
+      // What cannot be seen is shown escaped, and a name the output could not carry is refused.
+      {"scre\xE2\x80\x8B"
+       "en",
+       "unknown command 'scre\\u200Ben'"},
+      {"\xEF\xBB\xBFscreen", "unknown command '\\uFEFFscreen'"},  // not on the first line
+      {"tap 1\xC2\xA0 2", "bad number '1\\u00A0'"},
+      {"t\xFF"
+       "ap 1 2",
+       "unknown command 't\\xFFap'"},
+      {"screenshot u\xFF.png", "bad file name 'u\\xFF.png' (not valid UTF-8)"},
+      {"screenshot \xC0\xAF.png", "bad file name '\\xC0\\xAF.png' (not valid UTF-8)"},
   };
   for (const BadLine& c : cases) {
     SCOPED_TRACE(c.text);
@@ -65,6 +76,15 @@ TEST(ScriptParser, BadLinesNameTheirFault) {
     EXPECT_EQ(p.line, 12);
     EXPECT_EQ(p.error, c.error);
   }
+}
+
+// Editors start a file with a byte-order mark now and then: on the first line it is passed over.
+TEST(ScriptParser, AByteOrderMarkBeforeTheFirstCommandIsPassedOver) {
+  std::vector<ParsedLine> lines = parseScript("\xEF\xBB\xBFscreen\n\xEF\xBB\xBFscreen\n");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].kind, ParsedLine::Kind::Command);
+  EXPECT_EQ(lines[1].kind, ParsedLine::Kind::Error);
+  EXPECT_EQ(lines[1].error, "unknown command '\\uFEFFscreen'");
 }
 
 TEST(ScriptParser, ANulByteInAFileNameIsRefusedNotCutShort) {
@@ -265,14 +285,28 @@ TEST_F(RunnerOutput, AFolderIsNoScript) {
   EXPECT_EQ(o.err, "makeover: cannot read script 'scripts': it is a folder\n");
 }
 
-TEST_F(RunnerOutput, AScreenshotNameWithANulByteWritesNothing) {
-  Outcome o = run("printf 'screenshot a.png\\0b.png\\necho after\\n' | MAKEOVER --headless");
-  EXPECT_EQ(o.status, 2);
-  EXPECT_NE(o.out.find("{\"error\":\"line 1: bad file name (a control character in it)\"}\n"
-                       "{\"echo\":\"after\"}\n"),
-            std::string::npos)
-      << o.out;
-  EXPECT_FALSE(exists("a.png"));
+// A name the system would read otherwise (a NUL ends it), or that a JSON line could not carry
+// as written, is refused before anything is written, and the script goes on.
+TEST_F(RunnerOutput, AScreenshotNameThatCouldNotBeNamedWritesNothing) {
+  struct Case {
+    const char* name;  // as printf writes it
+    const char* error;
+  };
+  const Case cases[] = {
+      {"a.png\\0b.png", "bad file name (a control character in it)"},
+      {"u\\377.png", "bad file name 'u\\\\xFF.png' (not valid UTF-8)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outcome o = run(std::string("printf 'screenshot ") + c.name +
+                    "\\necho after\\n' | MAKEOVER --headless");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(
+        o.out.find(std::string("{\"error\":\"line 1: ") + c.error + "\"}\n{\"echo\":\"after\"}\n"),
+        std::string::npos)
+        << o.out;
+    EXPECT_TRUE(names().empty()) << names().front();
+  }
 }
 
 // Repeats cannot multiply the work without bound: a command that would go past what the whole

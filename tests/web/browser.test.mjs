@@ -113,14 +113,17 @@ test("Back returns to the title, where the game asks whether to leave: Enter and
   await page.waitForTimeout(700);
   const asked = () => seen.console.filter((l) => l === "makeover: leave the game?").length;
   const stayed = () => seen.console.filter((l) => l === "makeover: leave the game? no").length;
-  for (const key of ["Enter", "Backspace"]) {
+  // Each of these keys closes the question on its press; its release must not reach the title,
+  // which would ask again.
+  for (const key of ["Enter", "Backspace", "Escape"]) {
     const before = stayed();
     await page.keyboard.press("Backspace");
     await page.waitForTimeout(200);
     assert.equal(asked(), before + 1);
     await page.keyboard.press(key);
-    await page.waitForTimeout(200);
+    await page.waitForTimeout(500);
     assert.equal(stayed(), before + 1, key + " stays");
+    assert.equal(asked(), before + 1, "asked again after " + key);
   }
   await page.keyboard.press("Backspace");
   await page.waitForTimeout(200);
@@ -133,6 +136,18 @@ test("Back returns to the title, where the game asks whether to leave: Enter and
   // Held for two seconds, it leaves: back to the page the game was opened from.
   await page.mouse.move(leave.x, leave.y);
   await page.mouse.down();
+  await page.waitForURL("about:blank", {timeout: 6000});
+  await context.close();
+});
+
+test("on a phone, a finger held on leave for two seconds leaves", async () => {
+  const {context, page, seen} = await open({viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true});
+  await screenShown(page, seen, "HelloWorld");
+  await page.keyboard.press("Escape");
+  await logged(page, seen, "makeover: leave the game?");
+  const cdp = await context.newCDPSession(page);
+  const leave = await pagePoint(page, 384, 270);
+  await cdp.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: [{x: leave.x, y: leave.y, id: 1}]});
   await page.waitForURL("about:blank", {timeout: 6000});
   await context.close();
 });

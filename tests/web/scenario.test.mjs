@@ -1,6 +1,7 @@
 // The scenario runner in the browser beside the native one: for every script in scripts/ and the
 // README's first script the JSON lines are the same byte for byte, and each screenshot the
-// browser draws matches the native one within a small tolerance.
+// browser draws is the native one but for the rounding of two rasterisers running one renderer
+// (Chromium's SwiftShader and Mesa's llvmpipe).
 import {after, before, test} from "node:test";
 import assert from "node:assert/strict";
 import {execFileSync} from "node:child_process";
@@ -17,6 +18,9 @@ const native = process.env.MAKEOVER_BINARY;
 const readmeScript = "screen\ntap 199 352\nwait 1\nscreen\nkey back\nwait 1\nscreen\n";
 
 let server, url, browser, work;
+
+// The most two screenshots of one frame were measured apart in a channel.
+const kMostApart = 3;
 
 before(async () => {
   ({server, url} = await serve(process.env.MAKEOVER_WEB_SCENARIO));
@@ -48,9 +52,9 @@ async function runInBrowser(query) {
   return {page, errors, ...result};
 }
 
-// The share of pixels of two pictures (PNG bytes) that differ by more than 24 in a channel
-// from every pixel at or next to the same place in the other: decoded in the page.
-function mismatch(page, browserPath, nativePng) {
+// How far two pictures (PNG bytes) are apart, decoded in the page: the largest difference in
+// a channel at the same place, and the share of pixels that differ at all.
+function difference(page, browserPath, nativePng) {
   return page.evaluate(async ([path, nativeBase64]) => {
     const decode = async (bytes) => {
       const bitmap = await createImageBitmap(new Blob([bytes], {type: "image/png"}));
@@ -61,21 +65,15 @@ function mismatch(page, browserPath, nativePng) {
     };
     const a = await decode(window.scenario.file(path));
     const b = await decode(Uint8Array.from(atob(nativeBase64), (c) => c.charCodeAt(0)));
-    if (a.width !== b.width || a.height !== b.height) return 1;
-    const w = a.width, h = a.height;
-    const near = (p, q, x, y) => {
-      for (let dy = -1; dy <= 1; ++dy) for (let dx = -1; dx <= 1; ++dx) {
-        const xx = x + dx, yy = y + dy;
-        if (xx < 0 || yy < 0 || xx >= w || yy >= h) continue;
-        const i = (y * w + x) * 4, j = (yy * w + xx) * 4;
-        if (Math.abs(p.data[i] - q.data[j]) <= 24 && Math.abs(p.data[i + 1] - q.data[j + 1]) <= 24 &&
-            Math.abs(p.data[i + 2] - q.data[j + 2]) <= 24) return true;
-      }
-      return false;
-    };
-    let off = 0;
-    for (let y = 0; y < h; ++y) for (let x = 0; x < w; ++x) if (!near(a, b, x, y) || !near(b, a, x, y)) ++off;
-    return off / (w * h);
+    if (a.width !== b.width || a.height !== b.height) return {worst: 255, share: 1};
+    let worst = 0, off = 0;
+    for (let i = 0; i < a.data.length; i += 4) {
+      let pixel = 0;
+      for (let k = 0; k < 3; ++k) pixel = Math.max(pixel, Math.abs(a.data[i + k] - b.data[i + k]));
+      worst = Math.max(worst, pixel);
+      if (pixel) ++off;
+    }
+    return {worst, share: off / (a.width * a.height)};
   }, [browserPath, nativePng.toString("base64")]);
 }
 
@@ -101,9 +99,9 @@ for (const file of scripts) {
     for (const line of got.lines) {
       const shot = JSON.parse(line).screenshot;
       if (!shot) continue;
-      const share = await mismatch(got.page, shot, readFileSync(join(want.folder, shot)));
-      console.log(`${name}: ${shot}: ${(share * 100).toFixed(3)}% of the pixels differ`);
-      assert.ok(share < 0.005, `${shot}: ${(share * 100).toFixed(3)}% of the pixels differ`);
+      const {worst, share} = await difference(got.page, shot, readFileSync(join(want.folder, shot)));
+      console.log(`${name}: ${shot}: at most ${worst} apart in a channel, ${(share * 100).toFixed(3)}% of the pixels differ`);
+      assert.ok(worst <= kMostApart, `${shot}: ${worst} apart in a channel`);
     }
     await got.page.close();
   });

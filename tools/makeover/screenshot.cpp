@@ -1,10 +1,10 @@
-// Screenshots and photos: the desktop host's renderer draws the frame, so the file shows what the
-// window would; in the browser the page's WebGL does, through the ES 2.0 renderer; without
-// either there is nothing to draw with.
+// Screenshots and photos: the one renderer draws the frame, in an offscreen context of its own
+// natively and in the page's WebGL in the browser, so the file shows what the window would;
+// without either there is nothing to draw with.
 #include "screenshot.h"
 
-#ifdef MAKEOVER_HAS_SDL
-#include "engine/host/sdl/frame_picture.h"
+#ifdef MAKEOVER_HAS_GLES2
+#include "engine/render_gles2/offscreen.h"
 #elif defined(MAKEOVER_HAS_WEBGL)
 #include "engine/host/web/web_frame.h"
 #endif
@@ -12,8 +12,8 @@
 namespace makeover {
 
 bool writeScreenshot(const std::string& path, std::string& error) {
-#ifdef MAKEOVER_HAS_SDL
-  return eng::sdl::writeFramePng(path, error);
+#ifdef MAKEOVER_HAS_GLES2
+  return eng::gles2::writeFramePng(path, error);
 #elif defined(MAKEOVER_HAS_WEBGL)
   return eng::web::writeFramePng(path, error);
 #else
@@ -24,8 +24,8 @@ bool writeScreenshot(const std::string& path, std::string& error) {
 }
 
 eng::FrameCapture frameCapture() {
-#ifdef MAKEOVER_HAS_SDL
-  return &eng::sdl::renderFrame;
+#ifdef MAKEOVER_HAS_GLES2
+  return &eng::gles2::renderFrame;
 #elif defined(MAKEOVER_HAS_WEBGL)
   return &eng::web::renderFrame;
 #else

@@ -2,9 +2,11 @@
 #include "script.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/core/number_text.h"
+#include "engine/host/headless/json_text.h"
 
 namespace makeover {
 
@@ -91,8 +93,46 @@ bool parseWhole(std::string_view token, std::int64_t low, std::int64_t high, std
   return true;
 }
 
+// Characters that print as nothing, or as a blank, yet make a word another word: the
+// byte-order mark, zero-width spaces and joiners, direction marks, the soft hyphen, the
+// no-break spaces.
+bool isInvisible(std::uint32_t c) {
+  return c == 0xA0 || c == 0xAD || c == 0x034F || c == 0x061C || c == 0x180E ||
+         (c >= 0x2000 && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) ||
+         (c >= 0x205F && c <= 0x206F) || c == 0x3000 || c == 0xFEFF;
+}
+
+// `s` between quotes as a reader can see it: control bytes, bytes that are not UTF-8 and
+// invisible characters written as escapes (\xNN, \uNNNN), everything else as it is.
 std::string quoted(std::string_view s) {
-  return "'" + std::string(s) + "'";
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out = "'";
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<std::uint8_t>(s[i]);
+    std::size_t len = b < 0x80 ? 1 : eng::headless::utf8Length(s, i);
+    std::uint32_t code = b;
+    if (len > 1) {
+      code = b & (0x7F >> len);
+      for (std::size_t k = 1; k < len; ++k)
+        code = (code << 6) | (static_cast<std::uint8_t>(s[i + k]) & 0x3F);
+    }
+    if (len == 0 || b < 0x20 || b == 0x7F) {
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+      i += 1;
+      continue;
+    }
+    if (isInvisible(code)) {
+      out += "\\u";
+      for (int shift = 12; shift >= 0; shift -= 4)
+        out += kHex[(code >> shift) & 15];
+    } else {
+      out.append(s.substr(i, len));
+    }
+    i += len;
+  }
+  return out + "'";
 }
 
 // A file name the system would read differently from the text: it would end at a NUL byte, and
@@ -208,6 +248,9 @@ ParsedLine parseCommand(std::string_view body, std::int64_t lineNumber) {
       case Op::Screenshot:
         if (hasControlByte(a))
           return failure(lineNumber, "bad file name (a control character in it)");
+        // The output names the file in a JSON line, which cannot carry such bytes as they are.
+        if (!eng::headless::isValidUtf8(a))
+          return failure(lineNumber, "bad file name " + quoted(a) + " (not valid UTF-8)");
         c.text = std::string(a);
         break;
       case Op::Dump:
@@ -238,6 +281,10 @@ ParsedLine parseCommand(std::string_view body, std::int64_t lineNumber) {
 }  // namespace
 
 ParsedLine parseLine(std::string_view text, std::int64_t lineNumber) {
+  // Editors may start a file with a byte-order mark; it is no part of the first command.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (lineNumber == 1 && text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    text.remove_prefix(kByteOrderMark.size());
   std::string_view body = trim(text);
   if (body.empty() || body.front() == '#') {
     ParsedLine p;

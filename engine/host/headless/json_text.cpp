@@ -8,10 +8,6 @@
 
 namespace eng::headless {
 
-namespace {
-
-// Length of the valid UTF-8 sequence starting at text[i], or 0 when it is not one (overlong
-// forms, surrogates and code points past U+10FFFF count as invalid).
 std::size_t utf8Length(std::string_view text, std::size_t i) {
   auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
   std::uint8_t b0 = byte(i);
@@ -27,7 +23,18 @@ std::size_t utf8Length(std::string_view text, std::size_t i) {
   return len;
 }
 
-}  // namespace
+bool isValidUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<std::uint8_t>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t len = utf8Length(text, i);
+    if (len == 0) return false;
+    i += len;
+  }
+  return true;
+}
 
 void appendJsonString(std::string& out, std::string_view text) {
   static const char kHex[] = "0123456789abcdef";

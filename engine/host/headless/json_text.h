@@ -8,6 +8,13 @@
 
 namespace eng::headless {
 
+// Length of the valid UTF-8 sequence starting at text[i], or 0 when it is not one (overlong
+// forms, surrogates and code points past U+10FFFF count as invalid).
+std::size_t utf8Length(std::string_view text, std::size_t i);
+// True when every byte of `text` belongs to a valid UTF-8 sequence: the text a JSON line can
+// carry as it is.
+bool isValidUtf8(std::string_view text);
+
 // Appends `text` as a quoted JSON string. Bytes that are not valid UTF-8 become U+FFFD, so
 // a stray byte in a log line cannot break a reader.
 void appendJsonString(std::string& out, std::string_view text);

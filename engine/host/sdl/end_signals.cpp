@@ -22,7 +22,10 @@ namespace {
 constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kCount = sizeof kEndSignals / sizeof kEndSignals[0];
 
-volatile std::sig_atomic_t received_ = 0;
+// Written by the handler and read by the loop and the box's watcher thread: an atomic, which
+// a handler may store to only where it needs no lock.
+std::atomic<int> received_{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 pid_t owner_ = 0;
 struct sigaction previous_[kCount];
 bool installed_[kCount] = {};
@@ -37,7 +40,8 @@ extern "C" void onEndSignal(int sig) {
     raise(sig);
     return;
   }
-  if (received_ == 0) received_ = sig;
+  int none = 0;
+  received_.compare_exchange_strong(none, sig);
 }
 
 // This process's children, from /proc: every process whose parent it is.
@@ -75,7 +79,7 @@ std::vector<pid_t> children() {
 }  // namespace
 
 EndSignals::EndSignals() {
-  received_ = 0;
+  received_.store(0);
   owner_ = getpid();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   for (int i = 0; i < kCount; ++i) {
@@ -97,7 +101,7 @@ EndSignals::~EndSignals() {
 }
 
 int EndSignals::received() {
-  return received_;
+  return received_.load();
 }
 
 ChildrenEndOnSignal::ChildrenEndOnSignal() {

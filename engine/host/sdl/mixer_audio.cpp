@@ -4,7 +4,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
@@ -16,6 +20,15 @@ namespace {
 constexpr int kFirstChannels = 32;
 // The game never has more than a handful of effects at once; past this a leak is playing.
 constexpr int kMostChannels = 512;
+
+// One decode at a time: SDL_mixer's decoders share state, and two at once (the game's thread
+// playing a sound the decoding thread has not reached while it decodes another) failed one of
+// them now and then. Held only while bytes already read are decoded, never over a file's read.
+// Never destroyed: a decoding thread the mixer did not wait for may still take it at exit.
+std::mutex& decodeLock() {
+  static auto* lock = new std::mutex();
+  return *lock;
+}
 
 float clampUnit(float v) {
   if (!(v > 0)) return 0;  // also NaN
@@ -49,17 +62,24 @@ MixerAudio::MixerAudio(bool preload) : preload_(preload) {
 MixerAudio::~MixerAudio() {
   if (!open_) return;
   {
-    std::lock_guard lock(effectsMutex_);
-    closing_ = true;
+    std::lock_guard lock(effects_->mutex);
+    effects_->closing = true;
   }
-  effectsChanged_.notify_all();
-  if (preloader_) SDL_WaitThread(preloader_, nullptr);
+  effects_->changed.notify_all();
+  // Not waited for: it may be held in a file's read. It decodes nothing once it sees closing.
+  if (preloader_) SDL_DetachThread(preloader_);
+  std::lock_guard decoding(decodeLock());
   // Halted first: the mixer's thread must not be reading a chunk while it is freed.
   Mix_HaltChannel(-1);
   Mix_HaltMusic();
   if (music_) Mix_FreeMusic(music_);
-  for (auto& [file, effect] : effects_)
-    if (effect.chunk) Mix_FreeChunk(effect.chunk);
+  {
+    std::lock_guard lock(effects_->mutex);
+    for (auto& [file, effect] : effects_->byFile) {
+      if (effect.chunk) Mix_FreeChunk(effect.chunk);
+      effect.chunk = nullptr;
+    }
+  }
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -108,91 +128,113 @@ void MixerAudio::resumeMusic() {
   if (open_) Mix_ResumeMusic();
 }
 
-namespace {
-
-Mix_Chunk* decodeEffect(const std::string& path) {
-  // One decode at a time: SDL_mixer's decoders share state, and two at once (the game's thread
-  // playing a sound the decoding thread has not reached while it decodes another) failed one of
-  // them now and then.
-  static std::mutex oneAtATime;
-  std::lock_guard lock(oneAtATime);
-  SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
-  return stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
-}
-
-}  // namespace
-
 void MixerAudio::preloadSound(const std::string& file) {
   if (!open_ || !preload_) return;
   {
-    std::lock_guard lock(effectsMutex_);
-    if (effects_.count(file)) return;
+    std::lock_guard lock(effects_->mutex);
+    if (effects_->byFile.count(file)) return;
   }
   std::optional<std::string> path = find(file);
-  std::lock_guard lock(effectsMutex_);
-  Effect& effect = effects_[file];
+  std::lock_guard lock(effects_->mutex);
+  Effect& effect = effects_->byFile[file];
   if (!path) {
     effect.state = Effect::State::Done;
     return;
   }
-  effect.path = *path;
-  queued_.push_back(file);
+  effect.found = true;
+  effects_->queued.push_back(file);
   // Without a thread the effect is decoded where it is first played.
   if (!preloader_) {
+    auto* shared = new std::shared_ptr<Effects>(effects_);
     preloader_ = SDL_CreateThread(
-        [](void* self) {
-          static_cast<MixerAudio*>(self)->decodeQueued();
+        [](void* data) {
+          std::unique_ptr<std::shared_ptr<Effects>> effects(
+              static_cast<std::shared_ptr<Effects>*>(data));
+          decodeQueued(*effects);
           return 0;
         },
-        "sound decoder", this);
-    if (!preloader_) queued_.clear();
+        "sound decoder", shared);
+    if (!preloader_) {
+      delete shared;
+      effects_->queued.clear();
+    }
   }
-  effectsChanged_.notify_all();
+  effects_->changed.notify_all();
 }
 
-void MixerAudio::decodeQueuedEffect(Effect& effect, std::unique_lock<std::mutex>& lock) {
-  effect.state = Effect::State::Decoding;
+void MixerAudio::decodeQueuedEffect(Effects& effects, const std::string& file,
+                                    std::unique_lock<std::mutex>& lock) {
+  effects.byFile[file].state = Effect::State::Decoding;
   lock.unlock();
-  Mix_Chunk* chunk = decodeEffect(effect.path);
+  // The file is read with no lock held, so that a read that stalls holds up only this effect.
+  std::vector<std::uint8_t> bytes;
+  const bool read = assets::readFile(file, bytes);
+  std::lock_guard decoding(decodeLock());
   lock.lock();
+  const bool closing = effects.closing;
+  lock.unlock();
+  Mix_Chunk* chunk = nullptr;
+  if (read && !closing && bytes.size() <= static_cast<std::size_t>(INT32_MAX)) {
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+  }
+  lock.lock();
+  Effect& effect = effects.byFile[file];
   effect.chunk = chunk;
   effect.state = Effect::State::Done;
-  effectsChanged_.notify_all();
+  effects.changed.notify_all();
 }
 
-void MixerAudio::decodeQueued() {
-  std::unique_lock lock(effectsMutex_);
+void MixerAudio::decodeQueued(const std::shared_ptr<Effects>& effects) {
+  std::unique_lock lock(effects->mutex);
   for (;;) {
-    effectsChanged_.wait(lock, [&] { return closing_ || !queued_.empty(); });
-    if (closing_) return;
-    Effect& effect = effects_[queued_.front()];
-    queued_.pop_front();
-    if (effect.state != Effect::State::Queued) continue;  // taken by the game's thread meanwhile
-    decodeQueuedEffect(effect, lock);
+    effects->changed.wait(lock, [&] { return effects->closing || !effects->queued.empty(); });
+    if (effects->closing) return;
+    std::string file = std::move(effects->queued.front());
+    effects->queued.pop_front();
+    // Taken by the game's thread meanwhile.
+    if (effects->byFile[file].state != Effect::State::Queued) continue;
+    decodeQueuedEffect(*effects, file, lock);
   }
+}
+
+void MixerAudio::awaitPreloaded() {
+  std::unique_lock lock(effects_->mutex);
+  effects_->changed.wait(lock, [&] {
+    return effects_->queued.empty() &&
+           std::none_of(effects_->byFile.begin(), effects_->byFile.end(), [](const auto& entry) {
+             return entry.second.state == Effect::State::Decoding;
+           });
+  });
 }
 
 Mix_Chunk* MixerAudio::chunkFor(const std::string& file) {
-  std::unique_lock lock(effectsMutex_);
-  auto it = effects_.find(file);
-  if (it == effects_.end()) {
+  std::unique_lock lock(effects_->mutex);
+  auto it = effects_->byFile.find(file);
+  if (it == effects_->byFile.end()) {
     // Never asked for ahead: found and decoded here.
     lock.unlock();
-    std::optional<std::string> path = find(file);
-    Mix_Chunk* chunk = path ? decodeEffect(*path) : nullptr;
-    if (path && !chunk) reportOnce(file, "unplayable sound");
+    const bool found = find(file).has_value();
     lock.lock();
-    effects_[file] = {.state = Effect::State::Done, .path = {}, .chunk = chunk};
-    return chunk;
-  }
-  Effect& effect = it->second;
-  if (effect.state == Effect::State::Queued) {
+    Effect& effect = effects_->byFile[file];
+    effect.found = found;
+    effect.state = Effect::State::Done;
+    if (found) decodeQueuedEffect(*effects_, file, lock);
+    it = effects_->byFile.find(file);
+  } else if (it->second.state == Effect::State::Queued) {
     // Quicker to decode it here than to wait for its turn.
-    decodeQueuedEffect(effect, lock);
+    decodeQueuedEffect(*effects_, file, lock);
+  } else if (it->second.state == Effect::State::Decoding) {
+    lock.unlock();
+    if (!notReady_[file]) {
+      notReady_[file] = true;
+      logWrite(LogPriority::Info, kEngineLogTag,
+               "sound \"%s\" is still being read: skipped until it is ready", file.c_str());
+    }
+    return nullptr;
   }
-  effectsChanged_.wait(lock, [&] { return effect.state == Effect::State::Done; });
-  Mix_Chunk* chunk = effect.chunk;
-  const bool found = !effect.path.empty();
+  Mix_Chunk* chunk = it->second.chunk;
+  const bool found = it->second.found;
   lock.unlock();
   if (found && !chunk) reportOnce(file, "unplayable sound");
   return chunk;

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -42,11 +43,14 @@ class MixerAudio : public Audio {
   void resumeSounds() override;
   void setSoundVolume(float volume) override;
 
+  // Returns once every effect readied ahead has been decoded (tests).
+  void awaitPreloaded();
+
  private:
-  // An effect's chunk, decoded: waits for a decoding already under way, else decodes it here.
+  // An effect's chunk, decoded: one never asked for ahead, or queued and not yet reached, is
+  // decoded here; one being decoded on the decoding thread is not waited for (its file may be
+  // stalled): it is skipped, and said once.
   Mix_Chunk* chunkFor(const std::string& file);
-  // The preload thread's loop: decodes the queued effects in turn until the audio closes.
-  void decodeQueued();
   int freeChannel();
   void applyVolume(int channel);
   void reportOnce(const std::string& file, const char* problem);
@@ -59,21 +63,29 @@ class MixerAudio : public Audio {
   struct Effect {
     enum class State { Queued, Decoding, Done };
     State state = State::Queued;
-    std::string path;            // found, while queued
+    bool found = false;
     Mix_Chunk* chunk = nullptr;  // null when done: the file cannot be played
   };
-  // Decodes a queued effect with `lock` (on effectsMutex_) let go meanwhile, either thread.
-  void decodeQueuedEffect(Effect& effect, std::unique_lock<std::mutex>& lock);
-  // Guarded by effectsMutex_ (the preload thread fills them in); reports stay on the game's
-  // thread.
-  std::unordered_map<std::string, Effect> effects_;
-  std::deque<std::string> queued_;
-  bool closing_ = false;
-  std::mutex effectsMutex_;
-  std::condition_variable effectsChanged_;
+  // What the decoding thread shares with the game's: it outlives the mixer, so that the mixer
+  // can end without waiting for a thread held in a file's read. Guarded by `mutex`.
+  struct Effects {
+    std::unordered_map<std::string, Effect> byFile;
+    std::deque<std::string> queued;
+    bool closing = false;
+    std::mutex mutex;
+    std::condition_variable changed;
+  };
+  // Reads and decodes a queued effect with `lock` (on effects.mutex) let go meanwhile, either
+  // thread; the chunk is kept unless the mixer has closed meanwhile.
+  static void decodeQueuedEffect(Effects& effects, const std::string& file,
+                                 std::unique_lock<std::mutex>& lock);
+  // The decoding thread's loop: decodes the queued effects in turn until the mixer closes.
+  static void decodeQueued(const std::shared_ptr<Effects>& effects);
+  std::shared_ptr<Effects> effects_ = std::make_shared<Effects>();
   // An SDL thread rather than a std::thread: SDL keeps per-thread state (its error text) that
   // it frees only when one of its own threads ends.
   SDL_Thread* preloader_ = nullptr;
+  std::unordered_map<std::string, bool> notReady_;
   std::unordered_map<std::string, bool> reported_;
   // Per mixer channel: the effect id it plays (0 for none) and that effect's own gain.
   std::vector<unsigned> channelEffect_;

@@ -1,8 +1,9 @@
 // The desktop player's loop: SDL events become the stage's touches, keys and life-cycle calls,
 // window points mapped through the letterbox; each frame steps the stage by exactly 1/60 s and
-// draws it when it differs from the last one shown, then sleeps until the next frame or the next
-// event; the Java side is the recording one, which logs advert requests and turns the title's
-// Back into a question asked beside the running game.
+// draws it through the one renderer in the window's GL context when it differs from the last one
+// shown, then sleeps until the next frame or the next event; the Java side is the recording one,
+// which logs advert requests and turns the title's Back into a question asked beside the running
+// game.
 #include "sdl_host.h"
 
 #include <SDL.h>
@@ -40,10 +41,11 @@
 #include "engine/host/common/letterbox.h"
 #include "engine/java/jni_bridge.h"
 #include "engine/java/recording_vm.h"
+#include "engine/render_gles2/frame_picture.h"
+#include "engine/render_gles2/gles2_renderer.h"
+#include "engine/render_gles2/offscreen.h"
 #include "event_wait.h"
-#include "frame_picture.h"
 #include "mixer_audio.h"
-#include "renderer.h"
 
 namespace eng::sdl {
 
@@ -161,41 +163,48 @@ void fitToDisplay(int& width, int& height) {
   height = std::max(height, 1);
 }
 
-// The window's renderer as the frame loop draws with it: the game letterboxed in the window,
-// and what reaches past the surface's edges (particles, pictures sliding in) kept off the bars,
-// while the clear before it still blackens the whole window.
+// The window's GL context as the frame loop draws with it: the game letterboxed in the
+// window's drawable, what reaches past the surface's edges (particles, pictures sliding in) kept
+// off the bars, while the clear before it still blackens the whole window.
 class WindowOutput : public host::FrameOutput {
  public:
-  WindowOutput(SDL_Renderer* sdl, Renderer& renderer, Size surface)
-      : sdl_(sdl), renderer_(renderer), surface_(surface) {}
+  WindowOutput(SDL_Window* window, gles2::Renderer& renderer, Size surface)
+      : window_(window), renderer_(renderer), surface_(surface) {}
 
   int draw(const DrawList& quads, const View* view) override {
-    const Letterbox place = letterbox();
-    const host::PixelArea area = host::coveredArea(place, surface_);
-    const SDL_Rect clip{area.left, area.top, area.width, area.height};
-    SDL_RenderSetClipRect(sdl_, &clip);
-    renderer_.draw(quads, view, static_cast<int>(surface_.height), place);
-    SDL_RenderSetClipRect(sdl_, nullptr);
-    return renderer_.batches();
+    int width = static_cast<int>(surface_.width), height = static_cast<int>(surface_.height);
+    drawablePixels(width, height);
+    renderer_.draw(quads, gles2::placementFor(view, surface_, letterbox()), width, height);
+    return static_cast<int>(renderer_.lastDrawCalls());
   }
-  void present() override { SDL_RenderPresent(sdl_); }
+  void present() override { SDL_GL_SwapWindow(window_); }
   void copyFirst(const DrawList& quads) override { renderer_.copyFirst(quads); }
   void copyAhead() override { renderer_.copyAhead(); }
   Uploads takeUploads() override {
-    const Renderer::Uploads taken = renderer_.takeUploads();
+    const gles2::Renderer::Uploads taken = renderer_.takeUploads();
     return {taken.seconds, taken.bytes};
   }
 
+  // The drawable's size in pixels, which differs from the window's on displays that scale
+  // windows; false when SDL cannot tell.
+  bool drawablePixels(int& width, int& height) const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) return false;
+    width = w;
+    height = h;
+    return true;
+  }
   Letterbox letterbox() const {
     // Asked every time: the window may have been resized, maximised or made full screen since.
     int width = 0, height = 0;
-    if (SDL_GetRendererOutputSize(sdl_, &width, &height) != 0) return {};
+    if (!drawablePixels(width, height)) return {};
     return host::fitSurface(surface_, {static_cast<float>(width), static_cast<float>(height)});
   }
 
  private:
-  SDL_Renderer* sdl_ = nullptr;
-  Renderer& renderer_;
+  SDL_Window* window_ = nullptr;
+  gles2::Renderer& renderer_;
   Size surface_;
 };
 
@@ -213,6 +222,7 @@ class SdlHost {
 
  private:
   bool openWindow();
+  bool openContext();
   void installEngineHooks();
   void boot();
   void loop();
@@ -239,11 +249,12 @@ class SdlHost {
   java::RecordingJava java_;
   java::JniSide javaSide_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* sdlRenderer_ = nullptr;
-  std::unique_ptr<Renderer> renderer_;
+  SDL_GLContext context_ = nullptr;
+  std::unique_ptr<gles2::Renderer> renderer_;
   std::unique_ptr<MixerAudio> audio_;
   std::unique_ptr<FolderAlbum> album_;
   std::unique_ptr<WindowOutput> output_;
+  DrawList photoQuads_;  // the frame a photo draws, apart from the window's
   std::unique_ptr<host::FrameLoop> frames_;
   FrameLog frameLog_;
   std::chrono::steady_clock::time_point started_;
@@ -253,6 +264,7 @@ class SdlHost {
   Size surface_;
   bool sdlStarted_ = false;
   bool quit_ = false;
+  bool fullScreenAsked_ = false;  // an odd number of F11 presses this frame
   bool background_ = false;
   host::FramePacing pacing_;
   host::HostInput input_;
@@ -303,7 +315,14 @@ void SdlHost::installEngineHooks() {
   if (audio_->isOpen()) hooks.audio = audio_.get();
   hooks.java = &javaSide_;
   hooks.album = album_.get();
-  hooks.capture = &renderFrame;
+  // Photos are drawn by the window's renderer, in its context, into a picture of their own.
+  hooks.capture = [this](Picture& out, std::string& error, bool withOverlay) {
+    if (!renderer_) {
+      error = "the window draws nothing yet";
+      return false;
+    }
+    return gles2::drawStageFrame(*renderer_, photoQuads_, out, error, withOverlay);
+  };
   hooks.photoThread = true;
   java::setVM(java_.vm());
   host::installHooks(hooks);
@@ -312,33 +331,33 @@ void SdlHost::installEngineHooks() {
 bool SdlHost::openWindow() {
   int width = options_.surfaceWidth, height = options_.surfaceHeight;
   if (width <= 0 || height <= 0) fitToDisplay(width, height);
-  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  // Before the window, which loads the driver.
+  gles2::fitDriverToAddressLimit();
+  // The context's kind is chosen before the window, whose pixel format follows from it.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  window_ =
+      SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL);
   if (!window_) {
     std::fprintf(stderr, "makeover: cannot open a window: %s\n", SDL_GetError());
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kSmallestWindowSide, kSmallestWindowSide);
-  sdlRenderer_ =
-      SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!sdlRenderer_) {
-    std::fprintf(stderr, "makeover: cannot draw in the window: %s\n", SDL_GetError());
-    return false;
-  }
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
-    logWrite(LogPriority::Debug, kHostTag, "renderer %s", info.name);
+  if (!openContext()) return false;
   int outputWidth = width, outputHeight = height;
-  if (SDL_GetRendererOutputSize(sdlRenderer_, &outputWidth, &outputHeight) != 0) {
+  SDL_GL_GetDrawableSize(window_, &outputWidth, &outputHeight);
+  if (outputWidth <= 0 || outputHeight <= 0) {
     outputWidth = width;
     outputHeight = height;
   }
   surface_ = {static_cast<float>(outputWidth), static_cast<float>(outputHeight)};
   input_.setSurface(surface_);
-  renderer_ = std::make_unique<Renderer>(sdlRenderer_);
   renderer_->copyPicturesAhead(options_.uploadBytesPerFrame);
-  output_ = std::make_unique<WindowOutput>(sdlRenderer_, *renderer_, surface_);
+  output_ = std::make_unique<WindowOutput>(window_, *renderer_, surface_);
   frames_ = std::make_unique<host::FrameLoop>(*output_);
   if (!options_.frameLog.empty()) {
     std::string error;
@@ -347,7 +366,7 @@ bool SdlHost::openWindow() {
       return false;
     }
   }
-  // A renderer of another kind than the window was made for has SDL build the window again,
+  // A context of another kind than the window was made for has SDL build the window again,
   // which reports it shown, hidden and shown; none of that may send the game to the background
   // on its first frame.
   SDL_PumpEvents();
@@ -355,11 +374,38 @@ bool SdlHost::openWindow() {
   return true;
 }
 
+bool SdlHost::openContext() {
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    // A desktop GL context takes ES 2.0's shaders too (GLSL ES 1.00), where the driver offers
+    // no ES one.
+    const std::string esError = SDL_GetError();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+      std::fprintf(stderr, "makeover: cannot draw in the window: no OpenGL ES 2.0 context (%s)\n",
+                   esError.c_str());
+      return false;
+    }
+  }
+  // Presented once a display refresh where the driver can wait for one.
+  SDL_GL_SetSwapInterval(1);
+  renderer_ = std::make_unique<gles2::Renderer>();
+  if (!renderer_->ok()) {
+    std::fprintf(stderr, "makeover: cannot draw in the window: %s\n", renderer_->error().c_str());
+    return false;
+  }
+  logWrite(LogPriority::Debug, kHostTag, "renderer %s", gles2::contextName().c_str());
+  return true;
+}
+
 void SdlHost::boot() {
   if (options_.appInit) options_.appInit(java_.env());
   Application* app = Application::instance();
   if (!app) return;
-  // The SDL renderer makes its own context, which has at least what the game asks for.
+  // The window's context has at least what the game asks for: colour, no depth or stencil.
   app->surfaceFormat();
   Stage::instance().setSurfaceSize(surface_);
   app->onLaunch();
@@ -373,9 +419,14 @@ void SdlHost::loop() {
   started_ = std::chrono::steady_clock::now();
   while (!quit_) {
     SDL_Event e;
-    while (!quit_ && SDL_PollEvent(&e))
+    // A signal ends the loop within the frame, whatever is still queued behind it.
+    while (!quit_ && !EndSignals::received() && SDL_PollEvent(&e))
       handleTimed(e);
     if (EndSignals::received()) quit_ = true;
+    // However many presses came in the frame, at most one change of full screen: each takes
+    // the window manager tens of milliseconds.
+    if (!quit_ && fullScreenAsked_) toggleFullScreen();
+    fullScreenAsked_ = false;
     takeAnswer();
     if (quit_) break;
     if (!background_) frame();
@@ -440,7 +491,7 @@ void SdlHost::handle(const SDL_Event& e) {
       input_.pointerMove(0, toSurface(e.motion.x, e.motion.y));
       break;
     case SDL_KEYDOWN:
-      if (!e.key.repeat && e.key.keysym.sym == SDLK_F11) toggleFullScreen();
+      if (!e.key.repeat && e.key.keysym.sym == SDLK_F11) fullScreenAsked_ = !fullScreenAsked_;
       if (int code = keyCodeFor(e.key.keysym.sym); code != kNoKey) input_.keyDown(code);
       break;
     case SDL_KEYUP:
@@ -512,7 +563,7 @@ Vec2 SdlHost::toSurface(int x, int y) const {
   // asked anew for every point, so a resize in the middle of a drag maps the rest of it right.
   int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-  if (SDL_GetRendererOutputSize(sdlRenderer_, &outputWidth, &outputHeight) != 0) {
+  if (!output_->drawablePixels(outputWidth, outputHeight)) {
     outputWidth = windowWidth;
     outputHeight = windowHeight;
   }
@@ -628,9 +679,9 @@ void SdlHost::shutDown() {
   if (java::vm() == java_.vm()) java::setVM(nullptr);
   audio_.reset();
   album_.reset();
-  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
-  sdlRenderer_ = nullptr;
+  context_ = nullptr;
   window_ = nullptr;
   if (sdlStarted_) SDL_Quit();
   sdlStarted_ = false;

@@ -8,8 +8,7 @@
 
 #include "engine/core/draw_list.h"
 #include "engine/core/png_write.h"
-#include "engine/core/stage.h"
-#include "engine/core/view.h"
+#include "engine/render_gles2/frame_picture.h"
 #include "engine/render_gles2/gles2_renderer.h"
 
 namespace eng::web {
@@ -57,15 +56,7 @@ EMSCRIPTEN_WEBGL_CONTEXT_HANDLE openCanvasContext() {
 
 bool drawFrame(gles2::Renderer& renderer, Picture& out, std::string& error, bool withOverlay) {
   static DrawList quads;
-  const Stage& stage = Stage::instance();
-  const View* view = stage.view();
-  int width = 0, height = 0;
-  if (!framePixels(width, height, error)) return false;
-  stage.collectDrawList(quads, withOverlay);
-  // Without a view one unit is one pixel, as on the desktop.
-  Size design =
-      view ? view->designSize() : Size{static_cast<float>(width), static_cast<float>(height)};
-  return renderer.drawToPicture(quads, design, width, height, out, error);
+  return gles2::drawStageFrame(renderer, quads, out, error, withOverlay);
 }
 
 bool renderFrame(Picture& out, std::string& error, bool withOverlay) {

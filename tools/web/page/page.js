@@ -162,6 +162,9 @@
     down.add(event.pointerId);
     point(0, event);
   });
+  // The game's gate is a press held for two seconds: a long press is no call for the browser's
+  // own menu.
+  canvas.addEventListener("contextmenu", (event) => event.preventDefault());
   canvas.addEventListener("pointermove", (event) => {
     if (down.has(event.pointerId)) point(1, event);
   });
