@@ -79,6 +79,23 @@ constexpr int kGalleryPerMille = 40;
 constexpr int kShortestHold = 100, kLongestHold = 145;
 // Photos' times in the monkey's own album follow the frames, so that its names repeat by seed.
 constexpr std::int64_t kAlbumEpochMillis = 1'798'761'600'000;  // 2027-01-01
+// The album keeps this many photos and lets the oldest go: a ten-million-event run takes some
+// 4,000 photos, gigabytes that would say nothing more than a hundred do.
+constexpr std::size_t kMostMonkeyPhotos = 100;
+
+// The monkey's album: a folder of its own, held to kMostMonkeyPhotos.
+class MonkeyAlbum : public eng::FolderAlbum {
+ public:
+  using FolderAlbum::FolderAlbum;
+  Kept keep(const std::vector<std::uint8_t>& png) override {
+    Kept kept = FolderAlbum::keep(png);
+    std::vector<std::string> names = list();  // newest first
+    std::string why;
+    while (names.size() > kMostMonkeyPhotos && remove(names.back(), why))
+      names.pop_back();
+    return kept;
+  }
+};
 constexpr long kMemorySampleEvery = 1000;
 
 // What a gesture aims at: a named node's box clipped to the visible area, in whole layer units
@@ -1296,7 +1313,7 @@ int runMonkey(const Options& options) {
   }
   int status = 0;
   {
-    eng::FolderAlbum album(albumFolder, [] {
+    MonkeyAlbum album(albumFolder, [] {
       return kAlbumEpochMillis +
              static_cast<std::int64_t>(eng::Stage::instance().frameCount()) * 1000 / 60;
     });
