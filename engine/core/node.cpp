@@ -133,6 +133,22 @@ Rect Node::box() const {
   return parentTransform().applyToRect({{0, 0}, size_});
 }
 
+Rect Node::boxIn(const Node* space) const {
+  const Affine world = worldTransform();
+  const Vec2 corners[4] = {
+      {0, 0}, {size_.width, 0}, {size_.width, size_.height}, {0, size_.height}};
+  float minX = 0, minY = 0, maxX = 0, maxY = 0;
+  for (int i = 0; i < 4; ++i) {
+    Vec2 p = world.apply(corners[i]);
+    if (space) p = space->worldToLocal(p);
+    minX = i == 0 ? p.x : std::min(minX, p.x);
+    maxX = i == 0 ? p.x : std::max(maxX, p.x);
+    minY = i == 0 ? p.y : std::min(minY, p.y);
+    maxY = i == 0 ? p.y : std::max(maxY, p.y);
+  }
+  return Rect{{minX, minY}, {maxX - minX, maxY - minY}};
+}
+
 // --- look ---------------------------------------------------------------------------------
 
 void Node::setOpacity(int opacity) {

@@ -65,6 +65,10 @@ class Node {
   Vec2 localToWorld(Vec2 local) const;
   // Box around the anchored, scaled and rotated content rectangle, in the parent's space.
   Rect box() const;
+  // The box around the content rectangle after every transform up to the world, in `space`'s
+  // own coordinates (world coordinates when `space` is null): where a node stands as seen from
+  // outside its tree.
+  Rect boxIn(const Node* space) const;
 
   // --- look -------------------------------------------------------------------------------
   void setVisible(bool v) { visible_ = v; }  // a hidden node hides its whole subtree

@@ -11,9 +11,23 @@ namespace eng {
 
 class Scene;
 
+// A part that shares the overlay's slot with the overlay's own nodes: a child of the overlay,
+// offered each key before the overlay itself and told of every scene shown after it.
+class OverlayPart : public Node {
+ public:
+  // True keeps the key from the overlay and the scene.
+  virtual bool takeKey(int keyCode, bool pressed);
+  virtual void sceneShown(Scene& scene);
+};
+
 class Overlay : public Node {
  public:
   Overlay();
+
+  // What the stage calls: the parts first, in the order they are drawn from the top, then the
+  // overlay's own handler.
+  bool offerKey(int keyCode, bool pressed);
+  void showScene(Scene& scene);
 
   // Offered each key before the running scene; true keeps it from the scene.
   virtual bool takeKey(int keyCode, bool pressed);

@@ -191,7 +191,18 @@ void Stage::setOverlay(std::unique_ptr<Overlay> overlay) {
   // Buried rather than freed: this may be called from a handler of the overlay it replaces.
   if (s.overlay) bury(std::move(s.overlay));
   s.overlay = std::move(overlay);
-  if (s.overlay && s.running && !s.outgoing) s.overlay->sceneShown(*s.running);
+  if (s.overlay && s.running && !s.outgoing) s.overlay->showScene(*s.running);
+}
+
+Scene* Stage::shownScene() const {
+  if (Scene* pending = pendingScene()) return pending;
+  return currentScene();
+}
+
+Layer* Stage::shownLayer() const {
+  Scene* scene = shownScene();
+  if (!scene || scene->childCount() == 0) return nullptr;
+  return dynamic_cast<Layer*>(scene->childAt(0));
 }
 
 Overlay* Stage::overlay() const {
@@ -207,7 +218,7 @@ Overlay* Stage::activeOverlay() const {
 void Stage::notifyShown() {
   Scene* scene = impl_->running.get();
   if (!scene) return;
-  if (Overlay* overlay = impl_->overlay.get()) overlay->sceneShown(*scene);
+  if (Overlay* overlay = impl_->overlay.get()) overlay->showScene(*scene);
   if (!shown_) return;
   // A copy: the observer may replace itself.
   auto observer = shown_;

@@ -14,6 +14,7 @@
 
 namespace eng {
 
+class Layer;
 class Node;
 class Overlay;
 class Scene;
@@ -54,6 +55,11 @@ class Stage {
   Scene* outgoingScene() const;
   // A scene asked for but not yet started (the switch happens at the next frame).
   Scene* pendingScene() const;
+  // The scene a touch or a query is for now: a switch asked for wins over the running scene, so
+  // that what drives the game sees the screen it asked for as soon as it asked.
+  Scene* shownScene() const;
+  // That scene's screen, its first child when that is a layer; else null.
+  Layer* shownLayer() const;
   bool isFading() const;
   // 0..1 of the fade's progress (0 when none runs).
   float fadeProgress() const;

@@ -126,7 +126,7 @@ void Stage::keyReleased(int keyCode) {
 void Stage::deliverKey(int keyCode, bool pressed) {
   if (!takesInput()) return;
   Impl& s = *impl_;
-  if (Overlay* overlay = activeOverlay(); overlay && overlay->takeKey(keyCode, pressed)) return;
+  if (Overlay* overlay = activeOverlay(); overlay && overlay->offerKey(keyCode, pressed)) return;
   s.inputNodes.clear();
   collectInDrawingOrder(*s.running, s.inputNodes, false);
   s.offers.clear();

@@ -38,6 +38,7 @@
 #include "engine/host/headless/headless_host.h"
 #include "engine/host/headless/inspect.h"
 #include "src/app/game_app.h"
+#include "src/assist/assist_overlay.h"
 #include "src/base/globals.h"
 #include "src/base/navigation.h"
 #include "src/dressup/dress_up_scene.h"
@@ -279,10 +280,17 @@ class FaultInjection : public ::testing::Test {
 
   // --- the tour, one part per screen ------------------------------------------------------
 
+  static constexpr eng::Vec2 kAssistSwitchAt{60, 60};
   void playLaunch() {
-    host_->boot(&app_init_with_photos);
+    host_->boot(&app_init_with_assist);
     ASSERT_EQ(screenName(), "HelloWorld");
     wait(1.5f);
+    // Assisted play stepped on and round to off again by the title's switch, held each time.
+    for (int hold = 0; hold < 3; ++hold) {
+      down(kAssistSwitchAt);
+      wait(2.1f);
+      up(kAssistSwitchAt);
+    }
     leaving();
     tap("playButton");
     settle();

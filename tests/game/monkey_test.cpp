@@ -24,10 +24,11 @@ struct Outcome {
   std::string out;
 };
 
-// Runs the program with `args` (shell words), standard error thrown away.
-Outcome makeover(const std::string& args) {
+// Runs the program with `args` (shell words) and the environment's `settings` before it, standard
+// error thrown away.
+Outcome makeover(const std::string& args, const std::string& settings = "") {
   Outcome r;
-  std::string command = std::string("'") + MAKEOVER_BINARY + "' " + args + " 2>/dev/null";
+  std::string command = settings + " '" + MAKEOVER_BINARY + "' " + args + " 2>/dev/null";
   std::FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;
   char buffer[4096];
@@ -98,20 +99,21 @@ TEST(Monkey, TheFirstEventsOfASeedAreTheSameEverywhere) {
   Outcome r = makeover("--headless --monkey 30 --seed 20261223 --record '" + script.string() + "'");
   ASSERT_EQ(r.status, 0) << r.out;
   std::ifstream in(script);
-  // The events follow the recording's two lines of set-up (its comment and "overlay off").
+  // The events follow the recording's two lines of set-up (its comment and "overlay on").
   std::vector<std::string> events;
   int number = 0;
   for (std::string line; std::getline(in, line);)
     if (++number > 2 && !line.empty() && line[0] != '#') events.push_back(line);
   fs::remove(script);
   const std::vector<std::string> expected = {
-      "down 18 115 0",  "move 94 152 0",  "frames 1",       "move 178 185 0", "frames 1",
-      "move 258 221 0", "move 337 257 0", "frames 1",       "move 418 292 0", "frames 1",
-      "move 499 325 0", "frames 1",       "move 577 359 0", "frames 1",       "move 511 330 0",
-      "move 661 325 0", "move 395 337 0", "move 699 86 0",  "frames 1",       "move 525 177 0",
-      "move 417 327 0", "move 651 622 0", "move 687 92 0",  "move 598 533 0", "move 382 408 0",
-      "move 380 362 0", "move 588 241 0", "move 648 597 0", "frames 1",       "move 349 220 0",
+      "down 473 553 0", "move 472 553 0", "frames 1",       "move 468 549 0", "frames 1",
+      "move 462 551 0", "frames 1",       "move 459 549 0", "move 455 545 0", "move 451 543 0",
+      "frames 1",       "move 445 541 0", "frames 1",       "background",     "foreground",
+      "move 443 539 0", "move 433 539 0", "frames 1",       "move 429 534 0", "move 424 530 0",
+      "frames 1",       "move 423 529 0", "move 416 531 0", "frames 1",       "move 417 525 0",
+      "frames 1",       "move 411 524 0", "frames 1",       "move 407 520 0", "move 404 520 0",
   };
+
   EXPECT_EQ(events, expected);
 }
 
@@ -135,6 +137,26 @@ TEST(Monkey, ErrandsReachEveryTimedShowAndTheLastTrayPages) {
   for (const auto& [page, n] : pages)
     EXPECT_GT(n, 0) << page;
   EXPECT_GT(counts(r.out, "nodesTouched")["SpaScene"], 0);
+}
+
+// The monkey plays the overlay too: photos on every activity, and the gallery opened, turned by
+// its arrows and by swipes, a photo deleted by a held press and the gallery closed; its photos go
+// to an album of its own, never to the user's pictures folder.
+TEST(Monkey, ItPlaysTheOverlayInAnAlbumOfItsOwn) {
+  const fs::path pictures =
+      fs::temp_directory_path() / ("monkey-pictures-" + std::to_string(getpid()));
+  fs::create_directories(pictures);
+  Outcome r = makeover("--headless --monkey 30000 --seed 7",
+                       "XDG_PICTURES_DIR='" + pictures.string() + "'");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::map<std::string, int> overlay = counts(r.out, "overlay");
+  for (const char* what :
+       {"photos SpaScene", "photos MakeUpScene", "photos DressUpScene", "galleryOpened",
+        "galleryTurned", "gallerySwipes", "galleryDeleted", "galleryClosed"})
+    EXPECT_GT(overlay.count(what) ? overlay.at(what) : 0, 0) << what << "\n" << r.out;
+  EXPECT_EQ(counts(r.out, "logs").count("photo not saved: #"), 0u) << r.out;
+  EXPECT_TRUE(fs::is_empty(pictures));
+  fs::remove_all(pictures);
 }
 
 // The recording is a scenario script: run through the runner it shows the screens the monkey

@@ -44,7 +44,11 @@ done
   >/dev/null 2>&1)
 tail -n +3 "$work/monkey.script" | sha256sum | cut -d' ' -f1 >"$work/monkey.events.sha256"
 compare monkey.events.sha256 "$work/monkey.events.sha256"
-(cd "$work" && "$bin" --headless --script "$work/monkey.script" | sha256sum | cut -d' ' -f1) \
+# The monkey takes photos in an album of its own; its replay keeps them in an empty folder too,
+# so that its gallery holds what the monkey's held, and says where: that folder is named apart.
+(cd "$work" && XDG_PICTURES_DIR="$work/replay-pictures" "$bin" --headless \
+  --script "$work/monkey.script" | sed "s|$work/replay-pictures|PICTURES|g" | sha256sum |
+  cut -d' ' -f1) \
   >"$work/monkey.replay.sha256"
 compare monkey.replay.sha256 "$work/monkey.replay.sha256"
 

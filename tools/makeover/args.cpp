@@ -92,6 +92,12 @@ bool parseArgs(int argc, const char* const* argv, Options& out, std::string& err
       }
     } else if (arg == "--frame-log") {
       if (!value(out.frameLog)) return false;
+    } else if (arg == "--assist") {
+      if (!value(out.assist)) return false;
+      if (out.assist != "keys" && out.assist != "scan") {
+        error = "bad assist '" + out.assist + "' (keys or scan)";
+        return false;
+      }
     } else {
       error = "unknown option '" + std::string(arg) + "'";
       return false;
@@ -113,6 +119,10 @@ bool parseArgs(int argc, const char* const* argv, Options& out, std::string& err
     error = "--monkey needs --headless";
     return false;
   }
+  if (!out.assist.empty() && out.headless) {
+    error = "--assist is for the desktop player (the runner has its assist commands)";
+    return false;
+  }
   if (!out.log.empty() && out.headless) {
     error = "--log is for the window player (the runner prints every log line as JSON)";
     return false;
@@ -122,6 +132,7 @@ bool parseArgs(int argc, const char* const* argv, Options& out, std::string& err
 
 std::string usage() {
   return "usage: makeover [--surface WxH] [--assets DIR] [--log LEVEL] [--frame-log FILE]\n"
+         "                [--assist keys|scan]\n"
          "       makeover --headless [--surface WxH] [--assets DIR] [--script FILE]\n"
          "       makeover --headless --monkey N [--seed S] [--record FILE] [--surface WxH]\n"
          "                [--assets DIR]\n"
@@ -139,6 +150,10 @@ std::string usage() {
          "                  warnings and errors always show\n"
          "  --frame-log FILE the desktop player writes a JSON line a frame to FILE: when it\n"
          "                  was shown and what update, decoding, uploads and drawing cost\n"
+         "  --assist MODE   the desktop player starts with assisted play: a ring over what can\n"
+         "                  be done next; keys: Tab or arrows move it, Space or Return chooses\n"
+         "                  (a gamepad's D-pad and A too); scan: it moves by itself every 1.5 s\n"
+         "                  and any of those keys, a click or a gamepad button chooses\n"
          "\n"
          "script commands, one a line (# starts a comment):\n" +
          commandUsage();

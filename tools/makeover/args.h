@@ -20,6 +20,7 @@ struct Options {
   std::string record;             // --record FILE: keep the monkey's events there, whatever happens
   std::string log;                // --log LEVEL: the window player's terminal; empty: info
   std::string frameLog;           // --frame-log FILE: the desktop player's own measurements
+  std::string assist;             // --assist keys|scan: the desktop player's assisted play
 };
 
 // False with a message in `error` for an unknown option, a missing value or a bad size.

@@ -8,6 +8,7 @@
 #include "args.h"
 #include "monkey.h"
 #include "runner.h"
+#include "src/assist/assist_overlay.h"
 #include "src/photo/photo_overlay.h"
 
 #ifdef MAKEOVER_HAS_SDL
@@ -33,7 +34,9 @@ int playOnDesktop(const makeover::Options& options) {
     player.surfaceHeight = options.surfaceHeight;
   }
   player.assetFolders = makeover::assetFolders(options.assets);
-  player.appInit = &app_init_with_photos;
+  game::assist::AssistMode assist = game::assist::AssistMode::Off;
+  if (game::assist::parseAssistMode(options.assist, assist)) game::assist::askForAssist(assist);
+  player.appInit = &app_init_with_assist;
   player.leaveQuestionMethod = "BackButtonClicked";
   player.photoFolder = makeover::photoFolder();
   const std::pair<const char*, eng::LogPriority> levels[] = {{"verbose", eng::LogPriority::Verbose},

@@ -19,6 +19,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <system_error>
@@ -26,24 +27,33 @@
 
 #include "engine/core/draw_list.h"
 #include "engine/core/file_write.h"
+#include "engine/core/folder_album.h"
 #include "engine/core/menu.h"
 #include "engine/core/node.h"
+#include "engine/core/photo_album.h"
+#include "engine/core/picture.h"
 #include "engine/core/scene.h"
+#include "engine/core/sprite.h"
 #include "engine/core/stage.h"
 #include "engine/core/texture.h"
 #include "engine/core/tree_walk.h"
 #include "engine/host/headless/headless_host.h"
 #include "engine/host/headless/inspect.h"
 #include "engine/host/headless/json_text.h"
-#include "monkey_guide.h"
 #include "runner.h"
+#include "screenshot.h"
+#include "src/assist/guide.h"
+#include "src/assist/targets.h"
 #include "src/base/screen.h"
+#include "src/photo/gallery.h"
 #include "src/photo/photo_overlay.h"
 #include "src/spa/spa_scene.h"
 #include "src/spa/spa_tools.h"
 #include "tools/scenario/script.h"
 
 namespace makeover {
+
+namespace guide = game::assist;
 
 namespace {
 
@@ -58,8 +68,34 @@ using eng::headless::appendJsonString;
 constexpr std::uint64_t kMaxSuspendedFrames = 600;
 // A switch is a frame plus a 0.5 s fade.
 constexpr std::uint64_t kMaxSwitchFrames = 120;
-// The recording's second line, and the monkey's own first command.
-constexpr const char* kOverlayOff = "overlay off";
+// The recording's second line, and the monkey's own first command: it plays the overlay too.
+constexpr const char* kOverlayOn = "overlay on";
+// Per mille of gestures on a screen with a camera that take a photo, and on the title that open
+// the gallery: enough for every activity and the gallery in a few thousand events, few enough
+// that photos (a frame encoded and kept) cost little of a run.
+constexpr int kPhotoPerMille = 6;
+constexpr int kGalleryPerMille = 40;
+// Frames a press on the gallery's delete lasts, around its two seconds.
+constexpr int kShortestHold = 100, kLongestHold = 145;
+// Photos' times in the monkey's own album follow the frames, so that its names repeat by seed.
+constexpr std::int64_t kAlbumEpochMillis = 1'798'761'600'000;  // 2027-01-01
+// The album keeps this many photos and lets the oldest go: a ten-million-event run takes some
+// 4,000 photos, gigabytes that would say nothing more than a hundred do.
+constexpr std::size_t kMostMonkeyPhotos = 100;
+
+// The monkey's album: a folder of its own, held to kMostMonkeyPhotos.
+class MonkeyAlbum : public eng::FolderAlbum {
+ public:
+  using FolderAlbum::FolderAlbum;
+  Kept keep(const std::vector<std::uint8_t>& png) override {
+    Kept kept = FolderAlbum::keep(png);
+    std::vector<std::string> names = list();  // newest first
+    std::string why;
+    while (names.size() > kMostMonkeyPhotos && remove(names.back(), why))
+      names.pop_back();
+    return kept;
+  }
+};
 constexpr long kMemorySampleEvery = 1000;
 
 // What a gesture aims at: a named node's box clipped to the visible area, in whole layer units
@@ -152,6 +188,8 @@ class Monkey {
   }
 
   int run();
+  // The folder of the run's photo album, named apart in the log lines counted.
+  void setAlbumFolder(std::string folder) { albumFolder_ = std::move(folder); }
 
  private:
   // --- draws, built by hand from the raw 32-bit output so runs repeat on every library. Each
@@ -208,6 +246,12 @@ class Monkey {
   void planSettings(const std::vector<Target>& ts);
   void planColumnItem();
   void planLifecycle();
+  // The overlay: a photo, or a visit to the gallery that turns, swipes, deletes and closes.
+  bool planOverlay(const eng::Layer& layer);
+  void planGalleryAction(int left);
+  const game::assist::Target* overlayTarget(const std::vector<game::assist::Target>& ts,
+                                            const eng::Node* node);
+  void glanceAtOverlay();
   void planWait();
   std::string nextLine();
 
@@ -288,6 +332,13 @@ class Monkey {
   std::map<std::string, long> shows_;
   std::map<std::string, long> errandsFinished_;
   std::map<std::string, long> errandsGivenUp_;
+  std::map<std::string, long> overlay_;
+  std::string albumFolder_;
+  // What was last seen of the overlay.
+  int photosSeen_ = 0;
+  bool galleryWasOpen_ = false;
+  int galleryShown_ = -1;
+  std::size_t galleryCount_ = 0;
 };
 
 // Weights of what a random gesture aims at: a child reaches for the tools far more often than
@@ -417,6 +468,7 @@ void Monkey::planGesture() {
     visitPlanned_ = true;
     minded_ = chance(850);
   }
+  if (layer && planOverlay(*layer)) return;
   if (layer && minded_ && guide::errandCount(*layer) > 0 && chance(600) && planErrand(*layer))
     return;
   const guide::Tray tray = layer ? guide::tray(*layer) : guide::Tray{};
@@ -643,6 +695,128 @@ std::string Monkey::nextLine() {
   }
 }
 
+// --- the overlay -----------------------------------------------------------------------------
+
+const game::assist::Target* Monkey::overlayTarget(const std::vector<game::assist::Target>& ts,
+                                                  const eng::Node* node) {
+  for (const game::assist::Target& t : ts)
+    if (node && t.node == node) return &t;
+  return nullptr;
+}
+
+bool Monkey::planOverlay(const eng::Layer& layer) {
+  game::photo::PhotoOverlay* overlay = game::photo::photoOverlay();
+  if (!overlay) return false;
+  const std::vector<game::assist::Target> ts = game::assist::targets(layer, nullptr);
+  if (game::assist::galleryOpen()) {
+    // Opened by a stray touch: played like a planned visit.
+    planGalleryAction(between(1, 6));
+    return true;
+  }
+  const game::assist::Target* camera = overlayTarget(ts, overlay->cameraButton);
+  if (camera && chance(kPhotoPerMille)) {
+    const eng::Vec2 c{camera->box.minX() + camera->box.size.width / 2,
+                      camera->box.minY() + camera->box.size.height / 2};
+    planTap(rounded(c.x, c.y), 0, between(0, 3));
+    pushFrames(between(5, 20));
+    return true;
+  }
+  const game::assist::Target* gallery = overlayTarget(ts, overlay->galleryButton);
+  if (gallery && chance(kGalleryPerMille)) {
+    const eng::Vec2 c{gallery->box.minX() + gallery->box.size.width / 2,
+                      gallery->box.minY() + gallery->box.size.height / 2};
+    planTap(rounded(c.x, c.y), 0, 0);
+    pushFrames(between(2, 10));
+    const int actions = between(1, 8);
+    pushLater([this, actions] { planGalleryAction(actions); });
+    return true;
+  }
+  return false;
+}
+
+// One thing done in the open gallery, against it as it is then, and the rest after it; the last
+// closes it by its button or by Back.
+void Monkey::planGalleryAction(int left) {
+  if (!game::assist::galleryOpen()) return;
+  const eng::Layer* layer = eng::headless::shownLayer();
+  if (!layer) return;
+  const game::photo::Gallery& g = *game::photo::photoOverlay()->gallery;
+  const std::vector<game::assist::Target> ts = game::assist::targets(*layer, nullptr);
+  auto middle = [&](const eng::Node* node) -> std::optional<Spot> {
+    const game::assist::Target* t = overlayTarget(ts, node);
+    if (!t) return std::nullopt;
+    return pointIn(static_cast<int>(t->box.minX() + t->box.size.width / 4),
+                   static_cast<int>(t->box.minY() + t->box.size.height / 4),
+                   static_cast<int>(t->box.maxX() - t->box.size.width / 4),
+                   static_cast<int>(t->box.maxY() - t->box.size.height / 4));
+  };
+  if (left <= 0) {
+    const std::optional<Spot> close = middle(g.closeButton);
+    if (close && chance(650)) {
+      planTap(*close, 0, between(0, 3));
+    } else {
+      push("key back");
+    }
+    pushFrames(between(2, 10));
+    return;
+  }
+  const int roll = static_cast<int>(below(1000u));
+  if (roll < 350) {
+    const std::optional<Spot> arrow = middle(chance(500) ? g.nextButton : g.prevButton);
+    if (arrow) planTap(*arrow, 0, between(0, 3));
+  } else if (roll < 700) {
+    // Sideways across the photo, short of the swipe's distance or past it.
+    const eng::Size visible = eng::Stage::instance().visibleSize();
+    const int y =
+        between(static_cast<int>(visible.height * 0.35f), static_cast<int>(visible.height * 0.65f));
+    const int x =
+        between(static_cast<int>(visible.width * 0.3f), static_cast<int>(visible.width * 0.7f));
+    const int distance = between(20, 320);
+    const int dx = chance(500) ? distance : -distance;
+    const int moves = between(2, 8);
+    push(lineFor("down", {x, y}, 0));
+    for (int i = 1; i <= moves; ++i)
+      push(lineFor("move", {x + dx * i / moves, y + between(-6, 6)}, 0));
+    push(lineFor("up", {x + dx, y}, 0));
+    ++overlay_["gallerySwipes"];
+  } else if (roll < 900) {
+    const std::optional<Spot> bin = middle(g.deleteButton);
+    if (bin)
+      planTap(*bin, 0,
+              chance(800) ? between(kLongestHold - 20, kLongestHold) : between(1, kShortestHold));
+  } else {
+    const Spot p = anywhere();
+    planTap(p, 0, between(0, 3));
+  }
+  pushFrames(between(2, 15));
+  pushLater([this, left] { planGalleryAction(left - 1); });
+}
+
+void Monkey::glanceAtOverlay() {
+  game::photo::PhotoOverlay* overlay = game::photo::photoOverlay();
+  if (!overlay || !overlay->gallery) return;
+  const int photos = overlay->lastPhoto().taken;
+  if (photos > photosSeen_) {
+    const eng::Layer* layer = eng::headless::shownLayer();
+    overlay_[std::string("photos ") + (layer ? layer->name() : "(none)")] += photos - photosSeen_;
+  }
+  photosSeen_ = photos;
+  const game::photo::Gallery& g = *overlay->gallery;
+  const bool open = g.isOpen();
+  if (open && !galleryWasOpen_) ++overlay_["galleryOpened"];
+  if (!open && galleryWasOpen_) ++overlay_["galleryClosed"];
+  if (open && galleryWasOpen_) {
+    if (g.photos().size() < galleryCount_) {
+      ++overlay_["galleryDeleted"];
+    } else if (g.shownIndex() != galleryShown_) {
+      ++overlay_["galleryTurned"];
+    }
+  }
+  galleryWasOpen_ = open;
+  galleryShown_ = g.shownIndex();
+  galleryCount_ = g.photos().size();
+}
+
 // --- errands ---------------------------------------------------------------------------------
 
 void Monkey::endErrand(bool finished) {
@@ -774,9 +948,15 @@ void Monkey::observe(const eng::headless::Event& e) {
     case Type::Java:
       ++java_[e.name];
       break;
-    case Type::Log:
-      ++logs_[logPattern(e.name)];
+    case Type::Log: {
+      // The album's folder has a name of its own each run; the line that names it counts as one.
+      std::string text = e.name;
+      if (const std::size_t at = albumFolder_.empty() ? std::string::npos : text.find(albumFolder_);
+          at != std::string::npos)
+        text.replace(at, albumFolder_.size(), "ALBUM");
+      ++logs_[logPattern(text)];
       break;
+    }
   }
 }
 
@@ -805,6 +985,7 @@ void Monkey::send(const std::string& line) {
   runner_.run(parsed);
   ++events_;
   glanceAtScreen();
+  glanceAtOverlay();
 }
 
 void Monkey::glanceAtScreen() {
@@ -981,6 +1162,7 @@ std::string Monkey::summary(double seconds) const {
   counts(out, "trayPages", pages_);
   counts(out, "tools", tools_);
   counts(out, "shows", shows_);
+  counts(out, "overlay", overlay_);
   counts(out, "errandsFinished", errandsFinished_);
   counts(out, "errandsGivenUp", errandsGivenUp_);
   counts(out, "sounds", sounds_);
@@ -1017,7 +1199,12 @@ int Monkey::run() {
   host_.setEventObserver([this](const eng::headless::Event& e) { observe(e); });
   host_.setFrameObserver([this] { drawFrame(); });
   host_.boot(&app_init_with_photos);
-  runner_.run(parseLine(kOverlayOff, 0));
+  runner_.run(parseLine(kOverlayOn, 0));
+  // Listed from the start, so that what is never reached shows as a nought.
+  for (const char* what :
+       {"photos SpaScene", "photos MakeUpScene", "photos DressUpScene", "galleryOpened",
+        "galleryTurned", "gallerySwipes", "galleryDeleted", "galleryClosed"})
+    overlay_[what] += 0;
   const auto started = std::chrono::steady_clock::now();
   // The first tenth warms the caches up: every screen built once, every picture decoded.
   const std::int64_t warmUp =
@@ -1098,13 +1285,14 @@ int runMonkey(const Options& options) {
   const std::string path = keep ? options.record : recording.destination();
   const std::string surface =
       std::to_string(options.surfaceWidth) + "x" + std::to_string(options.surfaceHeight);
-  // The second line is a command: the monkey plays the screens with the photo overlay off (its
-  // touches land anywhere, and would take photos), so its replay must too.
-  const std::string header = "# makeover monkey run: " + std::to_string(options.monkeyEvents) +
-                             " events, seed " + std::to_string(options.seed) + ", surface " +
-                             surface + "; replay: makeover --headless --surface " + surface +
-                             (options.assets.empty() ? "" : " --assets " + options.assets) +
-                             " --script '" + path + "'\n" + std::string(kOverlayOff) + "\n";
+  // The second line is a command: the monkey plays the overlay, so its replay does too, and it
+  // takes photos: the replay is best given an empty pictures folder of its own.
+  const std::string header =
+      "# makeover monkey run: " + std::to_string(options.monkeyEvents) + " events, seed " +
+      std::to_string(options.seed) + ", surface " + surface +
+      "; replay: XDG_PICTURES_DIR=$(mktemp -d) makeover --headless --surface " + surface +
+      (options.assets.empty() ? "" : " --assets " + options.assets) + " --script '" + path + "'\n" +
+      std::string(kOverlayOn) + "\n";
   if (!recording.write(header, why)) {
     std::cerr << "makeover: the monkey's recording: " << why << "\n";
     return 2;
@@ -1114,14 +1302,34 @@ int runMonkey(const Options& options) {
             << (keep ? " (named " + path + " when the run ends)\n"
                      : " (kept only if the run fails)\n");
 
+  // The photos go to an album of the run's own in the temporary folder, never to the user's.
+  std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+  if (ec) folder = ".";
+  std::string albumFolder = (folder / "makeover-monkey-album-XXXXXX").string();
+  if (!mkdtemp(albumFolder.data())) {
+    std::cerr << "makeover: the monkey's photo album: " << std::strerror(errno) << "\n";
+    recording.discard();
+    return 2;
+  }
   int status = 0;
   {
+    MonkeyAlbum album(albumFolder, [] {
+      return kAlbumEpochMillis +
+             static_cast<std::int64_t>(eng::Stage::instance().frameCount()) * 1000 / 60;
+    });
+    eng::setPhotoAlbum(&album);
+    eng::setFrameCapture(frameCapture());
     eng::headless::HeadlessHost host(
         {static_cast<float>(options.surfaceWidth), static_cast<float>(options.surfaceHeight)},
         assetFolders(options.assets));
     Monkey monkey(options, host, recording);
+    monkey.setAlbumFolder(albumFolder);
     status = monkey.run();
+    eng::setFrameCapture({});
+    eng::setPhotoAlbum(nullptr);
   }
+  // The album's folder and the photos in it are the run's own.
+  std::filesystem::remove_all(albumFolder, ec);
   if (status == 2) return 2;  // the reason is said; what was recorded is spoilt
   if (status == 0 && !keep) {
     recording.discard();

@@ -22,6 +22,7 @@
 #include "engine/host/headless/json_text.h"
 #include "node_json.h"
 #include "screenshot.h"
+#include "src/assist/assist_overlay.h"
 #include "src/base/globals.h"
 #include "src/photo/photo_overlay.h"
 
@@ -34,6 +35,10 @@ namespace makeover {
 namespace {
 
 using eng::headless::appendJsonString;
+
+// The longest a choice may run before its command answers: the watch's five seconds and a fade,
+// many times over.
+constexpr std::int64_t kMostChooseFrames = 60 * 60;
 
 std::string textLine(const char* key, const std::string& value) {
   std::string out = "{";
@@ -141,6 +146,9 @@ void Runner::answer(const Command& c) {
       break;
     case Op::Overlay:
       overlay(c);
+      break;
+    case Op::Assist:
+      assist(c);
       break;
     default:
       break;
@@ -252,6 +260,59 @@ void Runner::overlay(const Command& c) {
     void visit(const eng::Node& n) { runner.print(nodeJson(n, overlay)); }
   } shown{*this, overlay};
   eng::walkTree(static_cast<const eng::Node&>(*overlay), shown);
+}
+
+void Runner::assist(const Command& c) {
+  using game::assist::AssistMode;
+  game::assist::AssistOverlay* part = game::assist::assistOverlay();
+  std::string out = "{\"assist\":{";
+  if (c.text == "off" || c.text.rfind("on", 0) == 0) {
+    AssistMode mode = AssistMode::Keys;
+    if (c.text == "off") mode = AssistMode::Off;
+    if (c.text == "on scan") mode = AssistMode::Scan;
+    if (!game::assist::setAssist(mode)) {
+      error(c.line, "assist: the game has no overlay");
+      return;
+    }
+    part = game::assist::assistOverlay();
+  } else if (!part) {
+    error(c.line, "assist: it is off (assist on)");
+    return;
+  } else if (c.text == "next") {
+    part->next();
+  } else if (c.text == "choose") {
+    part->choose();
+    // The touch runs at its own pace, frame by frame, and whatever it starts (a fade, a show)
+    // runs to its end: the next command finds the screen ready for the next choice.
+    std::int64_t frames = 0;
+    while (part->busy() && frames < kMostChooseFrames && !ended()) {
+      host_.frames(1);
+      ++frames;
+      part = game::assist::assistOverlay();
+      if (!part) break;
+    }
+    out += "\"chose\":";
+    appendJsonString(out, part ? part->lastChosen() : std::string());
+    out += ",\"touch\":";
+    appendJsonString(out, part ? part->lastGesture() : "");
+    out += ",\"frames\":" + std::to_string(frames) + ',';
+  }
+  out += "\"mode\":";
+  appendJsonString(out, game::assist::assistModeName(part ? part->mode() : AssistMode::Off));
+  if (part) {
+    out += ",\"ring\":";
+    appendJsonString(out, part->ringed());
+    out += ",\"index\":" + std::to_string(part->ringIndex()) + ",\"targets\":[";
+    bool first = true;
+    for (const game::assist::Target& t : part->shownTargets()) {
+      if (!first) out += ',';
+      first = false;
+      appendJsonString(out, t.name);
+    }
+    out += ']';
+  }
+  out += "}}";
+  print(out);
 }
 
 std::string photoFolder() {

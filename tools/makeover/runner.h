@@ -45,6 +45,7 @@ class Runner {
   void globals();
   void photo(const Command& c);
   void overlay(const Command& c);
+  void assist(const Command& c);
 
   eng::headless::HeadlessHost& host_;
   Scenario scenario_;

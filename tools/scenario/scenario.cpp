@@ -111,6 +111,7 @@ void Scenario::runOnce(const Command& c) {
     case Op::Echo:
     case Op::Photo:
     case Op::Overlay:
+    case Op::Assist:
       if (answer_) answer_(c);
       break;
   }

@@ -39,6 +39,8 @@ constexpr CommandInfo kCommands[] = {
     {"echo", Op::Echo, 0, -1, "echo TEXT"},
     {"photo", Op::Photo, 0, 0, "photo"},
     {"overlay", Op::Overlay, 0, 1, "overlay [on|off]"},
+    {"assist", Op::Assist, 1, 2,
+     "assist on [keys|scan] | assist off | assist next | assist choose"},
 };
 constexpr std::string_view kRepeatUsage = "repeat N COMMAND...";
 
@@ -253,6 +255,15 @@ ParsedLine parseCommand(std::string_view body, std::int64_t lineNumber) {
         break;
       case Op::Dump:
         c.text = std::string(a);
+        break;
+      case Op::Assist:
+        // "on" may name its mode; the other words stand alone.
+        if (i == 0 && a != "on" && a != "off" && a != "next" && a != "choose")
+          return failure(lineNumber, "bad word " + quoted(a) + " (on, off, next or choose)");
+        if (i == 1 && (args[0] != "on" || (a != "keys" && a != "scan")))
+          return failure(lineNumber,
+                         "bad word " + quoted(a) + " (assist on keys or assist on scan)");
+        c.text = i == 0 ? std::string(a) : c.text + ' ' + std::string(a);
         break;
       case Op::Overlay:
         if (a != "on" && a != "off")

@@ -28,6 +28,7 @@ enum class Op {
   Echo,
   Photo,
   Overlay,
+  Assist,
 };
 
 struct Point {
@@ -46,7 +47,8 @@ struct Command {
   int touchId = 0;          // down, move, up
   std::int64_t moves = 0;   // drag
   int keyCode = 0;          // key
-  // dump: the node name; screenshot: the file; echo: the text; overlay: "on", "off" or empty
+  // dump: the node name; screenshot: the file; echo: the text; overlay: "on", "off" or
+  // empty; assist: "on", "on keys", "on scan", "off", "next" or "choose"
   std::string text;
 };
 

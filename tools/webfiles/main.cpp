@@ -7,7 +7,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/host/headless/headless_host.h"
-#include "src/photo/photo_overlay.h"
+#include "src/assist/assist_overlay.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -20,7 +20,10 @@ int main(int argc, char** argv) {
   host.setEventObserver([&](const eng::headless::Event& e) {
     if (e.type == eng::headless::Event::Type::Sound && !e.detail.empty()) asked.insert(e.detail);
   });
-  host.boot(&app_init_with_photos);
+  // With assisted play asked for, so that its ring and switch are among the first files: the
+  // page may start with it.
+  game::assist::askForAssist(game::assist::AssistMode::Keys);
+  host.boot(&app_init_with_assist);
   // The title's entrance, in case anything of it is asked for late.
   host.frames(120);
   eng::assets::setAskObserver({});

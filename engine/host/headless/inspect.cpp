@@ -1,8 +1,6 @@
 // Scene lookup, node boxes in a layer's space and points to surface pixels for inspection.
 #include "inspect.h"
 
-#include <algorithm>
-
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/core/stage.h"
@@ -11,36 +9,15 @@
 namespace eng::headless {
 
 Scene* shownScene() {
-  Stage& stage = Stage::instance();
-  if (Scene* pending = stage.pendingScene()) return pending;
-  return stage.currentScene();
+  return Stage::instance().shownScene();
 }
 
 Layer* shownLayer() {
-  Scene* scene = shownScene();
-  if (!scene || scene->childCount() == 0) return nullptr;
-  return dynamic_cast<Layer*>(scene->childAt(0));
+  return Stage::instance().shownLayer();
 }
 
 Rect boxIn(const Node& node, const Node* space) {
-  Size size = node.size();
-  Affine world = node.worldTransform();
-  const Vec2 corners[4] = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
-  float minX = 0, minY = 0, maxX = 0, maxY = 0;
-  for (int i = 0; i < 4; ++i) {
-    Vec2 p = world.apply(corners[i]);
-    if (space) p = space->worldToLocal(p);
-    if (i == 0) {
-      minX = maxX = p.x;
-      minY = maxY = p.y;
-      continue;
-    }
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
-  }
-  return Rect{{minX, minY}, {maxX - minX, maxY - minY}};
+  return node.boxIn(space);
 }
 
 Vec2 toSurfacePixels(Vec2 point, const Node* space) {

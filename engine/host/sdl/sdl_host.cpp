@@ -83,6 +83,30 @@ int keyCodeFor(SDL_Keycode key) {
   return kNoKey;
 }
 
+// The engine's key code for a game controller's button, or kNoKey: the D-pad as the arrows,
+// its buttons as their own codes.
+int buttonCodeFor(Uint8 button) {
+  struct Row {
+    Uint8 button;
+    int code;
+  };
+  static constexpr Row kButtons[] = {
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, kKeyUp},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kKeyDown},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kKeyLeft},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kKeyRight},
+      {SDL_CONTROLLER_BUTTON_A, kPadA},
+      {SDL_CONTROLLER_BUTTON_B, kPadB},
+      {SDL_CONTROLLER_BUTTON_X, kPadX},
+      {SDL_CONTROLLER_BUTTON_Y, kPadY},
+      {SDL_CONTROLLER_BUTTON_START, kPadStart},
+      {SDL_CONTROLLER_BUTTON_BACK, kKeyBack},
+  };
+  for (const Row& row : kButtons)
+    if (row.button == button) return row.code;
+  return kNoKey;
+}
+
 bool hasDisplay() {
   // An explicit driver (offscreen, kmsdrm...) is the user's call; SDL will say if it fails.
   const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -262,6 +286,9 @@ int SdlHost::run() {
     return kExitNoDisplay;
   }
   sdlStarted_ = true;
+  // A gamepad is a way to play, not a need: without the subsystem the keys and mouse remain.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    logWrite(LogPriority::Debug, kHostTag, "no gamepads: %s", SDL_GetError());
   installEngineHooks();
   if (!openWindow()) return 1;
   boot();
@@ -469,6 +496,16 @@ void SdlHost::handle(const SDL_Event& e) {
       break;
     case SDL_KEYUP:
       if (int code = keyCodeFor(e.key.keysym.sym); code != kNoKey) input_.keyUp(code);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      // Opened for as long as the player runs; SDL closes it when it quits.
+      SDL_GameControllerOpen(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (int code = buttonCodeFor(e.cbutton.button); code != kNoKey) input_.keyDown(code);
+      break;
+    case SDL_CONTROLLERBUTTONUP:
+      if (int code = buttonCodeFor(e.cbutton.button); code != kNoKey) input_.keyUp(code);
       break;
     default:
       break;

@@ -205,6 +205,23 @@
     event.preventDefault();
     if (started && !state.left) Module._makeover_key(0, code);
   });
+  // A gamepad, polled (the standard mapping), as the desktop reports one: the D-pad as the
+  // arrows, A, B, X, Y and Start as their own codes.
+  const kPad = {0: 96, 1: 97, 2: 99, 3: 100, 9: 108, 12: 19, 13: 20, 14: 21, 15: 22};
+  const held = new Map();
+  function pollPads() {
+    for (const pad of navigator.getGamepads ? navigator.getGamepads() : []) {
+      if (!pad) continue;
+      pad.buttons.forEach((button, i) => {
+        const key = pad.index + ":" + i;
+        if (button.pressed === (held.get(key) || false) || kPad[i] === undefined) return;
+        held.set(key, button.pressed);
+        if (state.touchable && !state.left) Module._makeover_key(button.pressed ? 1 : 0, kPad[i]);
+      });
+    }
+    window.requestAnimationFrame(pollPads);
+  }
+  window.requestAnimationFrame(pollPads);
   document.addEventListener("visibilitychange", () => {
     if (!started) return;
     Module._makeover_visibility(document.hidden ? 1 : 0);
@@ -384,7 +401,9 @@
     Module._makeover_resize(canvas.width, canvas.height);
     rest = list.then((all) => Promise.all(all.rest.map((name) => fetchBytes(name).then((b) => place(name, b)))));
     rest.then(restFetched);
-    Module.callMain([]);
+    // ?assist=keys or ?assist=scan starts the game with assisted play.
+    const assist = options.get("assist");
+    Module.callMain(assist === "keys" || assist === "scan" ? ["--assist", assist] : []);
   }).catch((error) => console.error("browser: " + error.message));
   const script = document.createElement("script");
   script.src = "makeover.js";

@@ -1,4 +1,4 @@
-// What the monkey knows of the screen on show, read from the game's own tables and members: its
+// What a player can know of the screen on show, read from the game's own tables and members: its
 // tray pages, its tools (where a finger takes each and which point of it does the work), the
 // errands that carry a visit to its timed shows, and how many of those shows have run.
 #pragma once
@@ -15,7 +15,7 @@ class Layer;
 class Node;
 }  // namespace eng
 
-namespace makeover::guide {
+namespace game::assist {
 
 inline constexpr int kAnyPage = -1;
 
@@ -71,6 +71,15 @@ struct Tray {
 };
 Tray tray(const eng::Layer& layer);
 
+// A place the tool in the hand works on, and the moves over it that its work takes.
+struct Place {
+  const eng::Node* node = nullptr;
+  int strokes = 1;
+};
+// What the held tool can still work on (none when no tool is held), and the offset from the
+// finger to the point of the tool that must meet them.
+std::vector<Place> heldToolPlaces(const eng::Layer& layer, eng::Vec2& workingPoint);
+
 // The screen's errands: each is a chain of steps that ends in a show or a finished look.
 int errandCount(const eng::Layer& layer);
 const char* errandName(const eng::Layer& layer, int errand);
@@ -79,4 +88,4 @@ int errandChoices(const eng::Layer& layer, int errand);
 // The errand's next step against the screen as it is now; none when nothing is left to do.
 std::optional<Step> nextStep(eng::Layer& layer, int errand, int choice);
 
-}  // namespace makeover::guide
+}  // namespace game::assist

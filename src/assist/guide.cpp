@@ -1,21 +1,20 @@
-// The monkey's guide to the activity screens: the spa's seven tray pages and twenty tools with the
-// errands that lead to its four timed shows, and the make-up table's tray, tools and categories
-// from its activity map.
-#include "monkey_guide.h"
+// The guide to the activity screens, for the monkey and for assisted play: the spa's seven tray
+// pages and twenty tools with the errands that lead to its four timed shows and the places a held
+// tool works on, and the make-up table's tray, tools and categories from its activity map.
+#include "guide.h"
 
 #include <algorithm>
 
 #include "engine/core/sprite.h"
 #include "engine/core/stage.h"
 #include "engine/core/tree_walk.h"
-#include "engine/host/headless/inspect.h"
 #include "src/base/activity_map.h"
 #include "src/makeup/make_up_scene.h"
 #include "src/makeup/make_up_tables.h"
 #include "src/spa/spa_scene.h"
 #include "src/spa/spa_tables.h"
 
-namespace makeover::guide {
+namespace game::assist {
 
 namespace {
 
@@ -25,7 +24,7 @@ using game::SpaScene;
 // A node whose box lies at least partly inside the visible area.
 bool onScreen(const eng::Node* node, const eng::Layer& layer) {
   if (!node || !node->isVisible()) return false;
-  const eng::Rect box = eng::headless::boxIn(*node, &layer);
+  const eng::Rect box = node->boxIn(&layer);
   const eng::Size visible = eng::Stage::instance().visibleSize();
   return box.maxX() > 0 && box.minX() < visible.width && box.maxY() > 0 &&
          box.minY() < visible.height;
@@ -304,7 +303,75 @@ Tray mapTray(const eng::Layer& layer, const game::ActivityMap& map) {
   return t;
 }
 
+// The places the held spa tool works on, as its moved branch tests them, with the moves each
+// takes: a layer rubbed to full or washed off, the dirt, the wet face, each hair still on the
+// face, each pimple still to squeeze and each mark it left, the eye places still open.
+std::vector<Place> spaPlaces(const SpaScene& spa, eng::Vec2& workingPoint) {
+  std::vector<Place> out;
+  const int i = spaToolCoded(spa.heldTool);
+  if (i < 0) return out;
+  const SpaTool& tool = spaTools()[static_cast<std::size_t>(i)];
+  workingPoint = spaTool(spa, i).workingPoint;
+  using game::spa::ToolKind;
+  const game::spa::WashPage* page = nullptr;
+  for (const game::spa::WashPage& p : game::spa::kWashPages)
+    if (p.page == tool.page) page = &p;
+  int wet = 0;
+  for (const eng::Sprite* drop : spa.waterDrops)
+    wet = std::max(wet, static_cast<int>(drop->opacity()));
+  switch (tool.kind) {
+    case ToolKind::Rub:
+      if (page && (spa.*page->layer)->opacity() < 255)
+        out.push_back(
+            {spa.*page->layer, (255 - (spa.*page->layer)->opacity()) / kRubStep + kSpare});
+      break;
+    case ToolKind::Shower:
+      if (page && (spa.*page->layer)->opacity() > 0)
+        out.push_back({spa.*page->layer, (spa.*page->layer)->opacity() / kRubStep + kSpare});
+      if (spa.dirtyFace->opacity() > 0 && spa.soapMaskDone == 1 && spa.lotionMask1Done == 1 &&
+          spa.lotionMask2Done == 1 && spa.lotionMask3Done == 1)
+        out.push_back({spa.dirtyFace, spa.dirtyFace->opacity() / kDirtStep + kSpare});
+      break;
+    case ToolKind::Towel:
+      if (wet > 0) out.push_back({spa.character, wet / kDryStep + kSpare});
+      break;
+    case ToolKind::Tweezers:
+      for (const eng::Sprite* hair : spa.cuts)
+        if (onScreen(hair, spa) && hair->actionCount() == 0) out.push_back({hair, 1});
+      break;
+    case ToolKind::PimpleTool:
+      for (int n = 1; n <= 6; ++n)
+        if (spa.pimpleRemoved[n] == 0) out.push_back({spa.acneShadows[n], 1});
+      break;
+    case ToolKind::Powder:
+      for (int n = 1; n <= 6; ++n) {
+        const eng::Sprite* mark = spa.acneShadows[n];
+        if (spa.pimpleRemoved[n] == 1 && n != spa.pimpleIndex && mark->opacity() > 0)
+          out.push_back({mark, mark->opacity() / kPowderStep + kSpare});
+      }
+      break;
+    case ToolKind::EyeItem: {
+      const eng::Sprite* target =
+          spa.*game::spa::kEyeItems[static_cast<std::size_t>(tool.row)].target;
+      if (target->opacity() > 0) out.push_back({target, 1});
+      break;
+    }
+    case ToolKind::Steamer:
+      if (spa.steamerReady == 1) out.push_back({spa.dirtyFace2, 1});
+      break;
+    default:
+      break;
+  }
+  return out;
+}
+
 }  // namespace
+
+std::vector<Place> heldToolPlaces(const eng::Layer& layer, eng::Vec2& workingPoint) {
+  workingPoint = {};
+  if (auto* spa = dynamic_cast<const SpaScene*>(&layer)) return spaPlaces(*spa, workingPoint);
+  return {};
+}
 
 Glance glance(const eng::Layer& layer) {
   if (auto* spa = dynamic_cast<const SpaScene*>(&layer)) return spaGlance(*spa);
@@ -360,4 +427,4 @@ std::optional<Step> nextStep(eng::Layer& layer, int errand, int choice) {
   return std::nullopt;
 }
 
-}  // namespace makeover::guide
+}  // namespace game::assist
