@@ -9,6 +9,9 @@ namespace eng {
 
 // The Android back button arrives as this key code (Escape on a desktop is mapped to it).
 inline constexpr int kKeyBack = 6;
+// A key the game has no use of its own for (a phone's "unknown" key). Hosts still pass it on,
+// since to someone playing with one switch every key is the switch.
+inline constexpr int kKeyOther = 0;
 // The keys of assisted play as every host reports them, numbered as a phone numbers them so
 // that a device's own codes pass through. A gamepad's direction pad and stick arrive as the
 // arrows; its buttons as their own codes.

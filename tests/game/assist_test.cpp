@@ -420,6 +420,13 @@ TEST(AssistScan, TheRingMovesByItselfAndAClickChooses) {
   h.tap(700, 100);
   h.wait(1.5f);
   EXPECT_EQ(h.screenName(), "Level_Screen");
+  // So is a key the game has no name for, once the ring is up again.
+  h.wait(1);
+  const std::string ringed = part->ringed();
+  ASSERT_NE(ringed, "");
+  h.key(eng::kKeyOther);
+  h.wait(0.5f);
+  EXPECT_EQ(part->lastChosen(), ringed);
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ constexpr int kLeave = 1;
 
 constexpr int kNoKey = -1;
 
-// The engine's key code for a key of the keyboard, or kNoKey for one the game has no use for.
+// The engine's key code for a key of the keyboard: kKeyOther for one the game has no name for,
+// kNoKey for the player's own F11 and for the modifiers, which come with other keys.
 int keyCodeFor(SDL_Keycode key) {
   struct Row {
     SDL_Keycode key;
@@ -80,7 +81,8 @@ int keyCodeFor(SDL_Keycode key) {
   };
   for (const Row& row : kKeys)
     if (row.key == key) return row.code;
-  return kNoKey;
+  if (key == SDLK_F11 || (key >= SDLK_LCTRL && key <= SDLK_RGUI)) return kNoKey;
+  return kKeyOther;
 }
 
 // The engine's key code for a game controller's button, or kNoKey: the D-pad as the arrows,

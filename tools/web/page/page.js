@@ -191,18 +191,23 @@
   const kBack = 6;
   const kKeys = {Escape: kBack, Backspace: kBack, GoBack: kBack, Tab: 61, " ": 62, Enter: 66,
                  ArrowUp: 19, ArrowDown: 20, ArrowLeft: 21, ArrowRight: 22};
-  const codeOf = (event) => kKeys[event.key];
+  // Any other key still reaches the game as "other" (0), for one-switch scanning, but keeps
+  // what the browser does with it; the modifiers and the browser's shortcuts are not passed.
+  const kOther = 0;
+  const kModifiers = new Set(["Shift", "Control", "Alt", "Meta", "AltGraph", "CapsLock"]);
+  const codeOf = (event) => kKeys[event.key] ??
+      (kModifiers.has(event.key) || event.ctrlKey || event.metaKey || event.altKey ? undefined : kOther);
   window.addEventListener("keydown", (event) => {
     const code = codeOf(event);
     if (code === undefined) return;
-    event.preventDefault();
+    if (code !== kOther) event.preventDefault();
     sound.start();
     if (state.touchable && !state.left && !event.repeat) Module._makeover_key(1, code);
   });
   window.addEventListener("keyup", (event) => {
     const code = codeOf(event);
     if (code === undefined) return;
-    event.preventDefault();
+    if (code !== kOther) event.preventDefault();
     if (started && !state.left) Module._makeover_key(0, code);
   });
   // A gamepad, polled (the standard mapping), as the desktop reports one: the D-pad as the
