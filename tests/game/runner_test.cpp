@@ -399,6 +399,16 @@ TEST_F(RunnerOutput, PhotosGoToThePicturesFolderAndTheOverlayAnswersForItself) {
       << o.out;
   EXPECT_NE(o.out.find("{\"echo\":\"after\"}"), std::string::npos) << o.out;
 
+  // A folder whose name is not UTF-8 could not be named as written: refused, nothing taken.
+  o = run("printf '" + toSpa + "photo\\n' | XDG_PICTURES_DIR=\"$PWD/u$(printf '\\377')\" " +
+          "MAKEOVER --headless");
+  EXPECT_EQ(o.status, 2) << o.out;
+  EXPECT_NE(o.out.find("{\"error\":\"line 5: photo: the pictures folder's name is not valid "
+                       "UTF-8\"}"),
+            std::string::npos)
+      << o.out;
+  EXPECT_EQ(o.out.find("Shutter.mp3"), std::string::npos) << o.out;
+
   // No camera on the title; the overlay shows its gallery button there, and off, nothing takes.
   o = run("printf 'photo\\noverlay\\n" + toSpa +
           "overlay off\\nphoto\\noverlay on\\noverlay\\n' | " +

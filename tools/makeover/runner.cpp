@@ -215,6 +215,12 @@ void Runner::photo(const Command& c) {
     error(c.line, "photo: no camera button on this screen");
     return;
   }
+  // The line names the photo as written; a folder whose name a JSON line cannot carry as it is
+  // would be named wrongly, so nothing is taken there.
+  if (!eng::headless::isValidUtf8(eng::photoAlbum().keptIn())) {
+    error(c.line, "photo: the pictures folder's name is not valid UTF-8");
+    return;
+  }
   // A finger on the middle of the button, as a child would press it.
   eng::Rect box = eng::headless::boxIn(*camera, overlay);
   eng::Vec2 pixels = eng::headless::toSurfacePixels(
