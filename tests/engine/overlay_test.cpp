@@ -1,6 +1,7 @@
 // The stage's overlay: drawn over the running scene and under the fade, left out of a photo's
-// frame with every control of the scene, first to be offered each touch and key (keeping only what it claims), stepped with the
-// scenes, told of each scene that becomes the running one, and resting while a fade runs.
+// frame with every control of the scene, first to be offered each touch and key (keeping only what
+// it claims), stepped with the scenes, told of each scene that becomes the running one, and resting
+// while a fade runs.
 #include "engine/core/overlay.h"
 
 #include <gtest/gtest.h>
