@@ -31,6 +31,7 @@ struct Rect {
   float minY() const { return origin.y; }
   float maxX() const { return origin.x + size.width; }
   float maxY() const { return origin.y + size.height; }
+  Vec2 centre() const { return {origin.x + size.width / 2, origin.y + size.height / 2}; }
   // Edges count as inside, so a point on the border of a button hits it.
   bool contains(Vec2 p) const;
   bool intersects(const Rect& other) const;

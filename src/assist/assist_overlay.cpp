@@ -44,10 +44,6 @@ constexpr float kLiftStep = 8;
 constexpr eng::Vec2 kBackSignAt{70, 90};
 constexpr float kBackSignScale = 0.7f;
 
-eng::Vec2 middle(const eng::Rect& box) {
-  return {box.minX() + box.size.width / 2, box.minY() + box.size.height / 2};
-}
-
 const char* gestureName(Gesture g) {
   switch (g) {
     case Gesture::Tap:
@@ -228,7 +224,7 @@ void AssistOverlay::choose() {
 void AssistOverlay::start(const Target& t) {
   lastChosen_ = t.name;
   lastGesture_ = gestureName(t.gesture);
-  const eng::Vec2 at = t.path.empty() ? middle(t.box) : t.path.front();
+  const eng::Vec2 at = t.path.empty() ? t.box.centre() : t.path.front();
   using K = Step::Kind;
   switch (t.gesture) {
     case Gesture::Tap:

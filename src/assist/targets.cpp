@@ -44,14 +44,6 @@ bool shown(const eng::Node* node, const eng::Node& space, bool clearToo = false)
          box.minY() < visible.height && box.size.width > 0 && box.size.height > 0;
 }
 
-eng::Vec2 centre(const eng::Rect& box) {
-  return {box.minX() + box.size.width / 2, box.minY() + box.size.height / 2};
-}
-
-bool inside(eng::Vec2 p, const eng::Rect& box) {
-  return p.x >= box.minX() && p.x <= box.maxX() && p.y >= box.minY() && p.y <= box.maxY();
-}
-
 class Lister {
  public:
   explicit Lister(const eng::Layer& layer) : layer_(layer) {}
@@ -82,7 +74,7 @@ class Lister {
     t.node = place.node;
     t.box = place.node->boxIn(&layer_);
     t.gesture = Gesture::Work;
-    const eng::Vec2 c = centre(t.box);
+    const eng::Vec2 c = t.box.centre();
     const eng::Vec2 to{c.x - workingPoint.x, c.y - workingPoint.y};
     for (int i = 1; i <= kApproachMoves; ++i)
       t.path.push_back({from.x + (to.x - from.x) * i / kApproachMoves,
@@ -118,16 +110,16 @@ class Lister {
     // Rows from the top: a target whose middle lies within a band of the row's first joins the
     // row; each row reads from the left.
     std::stable_sort(out_.begin(), out_.end(), [](const Target& a, const Target& b) {
-      return centre(a.box).y > centre(b.box).y;
+      return a.box.centre().y > b.box.centre().y;
     });
     for (std::size_t row = 0; row < out_.size();) {
       std::size_t end = row + 1;
-      while (end < out_.size() && centre(out_[row].box).y - centre(out_[end].box).y < kRowBand)
+      while (end < out_.size() && out_[row].box.centre().y - out_[end].box.centre().y < kRowBand)
         ++end;
       std::stable_sort(
           out_.begin() + static_cast<std::ptrdiff_t>(row),
           out_.begin() + static_cast<std::ptrdiff_t>(end),
-          [](const Target& a, const Target& b) { return centre(a.box).x < centre(b.box).x; });
+          [](const Target& a, const Target& b) { return a.box.centre().x < b.box.centre().x; });
       row = end;
     }
     return std::move(out_);
@@ -148,13 +140,13 @@ class Lister {
       for (int dy = -ring; dy <= ring; ++dy)
         for (int dx = -ring; dx <= ring; ++dx) {
           if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
-          const eng::Vec2 p{centre(box).x + box.size.width * 0.1f * static_cast<float>(dx),
-                            centre(box).y + box.size.height * 0.1f * static_cast<float>(dy)};
+          const eng::Vec2 p{box.centre().x + box.size.width * 0.1f * static_cast<float>(dx),
+                            box.centre().y + box.size.height * 0.1f * static_cast<float>(dy)};
           if (std::none_of(boxes.begin(), boxes.end(),
-                           [&](const eng::Rect& b) { return inside(p, b); }))
+                           [&](const eng::Rect& b) { return b.contains(p); }))
             return p;
         }
-    return centre(box);
+    return box.centre();
   }
 
   const eng::Layer& layer_;

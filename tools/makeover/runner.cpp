@@ -223,8 +223,7 @@ void Runner::photo(const Command& c) {
   }
   // A finger on the middle of the button, as a child would press it.
   eng::Rect box = eng::headless::boxIn(*camera, overlay);
-  eng::Vec2 pixels = eng::headless::toSurfacePixels(
-      {box.minX() + box.size.width / 2, box.minY() + box.size.height / 2}, overlay);
+  eng::Vec2 pixels = eng::headless::toSurfacePixels(box.centre(), overlay);
   const int before = overlay->lastPhoto().taken;
   host_.touchDown(0, pixels);
   host_.touchUp(0, pixels);
