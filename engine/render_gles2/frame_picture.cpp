@@ -1,8 +1,12 @@
-// The stage's frame into a picture: its surface's size, its view's placement, one draw.
+// The stage's frame into a picture: its surface's size, its view's placement, one draw, read
+// back at once or over the frames after.
 #include "frame_picture.h"
+
+#include <utility>
 
 #include "engine/core/stage.h"
 #include "engine/core/view.h"
+#include "renderer_output.h"
 
 namespace eng::gles2 {
 
@@ -23,19 +27,47 @@ Placement placementFor(const View* view, Size surface, const host::Letterbox& bo
   return place;
 }
 
+namespace {
+
+// The stage's frame as a picture of its surface's size draws it: its quads, where they fall,
+// and the picture's pixels. False with the reason in `error`.
+struct StageFrame {
+  Placement place;
+  int width = 0, height = 0;
+
+  bool gather(const Renderer& renderer, DrawList& quads, bool withOverlay, std::string& error) {
+    if (!renderer.ok()) {
+      error = renderer.error();
+      return false;
+    }
+    if (!framePixels(width, height, error)) return false;
+    const Stage& stage = Stage::instance();
+    stage.collectDrawList(quads, withOverlay);
+    place = placementFor(stage.view(), Size{static_cast<float>(width), static_cast<float>(height)});
+    return true;
+  }
+};
+
+}  // namespace
+
 bool drawStageFrame(Renderer& renderer, DrawList& quads, Picture& out, std::string& error,
                     bool withOverlay) {
-  if (!renderer.ok()) {
-    error = renderer.error();
-    return false;
-  }
-  const Stage& stage = Stage::instance();
+  StageFrame frame;
+  return frame.gather(renderer, quads, withOverlay, error) &&
+         renderer.drawToPicture(quads, frame.place, frame.width, frame.height, out, error);
+}
+
+void RendererOutput::preparePhotos() {
   int width = 0, height = 0;
-  if (!framePixels(width, height, error)) return false;
-  stage.collectDrawList(quads, withOverlay);
-  const Size surface{static_cast<float>(width), static_cast<float>(height)};
-  return renderer.drawToPicture(quads, placementFor(stage.view(), surface), width, height, out,
-                                error);
+  std::string error;
+  if (renderer_.ok() && framePixels(width, height, error)) photos_.prepare(width, height);
+}
+
+bool RendererOutput::beginPhoto(PhotoKeeper::Ready ready, std::string& error) {
+  StageFrame frame;
+  return frame.gather(renderer_, photoQuads_, false, error) &&
+         photos_.begin(photoQuads_, frame.place, frame.width, frame.height, std::move(ready),
+                       error);
 }
 
 }  // namespace eng::gles2

@@ -123,6 +123,17 @@ std::string contextName() {
   return text(GL_VERSION) + " on " + text(GL_RENDERER);
 }
 
+bool canDrawPicture(int width, int height, std::string& error) {
+  if (width <= 0 || height <= 0 || width > kMaxFrameSide || height > kMaxFrameSide) {
+    error = "no picture of " + std::to_string(width) + "x" + std::to_string(height) + " pixels";
+    return false;
+  }
+  // Errors from before are no concern of this picture's (each flag reads once).
+  for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+  return true;
+}
+
 void readFramebuffer(int width, int height, Picture& out) {
   out.width = width;
   out.height = height;
@@ -148,13 +159,27 @@ Framebuffer::Framebuffer(int width, int height) : width_(width), height_(height)
 }
 
 Framebuffer::~Framebuffer() {
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_));
+  GLint bound = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  if (static_cast<GLuint>(bound) == framebuffer_) restore();
   glDeleteFramebuffers(1, &framebuffer_);
   glDeleteTextures(1, &colour_);
 }
 
-void Framebuffer::bind() const {
+bool Framebuffer::complete(std::string& error) const {
+  if (complete_) return true;
+  error = "the context cannot draw into a picture of " + std::to_string(width_) + "x" +
+          std::to_string(height_) + " pixels";
+  return false;
+}
+
+void Framebuffer::bind() {
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+}
+
+void Framebuffer::restore() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_));
 }
 
 Picture Framebuffer::read() const {
@@ -403,19 +428,9 @@ void Renderer::draw(const DrawList& quads, const Placement& place, int width, in
 
 bool Renderer::drawToPicture(const DrawList& quads, const Placement& place, int width, int height,
                              Picture& out, std::string& error) {
-  if (width <= 0 || height <= 0 || width > kMaxFrameSide || height > kMaxFrameSide) {
-    error = "no picture of " + std::to_string(width) + "x" + std::to_string(height) + " pixels";
-    return false;
-  }
-  // Errors from before are no concern of this picture's (each flag reads once).
-  for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
-  }
+  if (!canDrawPicture(width, height, error)) return false;
   const Framebuffer target(width, height);
-  if (!target.complete()) {
-    error = "the context cannot draw into a picture of " + std::to_string(width) + "x" +
-            std::to_string(height) + " pixels";
-    return false;
-  }
+  if (!target.complete(error)) return false;
   draw(quads, place, width, height);
   readFramebuffer(width, height, out);
   const bool ok = glGetError() == GL_NO_ERROR;

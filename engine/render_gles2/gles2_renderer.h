@@ -39,11 +39,16 @@ struct Placement {
 // The current context's version and the device that draws it, for the log.
 std::string contextName();
 
+// True when a picture of width x height pixels may be drawn (within kMaxFrameSide), with the
+// context's error flags read clear for it; false with the reason in `error`.
+bool canDrawPicture(int width, int height, std::string& error);
+
 // The bound framebuffer's width x height pixels as a picture, rows top to bottom.
 void readFramebuffer(int width, int height, Picture& out);
 
-// A framebuffer of width x height pixels of its own in the current context, bound when made
-// (whatever was bound before is bound again when it goes), as a window's would be drawn into.
+// A framebuffer of width x height pixels of its own in the current context, bound when made or
+// bound again (whatever was bound before is bound again by restore(), or when it goes while
+// still bound), as a window's would be drawn into.
 class Framebuffer {
  public:
   Framebuffer(int width, int height);
@@ -51,9 +56,14 @@ class Framebuffer {
   Framebuffer(const Framebuffer&) = delete;
   Framebuffer& operator=(const Framebuffer&) = delete;
 
+  int width() const { return width_; }
+  int height() const { return height_; }
   // False when the context cannot draw into one of this size.
   bool complete() const { return complete_; }
-  void bind() const;
+  // The same, with the reason in `error`.
+  bool complete(std::string& error) const;
+  void bind();
+  void restore() const;
   // Its pixels, rows top to bottom.
   Picture read() const;
 

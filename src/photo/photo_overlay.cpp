@@ -113,12 +113,11 @@ bool PhotoOverlay::takeKey(int keyCode, bool pressed) {
 
 void PhotoOverlay::takePhoto() {
   ++last_.taken;
-  // The frame is captured now; it is encoded and written after this frame where the host has
-  // a thread for it, and what became of it is heard in tick().
-  eng::Picture frame;
+  // The frame is the one shown now; where the host has the means, its pixels are read back
+  // over the next frames and it is encoded and written on another thread, and what became of
+  // it is heard in tick().
   std::string error;
-  const bool handedIn = eng::captureFrame(frame, error, false) &&
-                        eng::photoKeeper().keep(std::move(frame), error, &framePhoto);
+  const bool handedIn = eng::photoKeeper().keepShownFrame(error, &framePhoto);
 
   flash->stopActions();
   flash->setOpacity(kFlashOpacity);

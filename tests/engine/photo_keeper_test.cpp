@@ -1,6 +1,7 @@
 // Photos handed to the keeper: with its thread, the tap returns while the photo is still being
 // encoded and written, a second tap waits its turn and a third is refused with a reason; the
-// file written is the same, byte for byte, as the one written at the tap without the thread.
+// file written is the same, byte for byte, as the one written at the tap without the thread;
+// a frame whose pixels the host reads back later waits for them in line.
 #include "engine/core/photo_keeper.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,7 @@ class PhotoKeeperTest : public ::testing::Test {
   void TearDown() override {
     keeper.setWorker(false);
     keeper.setEncoder({});
+    keeper.setLaterCapture({});
     eng::setPhotoAlbum(nullptr);
   }
   eng::PhotoKeeper keeper;
@@ -195,6 +197,76 @@ TEST_F(PhotoKeeperTest, AHostsEncoderAnswersLaterInAnyOrder) {
   answers[2]({4, 5, 6}, {});
   EXPECT_TRUE(keeper.takeFinished().empty());
   EXPECT_EQ(album.kept.size(), 1u);
+}
+
+// A host whose pixels come frames after the tap (the window's and the page's GPU): the photo
+// holds its place in line from the tap, so the cap counts it; its pixels are written as a
+// frame handed in at once would be, whether they come to the thread or to a keeper without
+// one; a frame that could not be read is said; and pixels for a photo dropped with its host
+// are ignored.
+TEST_F(PhotoKeeperTest, AFrameReadBackLaterHoldsItsPlaceFromTheTap) {
+  HeldAlbum album;
+  album.letThrough();
+  eng::setPhotoAlbum(&album);
+  std::vector<eng::PhotoKeeper::Ready> frames;
+  bool canBegin = true;
+  keeper.setLaterCapture([&](eng::PhotoKeeper::Ready ready, std::string& error) {
+    if (!canBegin) {
+      error = "the window draws nothing yet";
+      return false;
+    }
+    frames.push_back(std::move(ready));
+    return true;
+  });
+  std::string error;
+  std::vector<std::uint8_t> png;
+  ASSERT_TRUE(eng::encodePng(gradient(12, 6, 1), png, error)) << error;
+
+  for (bool worker : {true, false}) {
+    SCOPED_TRACE(worker ? "on its thread" : "at once");
+    frames.clear();
+    album.kept.clear();
+    keeper.setWorker(worker);
+    ASSERT_TRUE(keeper.keepShownFrame(error)) << error;
+    ASSERT_TRUE(keeper.keepShownFrame(error)) << error;
+    EXPECT_FALSE(keeper.keepShownFrame(error));
+    EXPECT_EQ(error, "the photos before it are still being saved");
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(keeper.pending(), 2u);
+    keeper.finish();  // nothing to wait for while the pixels are on their way
+    EXPECT_TRUE(album.kept.empty());
+
+    frames[0](gradient(12, 6, 1), {});
+    frames[1]({}, "the picture could not be read back");
+    keeper.finish();
+    const std::vector<eng::PhotoAlbum::Kept> finished = keeper.takeFinished();
+    ASSERT_EQ(finished.size(), 2u);
+    EXPECT_TRUE(finished[0].ok);
+    EXPECT_FALSE(finished[1].ok);
+    EXPECT_EQ(finished[1].error, "the picture could not be read back");
+    EXPECT_EQ(album.kept, (std::vector<std::vector<std::uint8_t>>{png}));
+    EXPECT_EQ(keeper.pending(), 0u);
+  }
+
+  // The thread stops while a frame is on its way: it does not wait for it, and the pixels,
+  // when they come, are written at once.
+  keeper.setWorker(true);
+  ASSERT_TRUE(keeper.keepShownFrame(error)) << error;
+  keeper.setWorker(false);
+  frames.back()(gradient(12, 6, 1), {});
+  EXPECT_EQ(keeper.takeFinished().size(), 1u);
+
+  // A host that cannot begin keeps no place; one that goes drops the photo on its way.
+  canBegin = false;
+  EXPECT_FALSE(keeper.keepShownFrame(error));
+  EXPECT_EQ(error, "the window draws nothing yet");
+  EXPECT_EQ(keeper.pending(), 0u);
+  canBegin = true;
+  ASSERT_TRUE(keeper.keepShownFrame(error)) << error;
+  keeper.reset();
+  frames.back()(gradient(12, 6, 1), {});
+  EXPECT_TRUE(keeper.takeFinished().empty());
+  EXPECT_EQ(album.kept.size(), 2u);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The one renderer, run natively in an offscreen Mesa context (EGL without a display): it
 // batches by picture and blend mode, frees what the texture cache lets go, copies pictures texel
-// for pixel, copies them ahead in rows as it would whole, and the window's letterboxed frame
-// shows exactly what a picture of the frame shows.
+// for pixel, copies them ahead in rows as it would whole, the window's letterboxed frame shows
+// exactly what a picture of the frame shows, and one read back in bands is the same picture.
 #include <gtest/gtest.h>
 
 #include <GLES2/gl2.h>
@@ -20,6 +20,7 @@
 #include "engine/render_gles2/frame_picture.h"
 #include "engine/render_gles2/gles2_renderer.h"
 #include "engine/render_gles2/offscreen.h"
+#include "engine/render_gles2/renderer_output.h"
 #include "place_picture.h"
 #include "tests/support/harness.h"
 
@@ -157,6 +158,60 @@ TEST_F(Gles2Render, TheWindowShowsWhatAPictureOfTheFrameShows) {
   game.back();
   game.wait(0.25f);
   expectAlike("fade");
+}
+
+// A photo's frame read back over the frames after its tap: nothing is read in the frame after
+// it (the drawing is under way), then at most a band of kBytesPerFrame a frame; the picture is
+// the one read at once, the screen's framebuffer stays bound, and a photo begun while one is
+// still being read finishes that one first.
+TEST_F(Gles2Render, APhotosFrameReadBackInBandsIsThePictureReadAtOnce) {
+  struct Output : eng::gles2::RendererOutput {
+    using RendererOutput::RendererOutput;
+    int draw(const eng::DrawList&, const eng::View*) override { return 0; }
+  };
+  testkit::Harness game;
+  game.wait(1);
+  eng::DrawList quads;
+  Picture atOnce;
+  std::string error;
+  ASSERT_TRUE(eng::gles2::drawStageFrame(*renderer_, quads, atOnce, error, false)) << error;
+
+  Output output(*renderer_);
+  output.preparePhotos();
+  std::vector<Picture> photos;
+  auto ready = [&](Picture frame, std::string why) {
+    EXPECT_EQ(why, "");
+    photos.push_back(std::move(frame));
+  };
+  GLint before = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &before);
+  ASSERT_TRUE(output.beginPhoto(ready, error)) << error;
+  GLint after = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &after);
+  EXPECT_EQ(after, before);
+  const std::size_t bandRows = eng::gles2::FrameReadback::kBytesPerFrame / (kWidth * 4);
+  const std::size_t bands = (kHeight + bandRows - 1) / bandRows;
+  std::size_t frames = 0;
+  while (photos.empty() && frames < 100) {
+    output.readBack();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 1 + bands);
+  ASSERT_EQ(photos.size(), 1u);
+  EXPECT_EQ(photos[0].width, kWidth);
+  EXPECT_EQ(photos[0].height, kHeight);
+  EXPECT_TRUE(photos[0].rgba == atOnce.rgba);
+
+  ASSERT_TRUE(output.beginPhoto(ready, error)) << error;
+  output.readBack();
+  output.readBack();
+  game.wait(0.5f);
+  ASSERT_TRUE(output.beginPhoto(ready, error)) << error;
+  ASSERT_EQ(photos.size(), 2u);
+  EXPECT_TRUE(photos[1].rgba == atOnce.rgba);
+  output.finishPhotos();
+  ASSERT_EQ(photos.size(), 3u);
+  EXPECT_EQ(photos[2].rgba.size(), atOnce.rgba.size());
 }
 
 TEST_F(Gles2Render, OneDrawCallForEachRunOfPictureAndBlend) {

@@ -17,8 +17,8 @@ struct FrameRecord {
   bool presented = false;   // false: nothing on screen changed, so nothing was drawn
   // Milliseconds on the game's thread. `input` is the handling of the events before the frame
   // (a tap that switches screens builds the next one there), `update` the stage's step, `draw`
-  // the draw list and its drawing; all without the decoding and copying inside them, which
-  // `decode` and `upload` count.
+  // the draw list and its drawing, with the frame's share of a photo's reading back; all
+  // without the decoding and copying inside them, which `decode` and `upload` count.
   double input = 0;
   double update = 0;
   double decode = 0;

@@ -27,6 +27,9 @@ FrameRecord FrameLoop::run(int steps, double inputMs) {
   FrameRecord r;
   r.input = inputMs;
   const bool wasFading = stage.isFading();
+  const Clock::time_point read0 = Clock::now();
+  output_.readBack();
+  const double readMs = ms(read0, Clock::now());
   const double wait0 = decodeWaitMs();
   const Clock::time_point t0 = Clock::now();
   for (int i = 0; i < steps; ++i)
@@ -62,7 +65,7 @@ FrameRecord FrameLoop::run(int steps, double inputMs) {
 
   r.update = ms(t0, t1) - (wait1 - wait0);
   r.decode = decodeWaitMs() - wait0;
-  r.draw = ms(t1, t2) - (wait2 - wait1) - drawUploads.seconds * 1000;
+  r.draw = readMs + ms(t1, t2) - (wait2 - wait1) - drawUploads.seconds * 1000;
   r.upload = (drawUploads.seconds + aheadUploads.seconds) * 1000;
   r.present = ms(t3, t4);
   r.uploadedBytes = drawUploads.bytes + aheadUploads.bytes;

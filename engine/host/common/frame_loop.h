@@ -40,6 +40,9 @@ class FrameOutput {
     std::size_t bytes = 0;
   };
   virtual Uploads takeUploads() { return {}; }
+  // One frame's share of reading back what was drawn into a picture in a frame before (a
+  // photo's frame).
+  virtual void readBack() {}
 };
 
 class FrameLoop {

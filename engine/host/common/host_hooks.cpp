@@ -41,6 +41,7 @@ void installHooks(const HostHooks& hooks) {
   keeper.reset();
   keeper.setWorker(hooks.photoThread);
   keeper.setEncoder(hooks.photoEncoder);
+  keeper.setLaterCapture(hooks.photoCapture);
 }
 
 void removeHooks() {
@@ -48,6 +49,7 @@ void removeHooks() {
   photoKeeper().reset();
   photoKeeper().setWorker(false);
   photoKeeper().setEncoder({});
+  photoKeeper().setLaterCapture({});
   Stage& stage = Stage::instance();
   stage.setSceneShownObserver({});
   stage.reset();

@@ -40,6 +40,9 @@ struct HostHooks {
   bool photoThread = false;
   // Or, without the thread, the host's own encoder that answers later (see PhotoKeeper).
   PhotoKeeper::Encoder photoEncoder;
+  // A photo's frame drawn at the tap and read back over the frames after (see PhotoKeeper);
+  // empty: photos are captured at once through `capture`.
+  PhotoKeeper::LaterCapture photoCapture;
   // Told of each scene that becomes the running one.
   std::function<void(Scene&)> sceneShown;
 };

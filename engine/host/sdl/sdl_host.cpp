@@ -44,6 +44,7 @@
 #include "engine/render_gles2/frame_picture.h"
 #include "engine/render_gles2/gles2_renderer.h"
 #include "engine/render_gles2/offscreen.h"
+#include "engine/render_gles2/renderer_output.h"
 #include "event_wait.h"
 #include "mixer_audio.h"
 
@@ -168,10 +169,10 @@ void fitToDisplay(int& width, int& height) {
 // The window's GL context as the frame loop draws with it: the game letterboxed in the
 // window's drawable, what reaches past the surface's edges (particles, pictures sliding in) kept
 // off the bars, while the clear before it still blackens the whole window.
-class WindowOutput : public host::FrameOutput {
+class WindowOutput : public gles2::RendererOutput {
  public:
   WindowOutput(SDL_Window* window, gles2::Renderer& renderer, Size surface)
-      : window_(window), renderer_(renderer), surface_(surface) {}
+      : RendererOutput(renderer), window_(window), surface_(surface) {}
 
   int draw(const DrawList& quads, const View* view) override {
     int width = static_cast<int>(surface_.width), height = static_cast<int>(surface_.height);
@@ -180,12 +181,6 @@ class WindowOutput : public host::FrameOutput {
     return static_cast<int>(renderer_.lastDrawCalls());
   }
   void present() override { SDL_GL_SwapWindow(window_); }
-  void copyFirst(const DrawList& quads) override { renderer_.copyFirst(quads); }
-  void copyAhead() override { renderer_.copyAhead(); }
-  Uploads takeUploads() override {
-    const gles2::Renderer::Uploads taken = renderer_.takeUploads();
-    return {taken.seconds, taken.bytes};
-  }
 
   // The drawable's size in pixels, which differs from the window's on displays that scale
   // windows; false when SDL cannot tell.
@@ -206,7 +201,6 @@ class WindowOutput : public host::FrameOutput {
 
  private:
   SDL_Window* window_ = nullptr;
-  gles2::Renderer& renderer_;
   Size surface_;
 };
 
@@ -317,13 +311,21 @@ void SdlHost::installEngineHooks() {
   if (audio_->isOpen()) hooks.audio = audio_.get();
   hooks.java = &javaSide_;
   hooks.album = album_.get();
-  // Photos are drawn by the window's renderer, in its context, into a picture of their own.
+  // Pictures of the frame are drawn by the window's renderer, in its context, into a
+  // framebuffer of their own; a photo's is read back over the frames after its tap.
   hooks.capture = [this](Picture& out, std::string& error, bool withOverlay) {
     if (!renderer_) {
       error = "the window draws nothing yet";
       return false;
     }
     return gles2::drawStageFrame(*renderer_, photoQuads_, out, error, withOverlay);
+  };
+  hooks.photoCapture = [this](PhotoKeeper::Ready ready, std::string& error) {
+    if (!output_) {
+      error = "the window draws nothing yet";
+      return false;
+    }
+    return output_->beginPhoto(std::move(ready), error);
   };
   hooks.photoThread = true;
   java::setVM(java_.vm());
@@ -412,8 +414,9 @@ void SdlHost::boot() {
   Stage::instance().setSurfaceSize(surface_);
   app->onLaunch();
   // The first screen's pictures are ready before the first frame, as a switch has its own
-  // ready by the middle of its fade.
+  // ready by the middle of its fade; so is what a photo is drawn into.
   renderer_->copyAll();
+  output_->preparePhotos();
 }
 
 void SdlHost::loop() {
@@ -672,8 +675,10 @@ void SdlHost::endQuestion() {
 
 void SdlHost::shutDown() {
   endQuestion();
-  // Scenes go while audio, log and Java side are still in place, in case their teardown uses
-  // them; the pictures' GPU copies go before the renderer they belong to.
+  // A photo whose frame is still being read back is handed in whole, to be written with the
+  // rest. Scenes go while audio, log and Java side are still in place, in case their teardown
+  // uses them; the pictures' GPU copies go before the renderer they belong to.
+  if (output_) output_->finishPhotos();
   host::removeHooks();
   frames_.reset();
   output_.reset();

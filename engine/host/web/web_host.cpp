@@ -37,6 +37,7 @@
 #include "engine/host/common/host_input.h"
 #include "engine/host/common/letterbox.h"
 #include "engine/render_gles2/gles2_renderer.h"
+#include "engine/render_gles2/renderer_output.h"
 #include "web_audio.h"
 #include "web_frame.h"
 #include "web_photo.h"
@@ -161,23 +162,16 @@ class PageAlbum : public FolderAlbum {
 
 // The canvas as the frame loop draws on it: the canvas is where the game sits (the page placed
 // it by makeover_place), so the design area covers all of it.
-class CanvasOutput : public host::FrameOutput {
+class CanvasOutput : public gles2::RendererOutput {
  public:
   CanvasOutput(gles2::Renderer& renderer, Size surface, const int& width, const int& height)
-      : renderer_(renderer), surface_(surface), width_(width), height_(height) {}
+      : RendererOutput(renderer), surface_(surface), width_(width), height_(height) {}
   int draw(const DrawList& quads, const View* view) override {
     renderer_.draw(quads, view ? view->designSize() : surface_, width_, height_);
     return static_cast<int>(renderer_.lastDrawCalls());
   }
-  void copyFirst(const DrawList& quads) override { renderer_.copyFirst(quads); }
-  void copyAhead() override { renderer_.copyAhead(); }
-  Uploads takeUploads() override {
-    const gles2::Renderer::Uploads taken = renderer_.takeUploads();
-    return {taken.seconds, taken.bytes};
-  }
 
  private:
-  gles2::Renderer& renderer_;
   Size surface_;
   const int& width_;
   const int& height_;
@@ -207,8 +201,8 @@ struct Page {
 
 Page* page = nullptr;
 
-// A photo: the frame as the canvas shows it, drawn anew without the overlay into a picture of
-// the surface's size by the canvas's own renderer.
+// A picture of the frame as the canvas shows it, drawn anew into a picture of the surface's
+// size by the canvas's own renderer (a photo's is read back over the frames after its tap).
 bool capture(Picture& out, std::string& error, bool withOverlay) {
   return drawFrame(*page->renderer, out, error, withOverlay);
 }
@@ -301,6 +295,9 @@ bool start(const PageOptions& options) {
   hooks.java = page->java.get();
   hooks.album = page->album.get();
   hooks.capture = &capture;
+  hooks.photoCapture = [](PhotoKeeper::Ready ready, std::string& error) {
+    return page->output->beginPhoto(std::move(ready), error);
+  };
   hooks.photoEncoder = &encodeInPage;
   hooks.sceneShown = [](Scene& scene) {
     std::string name = host::screenName(scene);
@@ -318,6 +315,7 @@ bool start(const PageOptions& options) {
   // Without threads the files of the screens ahead are read between frames (onFrame).
   TextureCache::instance().readAheadNow(0);
   app->onLaunch();
+  page->output->preparePhotos();
   page->startedAt = emscripten_get_now();
   frame(0);
   emscripten_request_animation_frame_loop(&onFrame, nullptr);
