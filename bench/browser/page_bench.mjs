@@ -102,6 +102,7 @@ async function pointer(page) {
   };
 }
 const kSoap = [[130, 105], [385, 558]];
+const kCamera = [712, 966];
 // The drag the spa is measured on: the soap over the face and back, 4 s of moves.
 async function spaDrag(page) {
   const {drag} = await pointer(page);
@@ -145,6 +146,13 @@ async function tour(query, logName) {
   const from = await logged();
   await spaDrag(page);
   result.drag = await framesFrom(from);
+  // Three photos of the spa, a second or so apart.
+  const photosFrom = await logged();
+  for (let i = 0; i < 3; ++i) {
+    await tap(...kCamera);
+    await page.waitForTimeout(1200);
+  }
+  result.photos = await framesFrom(photosFrom);
   await back("Level_Screen");
   await enter(214, 240, "MakeUpScene");
   await back("Level_Screen");
@@ -155,9 +163,10 @@ async function tour(query, logName) {
 }
 
 const entries = Object.fromEntries(kEntries.map((name) => [name, []]));
-const drags = [], floorDrags = [];
+const drags = [], floorDrags = [], photoRuns = [];
 for (let run = 0; run < runs; ++run) {
   const played = await tour("", `page.frames.${run + 1}.jsonl`);
+  photoRuns.push(played.photos);
   for (const name of kEntries) entries[name].push(intervals(played.entries[name].frames.map((f) => f.at)));
   drags.push(intervals(played.drag.map((f) => f.at)));
 
@@ -182,6 +191,18 @@ for (let run = 0; run < runs; ++run) {
   const allowed = over(ground, 20) + 0.02 * game.length;
   say(`spa drag, run ${run + 1}: ${over(game, 20)} of ${game.length} intervals over 20 ms (longest ${fixed(Math.max(...game))} ms); ` +
       `floor ${over(ground, 20)} of ${ground.length} (longest ${fixed(Math.max(...ground))} ms); budget ${fixed(allowed)}: ${verdict(over(game, 20) <= allowed)}`);
+}
+// The camera taps: the tap's own frame (the photo's frame drawn), the half second after it (its
+// pixels read back a band a frame, copied out and handed to the browser's encoder).
+for (let run = 0; run < runs; ++run) {
+  const frames = photoRuns[run];
+  const taps = frames.map((f, i) => (f.photos ? i : -1)).filter((i) => i >= 0);
+  const after = taps.flatMap((i) => frames.slice(i + 1, i + 31));
+  const gaps = taps.flatMap((i) => intervals(frames.slice(i, i + 31).map((f) => f.at)));
+  say(`camera, run ${run + 1}: ${taps.length} taps, own work in their frames at most ` +
+      `${fixed(Math.max(...taps.map((i) => frames[i].work)))} ms, in the 30 frames after at most ` +
+      `${fixed(Math.max(...after.map((f) => f.work)))} ms; longest frame interval from a tap on ` +
+      `${fixed(Math.max(...gaps))} ms`);
 }
 // Where the pictures are decoded: the browser's decoder in the page's workers (as played), in
 // one worker, or the engine's libpng in the frames (no workers). For each first entry: the
