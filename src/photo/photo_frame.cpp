@@ -1,10 +1,12 @@
-// Draws the photo frame pixel by pixel and resamples the shot into its window, averaging every
-// source pixel a window pixel covers, so a large shot shrinks without shimmering.
+// Draws the photo frame pixel by pixel (once a run) and resamples the shot into its window,
+// averaging every source pixel a window pixel covers, so a large shot shrinks without
+// shimmering.
 #include "photo_frame.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace game::photo {
 
@@ -87,19 +89,44 @@ Rgb frameAt(int px, int py) {
   return c;
 }
 
-// The shot's mean colour over the source rectangle [x0, x1) x [y0, y1), in source pixels.
-Rgb averageOf(const eng::Picture& shot, float x0, float y0, float x1, float y1) {
+// The source pixels one window pixel covers along one axis, with the share of each it covers:
+// the same for every pixel of a window column (or row), so worked out once a photo.
+struct Span {
+  int first = 0, end = 0;  // source pixels [first, end)
+  float from = 0, to = 0;  // the window pixel's extent in source pixels
+  bool inShot = false;     // the pixel's centre lies on the fitted shot
+
+  // The share of source pixel `s` (first <= s < end) the window pixel covers.
+  float share(int s) const {
+    return std::min(to, s + 1.0f) - std::max(from, static_cast<float>(s));
+  }
+};
+
+// Spans for the window pixels `first`, first + 1, ... along an axis where the shot has `side`
+// pixels and its fitted copy starts at `start` and is `fitted` long.
+std::vector<Span> spansFor(int first, int count, float start, float fitted, float scale, int side) {
+  std::vector<Span> spans(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const int p = first + i;
+    Span& s = spans[static_cast<std::size_t>(i)];
+    s.inShot = !(p + 0.5f < start || p + 0.5f >= start + fitted);
+    s.from = (p - start) / scale;
+    s.to = (p + 1 - start) / scale;
+    s.first = std::max(0, static_cast<int>(std::floor(s.from)));
+    s.end = std::min(side, static_cast<int>(std::ceil(s.to)));
+  }
+  return spans;
+}
+
+// The shot's mean colour over the source rectangle the two spans cover.
+Rgb averageOf(const eng::Picture& shot, const Span& across, const Span& down) {
   float r = 0, g = 0, b = 0, weight = 0;
-  const int ix0 = std::max(0, static_cast<int>(std::floor(x0)));
-  const int iy0 = std::max(0, static_cast<int>(std::floor(y0)));
-  const int ix1 = std::min(shot.width, static_cast<int>(std::ceil(x1)));
-  const int iy1 = std::min(shot.height, static_cast<int>(std::ceil(y1)));
-  for (int sy = iy0; sy < iy1; ++sy) {
-    const float wy = std::min(y1, sy + 1.0f) - std::max(y0, static_cast<float>(sy));
+  for (int sy = down.first; sy < down.end; ++sy) {
+    const float wy = down.share(sy);
     if (wy <= 0) continue;
     const std::uint8_t* row = shot.rgba.data() + (static_cast<std::size_t>(sy) * shot.width) * 4;
-    for (int sx = ix0; sx < ix1; ++sx) {
-      const float w = wy * (std::min(x1, sx + 1.0f) - std::max(x0, static_cast<float>(sx)));
+    for (int sx = across.first; sx < across.end; ++sx) {
+      const float w = wy * across.share(sx);
       if (w <= 0) continue;
       const std::uint8_t* p = row + static_cast<std::size_t>(sx) * 4;
       r += w * p[0];
@@ -126,52 +153,72 @@ Rgb sampleAt(const eng::Picture& shot, float sx, float sy) {
   return mix(mix(px(x0, y0), px(x1, y0), tx), mix(px(x0, y1), px(x1, y1), tx), ty);
 }
 
+// The nearest whole value, halves away from zero, within 0..255 (what lround and a clamp give,
+// without a library call for each of a photo's three million channels).
 std::uint8_t channel(float v) {
-  return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+  return static_cast<std::uint8_t>(static_cast<double>(std::clamp(v, 0.0f, 255.0f)) + 0.5);
+}
+
+void put(eng::Picture& out, int x, int y, Rgb c) {
+  std::uint8_t* p = out.rgba.data() + (static_cast<std::size_t>(y) * out.width + x) * 4;
+  p[0] = channel(c.r);
+  p[1] = channel(c.g);
+  p[2] = channel(c.b);
+  p[3] = 255;
+}
+
+bool inWindow(int x, int y) {
+  return x >= kWindowLeft && x < kWindowLeft + kWindowWidth && y >= kWindowTop &&
+         y < kWindowTop + kWindowHeight;
+}
+
+// The frame around an empty window, the same for every photo: drawn once a run.
+const eng::Picture& emptyFrame() {
+  static const eng::Picture frame = [] {
+    eng::Picture out;
+    out.width = kFramedWidth;
+    out.height = kFramedHeight;
+    out.rgba.resize(static_cast<std::size_t>(kFramedWidth) * kFramedHeight * 4);
+    for (int y = 0; y < kFramedHeight; ++y)
+      for (int x = 0; x < kFramedWidth; ++x)
+        put(out, x, y, inWindow(x, y) ? kEmptyWindow : frameAt(x, y));
+    return out;
+  }();
+  return frame;
 }
 
 }  // namespace
 
 eng::Picture framePhoto(const eng::Picture& shot) {
-  eng::Picture out;
-  out.width = kFramedWidth;
-  out.height = kFramedHeight;
-  out.rgba.assign(static_cast<std::size_t>(kFramedWidth) * kFramedHeight * 4, 255);
-
+  eng::Picture out = emptyFrame();
   const bool hasShot = shot.width > 0 && shot.height > 0 &&
                        shot.rgba.size() == static_cast<std::size_t>(shot.width) * shot.height * 4;
+  if (!hasShot) return out;
   // Window pixels per shot pixel: the whole shot fits, with its own shape.
-  const float scale = hasShot ? std::min(static_cast<float>(kWindowWidth) / shot.width,
-                                         static_cast<float>(kWindowHeight) / shot.height)
-                              : 1;
+  const float scale = std::min(static_cast<float>(kWindowWidth) / shot.width,
+                               static_cast<float>(kWindowHeight) / shot.height);
   // The side that fits is the window's exactly, whatever the rounding of the scale.
-  const bool byWidth = hasShot && kWindowWidth * shot.height <= kWindowHeight * shot.width;
-  const float fittedW = !hasShot ? 0 : byWidth ? kWindowWidth : shot.width * scale;
-  const float fittedH = !hasShot ? 0 : byWidth ? shot.height * scale : kWindowHeight;
+  const bool byWidth = kWindowWidth * shot.height <= kWindowHeight * shot.width;
+  const float fittedW = byWidth ? kWindowWidth : shot.width * scale;
+  const float fittedH = byWidth ? shot.height * scale : kWindowHeight;
   const float left = kWindowLeft + (kWindowWidth - fittedW) / 2;
   const float top = kWindowTop + (kWindowHeight - fittedH) / 2;
 
-  for (int y = 0; y < kFramedHeight; ++y) {
-    for (int x = 0; x < kFramedWidth; ++x) {
-      Rgb c;
-      const bool inWindow = x >= kWindowLeft && x < kWindowLeft + kWindowWidth && y >= kWindowTop &&
-                            y < kWindowTop + kWindowHeight;
-      if (!inWindow) {
-        c = frameAt(x, y);
-      } else if (!hasShot || x + 0.5f < left || x + 0.5f >= left + fittedW || y + 0.5f < top ||
-                 y + 0.5f >= top + fittedH) {
-        c = kEmptyWindow;
-      } else if (scale < 1) {
-        c = averageOf(shot, (x - left) / scale, (y - top) / scale, (x + 1 - left) / scale,
-                      (y + 1 - top) / scale);
-      } else {
-        c = sampleAt(shot, (x + 0.5f - left) / scale, (y + 0.5f - top) / scale);
-      }
-      std::uint8_t* p = out.rgba.data() + (static_cast<std::size_t>(y) * kFramedWidth + x) * 4;
-      p[0] = channel(c.r);
-      p[1] = channel(c.g);
-      p[2] = channel(c.b);
-      p[3] = 255;
+  const std::vector<Span> columns =
+      spansFor(kWindowLeft, kWindowWidth, left, fittedW, scale, shot.width);
+  const std::vector<Span> rows =
+      spansFor(kWindowTop, kWindowHeight, top, fittedH, scale, shot.height);
+  for (int j = 0; j < kWindowHeight; ++j) {
+    const Span& down = rows[static_cast<std::size_t>(j)];
+    if (!down.inShot) continue;
+    const int y = kWindowTop + j;
+    for (int i = 0; i < kWindowWidth; ++i) {
+      const Span& across = columns[static_cast<std::size_t>(i)];
+      if (!across.inShot) continue;
+      const int x = kWindowLeft + i;
+      put(out, x, y,
+          scale < 1 ? averageOf(shot, across, down)
+                    : sampleAt(shot, (x + 0.5f - left) / scale, (y + 0.5f - top) / scale));
     }
   }
   return out;
