@@ -1,6 +1,6 @@
 // The page's PNG encoder: the frame's pixels are copied out of the module's memory at once and
-// drawn into a canvas of their own, whose PNG (made by the browser, off the page's main thread
-// where it can) is handed back to makeover_photo_encoded.
+// drawn into a canvas of their own, in the page's photo worker where it has one, whose PNG (made
+// by the browser) is handed back to makeover_photo_encoded.
 #include "web_photo.h"
 
 #include <emscripten/em_js.h>
@@ -12,8 +12,10 @@
 
 #include "engine/core/photo_album.h"
 
-// A frame is opaque, as the native encoder writes it (RGB): the copy's alpha is made full, so
-// that the browser neither premultiplies nor keeps a transparency the frame never had.
+// The page's photo worker encodes a copy of the pixels where the page has one; otherwise they
+// are encoded here. A frame is opaque, as the native encoder writes it (RGB): the copy's alpha is
+// made full, so that the browser neither premultiplies nor keeps a transparency the frame never
+// had.
 // clang-format off
 EM_JS(void, pageEncodePng, (int ticket, const std::uint8_t* rgba, int width, int height), {
   const answer = (at, size) => _makeover_photo_encoded(ticket, at, size);
@@ -21,8 +23,23 @@ EM_JS(void, pageEncodePng, (int ticket, const std::uint8_t* rgba, int width, int
     console.warn("browser: the photo could not be encoded: " + error);
     answer(0, 0);
   };
+  const handBack = (png) => {
+    const at = _malloc(png.length);
+    if (!at) {
+      answer(0, 0);
+      return;
+    }
+    HEAPU8.set(png, at);
+    answer(at, png.length);
+    _free(at);
+  };
   try {
     const bytes = width * height * 4;
+    const encodeElsewhere = Module.page && Module.page.encodePhoto;
+    if (encodeElsewhere) {
+      encodeElsewhere(HEAPU8.slice(rgba, rgba + bytes), width, height).then(handBack).catch(failed);
+      return;
+    }
     const pixels = new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + bytes));
     for (let i = 3; i < bytes; i += 4) pixels[i] = 255;
     let canvas;
@@ -37,17 +54,7 @@ EM_JS(void, pageEncodePng, (int ticket, const std::uint8_t* rgba, int width, int
     const blob = canvas.convertToBlob
         ? canvas.convertToBlob({type: "image/png"})
         : new Promise((done, fail) => canvas.toBlob((b) => b ? done(b) : fail(new Error("no PNG")), "image/png"));
-    blob.then((b) => b.arrayBuffer()).then((buffer) => {
-      const png = new Uint8Array(buffer);
-      const at = _malloc(png.length);
-      if (!at) {
-        answer(0, 0);
-        return;
-      }
-      HEAPU8.set(png, at);
-      answer(at, png.length);
-      _free(at);
-    }).catch(failed);
+    blob.then((b) => b.arrayBuffer()).then((buffer) => handBack(new Uint8Array(buffer))).catch(failed);
   } catch (error) {
     setTimeout(() => failed(error), 0);
   }

@@ -335,6 +335,32 @@
     };
   }
 
+  // --- photos ------------------------------------------------------------------------------
+  // A photo's pixels (a copy, handed over) are encoded in a worker of their own, made on the
+  // first photo; the answer is the PNG's bytes. Without workers the game encodes in the page.
+  function photoEncoder() {
+    if (!window.Worker || !window.OffscreenCanvas) return null;
+    let worker = null;
+    let lastTicket = 0;
+    const waiting = new Map();  // ticket -> [resolve, reject]
+    return (pixels, width, height) => {
+      if (!worker) {
+        worker = new Worker("photos.js");
+        worker.onmessage = ({data}) => {
+          const answer = waiting.get(data.ticket);
+          if (!answer) return;
+          waiting.delete(data.ticket);
+          if (data.failed) answer[1](new Error(data.failed)); else answer[0](data.png);
+        };
+      }
+      const ticket = ++lastTicket;
+      return new Promise((resolve, reject) => {
+        waiting.set(ticket, [resolve, reject]);
+        worker.postMessage({ticket, width, height, pixels}, [pixels.buffer]);
+      });
+    };
+  }
+
   // --- files and start ---------------------------------------------------------------------
   // On a first visit every file is fetched once: what the page fetches goes into a cache the
   // service worker's install takes its copies from (sw.js), so it fetches only what it lacks.
@@ -375,6 +401,7 @@
     page: {
       frameLog: state.frameLog && ((line) => state.frameLog.push(line)),
       pictures: pictureWorkers(),
+      encodePhoto: photoEncoder(),
       firstFrame() {
         state.firstFrameAt = performance.now();
         rest.then(() => {
