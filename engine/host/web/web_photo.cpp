@@ -1,6 +1,6 @@
 // The page's PNG encoder: the frame's pixels are copied out of the module's memory at once and
-// drawn into a canvas of their own, in the page's photo worker where it has one, whose PNG (made
-// by the browser) is handed back to makeover_photo_encoded.
+// handed to the page's photo worker, whose PNG (made by the browser) is handed back to
+// makeover_photo_encoded.
 #include "web_photo.h"
 
 #include <emscripten/em_js.h>
@@ -12,10 +12,8 @@
 
 #include "engine/core/photo_album.h"
 
-// The page's photo worker encodes a copy of the pixels where the page has one; otherwise they
-// are encoded here. A frame is opaque, as the native encoder writes it (RGB): the copy's alpha is
-// made full, so that the browser neither premultiplies nor keeps a transparency the frame never
-// had.
+// The page's photo worker encodes a copy of the pixels; a page without one (a browser without
+// workers or OffscreenCanvas) keeps no photos, and says so.
 // clang-format off
 EM_JS(void, pageEncodePng, (int ticket, const std::uint8_t* rgba, int width, int height), {
   const answer = (at, size) => _makeover_photo_encoded(ticket, at, size);
@@ -23,7 +21,12 @@ EM_JS(void, pageEncodePng, (int ticket, const std::uint8_t* rgba, int width, int
     console.warn("browser: the photo could not be encoded: " + error);
     answer(0, 0);
   };
-  const handBack = (png) => {
+  const encode = Module.page && Module.page.encodePhoto;
+  if (!encode) {
+    setTimeout(() => failed("this browser has no worker to encode it in"), 0);
+    return;
+  }
+  encode(HEAPU8.slice(rgba, rgba + width * height * 4), width, height).then((png) => {
     const at = _malloc(png.length);
     if (!at) {
       answer(0, 0);
@@ -32,32 +35,7 @@ EM_JS(void, pageEncodePng, (int ticket, const std::uint8_t* rgba, int width, int
     HEAPU8.set(png, at);
     answer(at, png.length);
     _free(at);
-  };
-  try {
-    const bytes = width * height * 4;
-    const encodeElsewhere = Module.page && Module.page.encodePhoto;
-    if (encodeElsewhere) {
-      encodeElsewhere(HEAPU8.slice(rgba, rgba + bytes), width, height).then(handBack).catch(failed);
-      return;
-    }
-    const pixels = new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + bytes));
-    for (let i = 3; i < bytes; i += 4) pixels[i] = 255;
-    let canvas;
-    if (typeof OffscreenCanvas !== "undefined") {
-      canvas = new OffscreenCanvas(width, height);
-    } else {
-      canvas = document.createElement("canvas");
-      canvas.width = width;
-      canvas.height = height;
-    }
-    canvas.getContext("2d").putImageData(new ImageData(pixels, width, height), 0, 0);
-    const blob = canvas.convertToBlob
-        ? canvas.convertToBlob({type: "image/png"})
-        : new Promise((done, fail) => canvas.toBlob((b) => b ? done(b) : fail(new Error("no PNG")), "image/png"));
-    blob.then((b) => b.arrayBuffer()).then((buffer) => handBack(new Uint8Array(buffer))).catch(failed);
-  } catch (error) {
-    setTimeout(() => failed(error), 0);
-  }
+  }).catch(failed);
 });
 // clang-format on
 

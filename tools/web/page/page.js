@@ -337,7 +337,7 @@
 
   // --- photos ------------------------------------------------------------------------------
   // A photo's pixels (a copy, handed over) are encoded in a worker of their own, made on the
-  // first photo; the answer is the PNG's bytes. Without workers the game encodes in the page.
+  // first photo; the answer is the PNG's bytes. Without one the game keeps no photos.
   function photoEncoder() {
     if (!window.Worker || !window.OffscreenCanvas) return null;
     let worker = null;
