@@ -39,9 +39,11 @@ class MixerAudioTest : public ::testing::Test {
     eng::setLogSink({});
     eng::assets::setFolders({});
   }
-  void open(const char* driver) {
+  // Without its decoding thread (`preload` false) the mixer decodes a sound where it is first
+  // played: what most cases here need, which are about channels, not about reading.
+  void open(const char* driver, bool preload = false) {
     setenv("SDL_AUDIODRIVER", driver, 1);
-    audio = std::make_unique<eng::sdl::MixerAudio>();
+    audio = std::make_unique<eng::sdl::MixerAudio>(preload);
   }
 
   std::unique_ptr<eng::sdl::MixerAudio> audio;
@@ -156,7 +158,7 @@ TEST_F(MixerAudioTest, PreloadedEffectsPlayAndTheirFaultsAreToldOnce) {
   std::fputs("not a sound at all", broken);
   std::fclose(broken);
   eng::assets::setFolders({root.string(), testkit::placeholderFolder()});
-  open("dummy");
+  open("dummy", true);
   ASSERT_TRUE(audio->isOpen());
   for (const char* file : {"Button.mp3", "Slide.mp3", "Broken.mp3", "Absent.mp3", "Button.mp3"})
     audio->preloadSound(file);
@@ -177,12 +179,14 @@ TEST_F(MixerAudioTest, PreloadedEffectsPlayAndTheirFaultsAreToldOnce) {
   fs::remove_all(root);
 }
 
-// A sound whose file stalls while the decoding thread reads it holds up neither the sounds the
-// game's thread plays meanwhile nor the mixer's end; it is skipped, and said once.
+// A sound whose file stalls while the decoding thread reads it holds up neither the game's
+// thread nor the mixer's end. The game's thread reads no file: a sound waiting its turn behind
+// it, or never asked for ahead, is skipped while it is not ready and said once, and plays once
+// the thread has read it.
 TEST_F(MixerAudioTest, AStalledSoundFileHoldsUpNothingButItself) {
   std::vector<std::string> lines;
   eng::setLogSink([&](eng::LogPriority, const char*, const char* text) { lines.push_back(text); });
-  open("dummy");
+  open("dummy", true);
   ASSERT_TRUE(audio->isOpen());
   const std::string shower = testkit::placeholderFolder() + "/Shower.mp3";
   std::vector<std::uint8_t> bytes;
@@ -191,15 +195,37 @@ TEST_F(MixerAudioTest, AStalledSoundFileHoldsUpNothingButItself) {
   audio->preloadSound("Shower.mp3");
   audio->preloadSound("Button.mp3");
   ASSERT_TRUE(stalled.awaitOpened());
-  audio->playSound("Button.mp3", false, 1, 0, 1);
-  EXPECT_EQ(Mix_Playing(-1), 1);
+  for (int i = 0; i < 2; ++i)
+    for (const char* file : {"Button.mp3", "Shower.mp3", "Slide.mp3"})
+      audio->playSound(file, true, 1, 0, 1);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NE(lines[0].find("\"Button.mp3\" is still being read"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("\"Shower.mp3\" is still being read"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find("\"Slide.mp3\" is still being read"), std::string::npos) << lines[2];
+
+  stalled.release();
+  audio->awaitPreloaded();
+  for (const char* file : {"Button.mp3", "Shower.mp3", "Slide.mp3"})
+    audio->playSound(file, true, 1, 0, 1);
+  EXPECT_EQ(Mix_Playing(-1), 3);
+  EXPECT_EQ(lines.size(), 3u);
+  EXPECT_FALSE(stalled.releasedByWatchdog());
+}
+
+// With the stall never let go, the mixer still ends at once.
+TEST_F(MixerAudioTest, AMixerEndsWithoutWaitingForAStalledRead) {
+  open("dummy", true);
+  ASSERT_TRUE(audio->isOpen());
+  const std::string shower = testkit::placeholderFolder() + "/Shower.mp3";
+  std::vector<std::uint8_t> bytes;
+  ASSERT_TRUE(eng::assets::readFile("Shower.mp3", bytes));
+  testkit::StalledFile stalled(shower, bytes);
+  audio->preloadSound("Shower.mp3");
+  ASSERT_TRUE(stalled.awaitOpened());
   audio->playSound("Shower.mp3", true, 1, 0, 1);
-  audio->playSound("Shower.mp3", true, 1, 0, 1);
-  EXPECT_EQ(Mix_Playing(-1), 1);
   audio.reset();
   EXPECT_FALSE(stalled.releasedByWatchdog());
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("\"Shower.mp3\" is still being read"), std::string::npos) << lines[0];
 }
 
 // A link in a sound folder that leads out of the folders is refused, and the line says so.

@@ -208,11 +208,20 @@ void MixerAudio::awaitPreloaded() {
   });
 }
 
+void MixerAudio::sayNotReady(const std::string& file) {
+  if (notReady_[file]) return;
+  notReady_[file] = true;
+  logWrite(LogPriority::Info, kEngineLogTag,
+           "sound \"%s\" is still being read: skipped until it is ready", file.c_str());
+}
+
 Mix_Chunk* MixerAudio::chunkFor(const std::string& file) {
+  // Asked for ahead or not, a sound is read on the decoding thread where there is one.
+  preloadSound(file);
   std::unique_lock lock(effects_->mutex);
   auto it = effects_->byFile.find(file);
   if (it == effects_->byFile.end()) {
-    // Never asked for ahead: found and decoded here.
+    // No decoding thread: found and decoded here.
     lock.unlock();
     const bool found = find(file).has_value();
     lock.lock();
@@ -221,16 +230,19 @@ Mix_Chunk* MixerAudio::chunkFor(const std::string& file) {
     effect.state = Effect::State::Done;
     if (found) decodeQueuedEffect(*effects_, file, lock);
     it = effects_->byFile.find(file);
-  } else if (it->second.state == Effect::State::Queued) {
-    // Quicker to decode it here than to wait for its turn.
+  } else if (it->second.state == Effect::State::Queued && !preloader_) {
     decodeQueuedEffect(*effects_, file, lock);
-  } else if (it->second.state == Effect::State::Decoding) {
-    lock.unlock();
-    if (!notReady_[file]) {
-      notReady_[file] = true;
-      logWrite(LogPriority::Info, kEngineLogTag,
-               "sound \"%s\" is still being read: skipped until it is ready", file.c_str());
+  } else if (it->second.state != Effect::State::Done) {
+    // The game's thread never waits on a file: a sound not decoded yet goes first in line and is
+    // skipped this time.
+    std::deque<std::string>& queued = effects_->queued;
+    auto waiting = std::find(queued.begin(), queued.end(), file);
+    if (waiting != queued.end()) {
+      queued.erase(waiting);
+      queued.push_front(file);
     }
+    lock.unlock();
+    sayNotReady(file);
     return nullptr;
   }
   Mix_Chunk* chunk = it->second.chunk;

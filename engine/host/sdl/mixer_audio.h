@@ -85,6 +85,8 @@ class MixerAudio : public Audio {
   // An SDL thread rather than a std::thread: SDL keeps per-thread state (its error text) that
   // it frees only when one of its own threads ends.
   SDL_Thread* preloader_ = nullptr;
+  // Says once a run that `file` was played before it was ready.
+  void sayNotReady(const std::string& file);
   std::unordered_map<std::string, bool> notReady_;
   std::unordered_map<std::string, bool> reported_;
   // Per mixer channel: the effect id it plays (0 for none) and that effect's own gain.
