@@ -108,14 +108,15 @@ start_player() {
   esac
 }
 
-# Waits for the player to end by itself and checks that it ended with STATUS (default 0).
+# Waits for the player to end by itself, at most SECONDS (default 10), and checks that it ended
+# with STATUS (default 0).
 wait_for_exit() {
-  local want=${2:-0}
-  for _ in $(seq 100); do
+  local want=${2:-0} seconds=${3:-10}
+  for _ in $(seq $((seconds * 10))); do
     kill -0 "$game" 2>/dev/null || break
     sleep 0.1
   done
-  kill -0 "$game" 2>/dev/null && fail "the player is still running 10 s after $1"
+  kill -0 "$game" 2>/dev/null && fail "the player is still running $seconds s after $1"
   local status=0
   wait "$game" || status=$?
   game=""
@@ -314,6 +315,26 @@ start_player
 kill -TERM "$game"
 wait_for_exit "SIGTERM while playing" 143
 
+# Full-screen presses queued while the player was stopped (60 of them, all reaching it at once
+# when it goes on) make at most one toggle a frame, an even number in a frame none; a signal
+# behind such a queue ends the player within a frame, whatever is still queued. The presses are
+# 5 ms apart: closer, SDL takes them for the key's own repeat.
+queue_presses() {
+  kill -STOP "$game"
+  xdotool key --delay 5 --repeat 60 F11
+}
+start_player --log debug
+xdotool windowfocus --sync "$wid"
+queue_presses
+kill -CONT "$game"
+sleep 1
+toggles=$(grep -c 'full screen o[nf]f*$' "$work/player.log")
+[ "$toggles" -le 2 ] || fail "60 queued full-screen presses made $toggles toggles"
+queue_presses
+kill -TERM "$game"
+kill -CONT "$game"
+wait_for_exit "SIGTERM behind 60 queued full-screen presses" 143 1
+
 for signal in TERM INT HUP; do
   start_player --log debug
   press_in "$wid" Escape
@@ -325,4 +346,4 @@ echo "PASS: title, a drag cut short by hiding the window, background and foregro
   "through resizes and bars, activity select, a photo of the spa, back to the title, window" \
   "closed; a quiet terminal; the game's own question, the game moving behind it, Escape and" \
   "Return stay, a click on leave does not, a hold leaves; fitted to the display;" \
-  "SIGTERM, SIGINT and SIGHUP end it"
+  "SIGTERM, SIGINT and SIGHUP end it, behind queued full-screen presses too"
