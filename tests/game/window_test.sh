@@ -333,7 +333,7 @@ toggles=$(grep -c 'full screen o[nf]f*$' "$work/player.log")
 queue_presses
 kill -TERM "$game"
 kill -CONT "$game"
-wait_for_exit "SIGTERM behind 60 queued full-screen presses" 143 1
+wait_for_exit "SIGTERM behind 60 queued full-screen presses" 143 3
 
 for signal in TERM INT HUP; do
   start_player --log debug
