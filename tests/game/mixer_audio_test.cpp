@@ -228,6 +228,31 @@ TEST_F(MixerAudioTest, AMixerEndsWithoutWaitingForAStalledRead) {
   EXPECT_FALSE(stalled.releasedByWatchdog());
 }
 
+// The music is read whole on the decoding thread and starts from memory there: on a stalled
+// file it holds up neither the game's thread nor the mixer, and a pause asked for before it
+// starts holds once it does.
+TEST_F(MixerAudioTest, MusicOnAStalledFileHoldsUpNothing) {
+  open("dummy", true);
+  ASSERT_TRUE(audio->isOpen());
+  std::vector<std::uint8_t> bytes;
+  ASSERT_TRUE(eng::assets::readFile("BG.mp3", bytes));
+  testkit::StalledFile stalled(testkit::placeholderFolder() + "/BG.mp3", bytes);
+  audio->playMusic("BG.mp3", true);
+  ASSERT_TRUE(stalled.awaitOpened());
+  audio->pauseMusic();
+  audio->playSound("Shower.mp3", false, 1, 0, 1);
+  EXPECT_FALSE(Mix_PlayingMusic());
+  stalled.release();
+  for (int i = 0; i < 500 && !Mix_PlayingMusic(); ++i)
+    SDL_Delay(10);
+  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_EQ(Mix_PausedMusic(), 1);
+  audio->resumeMusic();
+  EXPECT_EQ(Mix_PausedMusic(), 0);
+  EXPECT_FALSE(stalled.releasedByWatchdog());
+  EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
 // A link in a sound folder that leads out of the folders is refused, and the line says so.
 TEST_F(MixerAudioTest, ALinkLeadingOutOfTheFoldersIsRefusedAndSaidSo) {
   namespace fs = std::filesystem;

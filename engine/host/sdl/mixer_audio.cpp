@@ -72,9 +72,10 @@ MixerAudio::~MixerAudio() {
   // Halted first: the mixer's thread must not be reading a chunk while it is freed.
   Mix_HaltChannel(-1);
   Mix_HaltMusic();
-  if (music_) Mix_FreeMusic(music_);
   {
     std::lock_guard lock(effects_->mutex);
+    if (effects_->music) Mix_FreeMusic(effects_->music);
+    effects_->music = nullptr;
     for (auto& [file, effect] : effects_->byFile) {
       if (effect.chunk) Mix_FreeChunk(effect.chunk);
       effect.chunk = nullptr;
@@ -105,27 +106,93 @@ std::optional<std::string> MixerAudio::find(const std::string& file) {
 
 void MixerAudio::playMusic(const std::string& file, bool loop) {
   if (!open_) return;
-  Mix_HaltMusic();
-  if (music_) Mix_FreeMusic(music_);
-  music_ = nullptr;
-  std::optional<std::string> path = find(file);
-  if (!path) return;
-  // From a stream rather than by name, so the mixer goes by the bytes and not by ".mp3".
-  SDL_RWops* stream = SDL_RWFromFile(path->c_str(), "rb");
-  music_ = stream ? Mix_LoadMUS_RW(stream, 1) : nullptr;
-  if (!music_) {
-    reportOnce(file, "unplayable sound");
+  sayMusicProblem();
+  {
+    std::lock_guard lock(effects_->mutex);
+    Mix_HaltMusic();
+    if (effects_->music) Mix_FreeMusic(effects_->music);
+    effects_->music = nullptr;
+    effects_->musicBytes.clear();
+    effects_->musicFile.clear();
+    ++effects_->musicTicket;
+  }
+  if (!find(file)) return;
+  const bool elsewhere = preload_ && startDecoder();
+  std::unique_lock lock(effects_->mutex);
+  effects_->musicFile = file;
+  effects_->musicLoop = loop;
+  effects_->musicPaused = false;
+  if (elsewhere) {
+    effects_->changed.notify_all();
     return;
   }
-  Mix_PlayMusic(music_, loop ? -1 : 1);
+  readMusic(*effects_, lock);
+  lock.unlock();
+  sayMusicProblem();
+}
+
+void MixerAudio::readMusic(Effects& effects, std::unique_lock<std::mutex>& lock) {
+  const std::string file = std::move(effects.musicFile);
+  effects.musicFile.clear();
+  const std::uint64_t ticket = effects.musicTicket;
+  lock.unlock();
+  std::vector<std::uint8_t> bytes;
+  const bool read = assets::readFile(file, bytes);
+  std::lock_guard decoding(decodeLock());
+  lock.lock();
+  // Asked for another meanwhile, or the mixer is closing.
+  if (effects.closing || ticket != effects.musicTicket) return;
+  if (read && bytes.size() <= static_cast<std::size_t>(INT32_MAX)) {
+    effects.musicBytes = std::move(bytes);
+    SDL_RWops* stream =
+        SDL_RWFromConstMem(effects.musicBytes.data(), static_cast<int>(effects.musicBytes.size()));
+    effects.music = stream ? Mix_LoadMUS_RW(stream, 1) : nullptr;
+  }
+  if (!effects.music) {
+    effects.musicBytes.clear();
+    effects.musicProblem = file;
+    return;
+  }
+  Mix_PlayMusic(effects.music, effects.musicLoop ? -1 : 1);
+  if (effects.musicPaused) Mix_PauseMusic();
+}
+
+void MixerAudio::sayMusicProblem() {
+  std::string file;
+  {
+    std::lock_guard lock(effects_->mutex);
+    file.swap(effects_->musicProblem);
+  }
+  if (!file.empty()) reportOnce(file, "unplayable sound");
 }
 
 void MixerAudio::pauseMusic() {
-  if (open_) Mix_PauseMusic();
+  if (!open_) return;
+  std::lock_guard lock(effects_->mutex);
+  effects_->musicPaused = true;
+  Mix_PauseMusic();
 }
 
 void MixerAudio::resumeMusic() {
-  if (open_) Mix_ResumeMusic();
+  if (!open_) return;
+  std::lock_guard lock(effects_->mutex);
+  effects_->musicPaused = false;
+  Mix_ResumeMusic();
+}
+
+bool MixerAudio::startDecoder() {
+  if (preloader_) return true;
+  auto* shared = new std::shared_ptr<Effects>(effects_);
+  preloader_ = SDL_CreateThread(
+      [](void* data) {
+        std::unique_ptr<std::shared_ptr<Effects>> effects(
+            static_cast<std::shared_ptr<Effects>*>(data));
+        decodeQueued(*effects);
+        return 0;
+      },
+      "sound decoder", shared);
+  if (!preloader_) delete shared;
+  return preloader_ != nullptr;
 }
 
 void MixerAudio::preloadSound(const std::string& file) {
@@ -142,23 +209,9 @@ void MixerAudio::preloadSound(const std::string& file) {
     return;
   }
   effect.found = true;
-  effects_->queued.push_back(file);
   // Without a thread the effect is decoded where it is first played.
-  if (!preloader_) {
-    auto* shared = new std::shared_ptr<Effects>(effects_);
-    preloader_ = SDL_CreateThread(
-        [](void* data) {
-          std::unique_ptr<std::shared_ptr<Effects>> effects(
-              static_cast<std::shared_ptr<Effects>*>(data));
-          decodeQueued(*effects);
-          return 0;
-        },
-        "sound decoder", shared);
-    if (!preloader_) {
-      delete shared;
-      effects_->queued.clear();
-    }
-  }
+  if (!startDecoder()) return;
+  effects_->queued.push_back(file);
   effects_->changed.notify_all();
 }
 
@@ -188,8 +241,14 @@ void MixerAudio::decodeQueuedEffect(Effects& effects, const std::string& file,
 void MixerAudio::decodeQueued(const std::shared_ptr<Effects>& effects) {
   std::unique_lock lock(effects->mutex);
   for (;;) {
-    effects->changed.wait(lock, [&] { return effects->closing || !effects->queued.empty(); });
+    effects->changed.wait(lock, [&] {
+      return effects->closing || !effects->musicFile.empty() || !effects->queued.empty();
+    });
     if (effects->closing) return;
+    if (!effects->musicFile.empty()) {
+      readMusic(*effects, lock);
+      continue;
+    }
     std::string file = std::move(effects->queued.front());
     effects->queued.pop_front();
     // Taken by the game's thread meanwhile.
@@ -274,6 +333,7 @@ unsigned MixerAudio::playSound(const std::string& file, bool loop, float, float 
   if (++lastId_ == 0) ++lastId_;
   unsigned id = lastId_;
   if (!open_) return id;
+  sayMusicProblem();
   Mix_Chunk* chunk = chunkFor(file);
   int channel = chunk ? freeChannel() : -1;
   if (channel < 0) return id;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -47,10 +48,12 @@ class MixerAudio : public Audio {
   void awaitPreloaded();
 
  private:
-  // An effect's chunk, decoded: one never asked for ahead, or queued and not yet reached, is
-  // decoded here; one being decoded on the decoding thread is not waited for (its file may be
-  // stalled): it is skipped, and said once.
+  // An effect's chunk, decoded. With the decoding thread, one not decoded yet is not waited for
+  // (its file may be stalled): it goes first in the thread's line and is skipped, said once;
+  // without it, it is decoded here.
   Mix_Chunk* chunkFor(const std::string& file);
+  // Starts the decoding thread unless it runs; false when there is none to be had.
+  bool startDecoder();
   int freeChannel();
   void applyVolume(int channel);
   void reportOnce(const std::string& file, const char* problem);
@@ -59,7 +62,6 @@ class MixerAudio : public Audio {
 
   bool open_ = false;
   bool preload_ = true;
-  Mix_Music* music_ = nullptr;
   struct Effect {
     enum class State { Queued, Decoding, Done };
     State state = State::Queued;
@@ -71,6 +73,17 @@ class MixerAudio : public Audio {
   struct Effects {
     std::unordered_map<std::string, Effect> byFile;
     std::deque<std::string> queued;
+    // The music: its file is read whole on the decoding thread (a stream read on the mixer's
+    // own thread would hold the device, and every call the game makes to it, on a stalled
+    // file), then it starts from memory there. A later playMusic() makes a new ticket, so a
+    // read that ends after it is dropped.
+    std::string musicFile;  // to be read; empty: none
+    bool musicLoop = false;
+    bool musicPaused = false;
+    std::uint64_t musicTicket = 0;
+    std::vector<std::uint8_t> musicBytes;  // what `music` plays from
+    Mix_Music* music = nullptr;
+    std::string musicProblem;  // a music file that could not be played, to be said
     bool closing = false;
     std::mutex mutex;
     std::condition_variable changed;
@@ -79,12 +92,17 @@ class MixerAudio : public Audio {
   // thread; the chunk is kept unless the mixer has closed meanwhile.
   static void decodeQueuedEffect(Effects& effects, const std::string& file,
                                  std::unique_lock<std::mutex>& lock);
-  // The decoding thread's loop: decodes the queued effects in turn until the mixer closes.
+  // Reads the music asked for and starts it, with `lock` let go over the read, either thread.
+  static void readMusic(Effects& effects, std::unique_lock<std::mutex>& lock);
+  // The decoding thread's loop: the music asked for, then the queued effects in turn, until the
+  // mixer closes.
   static void decodeQueued(const std::shared_ptr<Effects>& effects);
   std::shared_ptr<Effects> effects_ = std::make_shared<Effects>();
   // An SDL thread rather than a std::thread: SDL keeps per-thread state (its error text) that
   // it frees only when one of its own threads ends.
   SDL_Thread* preloader_ = nullptr;
+  // Says the music that could not be played, once, on the game's thread.
+  void sayMusicProblem();
   // Says once a run that `file` was played before it was ready.
   void sayNotReady(const std::string& file);
   std::unordered_map<std::string, bool> notReady_;
