@@ -1,9 +1,10 @@
-// Photos on their way into the album. The tap's frame only hands over the pixels it captured;
-// the PNG encoding and the album's write, which take tens of milliseconds, happen on a thread
-// of the keeper's own where the host allows one, or through an encoder of the host's own that
-// answers later (a browser's), so the game does not stop for them. A host with neither (or one
-// whose outputs must not depend on another thread's timing) keeps each photo at once, on the
-// caller's thread.
+// Photos on their way into the album. The tap's frame only hands over the pixels it captured,
+// or, where the host draws on a GPU, holds the photo's place while its pixels are read back over
+// the next frames. The framing, the PNG encoding and the album's write, which take tens of
+// milliseconds, happen on a thread of the keeper's own where the host allows one; a host without
+// threads frames the photo on the game's thread and hands it to an encoder of its own that
+// answers later (a browser's). A host with neither (or one whose outputs must not depend on
+// another thread's timing) keeps each photo at once, on the caller's thread.
 #pragma once
 
 #include <condition_variable>
