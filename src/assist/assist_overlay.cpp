@@ -44,6 +44,14 @@ constexpr float kLiftStep = 8;
 constexpr eng::Vec2 kBackSignAt{70, 90};
 constexpr float kBackSignScale = 0.7f;
 
+// The modes as the command line, the page's address and the runner's lines name them.
+struct AssistModeName {
+  AssistMode mode;
+  const char* name;
+};
+constexpr AssistModeName kAssistModeNames[] = {
+    {AssistMode::Keys, "keys"}, {AssistMode::Scan, "scan"}, {AssistMode::Off, "off"}};
+
 const char* gestureName(Gesture g) {
   switch (g) {
     case Gesture::Tap:
@@ -65,26 +73,17 @@ const char* gestureName(Gesture g) {
 }  // namespace
 
 bool parseAssistMode(std::string_view text, AssistMode& mode) {
-  if (text == "keys")
-    mode = AssistMode::Keys;
-  else if (text == "scan")
-    mode = AssistMode::Scan;
-  else if (text == "off")
-    mode = AssistMode::Off;
-  else
-    return false;
-  return true;
+  for (const AssistModeName& named : kAssistModeNames)
+    if (text == named.name) {
+      mode = named.mode;
+      return true;
+    }
+  return false;
 }
 
 const char* assistModeName(AssistMode mode) {
-  switch (mode) {
-    case AssistMode::Keys:
-      return "keys";
-    case AssistMode::Scan:
-      return "scan";
-    case AssistMode::Off:
-      return "off";
-  }
+  for (const AssistModeName& named : kAssistModeNames)
+    if (mode == named.mode) return named.name;
   return "off";
 }
 

@@ -46,6 +46,13 @@ class MixerAudioTest : public ::testing::Test {
     audio = std::make_unique<eng::sdl::MixerAudio>(preload);
   }
 
+  // The placeholder `file` as a file whose read stalls until the test lets it go.
+  static std::unique_ptr<testkit::StalledFile> stall(const char* file) {
+    std::vector<std::uint8_t> bytes;
+    EXPECT_TRUE(eng::assets::readFile(file, bytes)) << file;
+    return std::make_unique<testkit::StalledFile>(testkit::placeholderFolder() + "/" + file, bytes);
+  }
+
   std::unique_ptr<eng::sdl::MixerAudio> audio;
   std::vector<std::string> problems;
 };
@@ -188,13 +195,10 @@ TEST_F(MixerAudioTest, AStalledSoundFileHoldsUpNothingButItself) {
   eng::setLogSink([&](eng::LogPriority, const char*, const char* text) { lines.push_back(text); });
   open("dummy", true);
   ASSERT_TRUE(audio->isOpen());
-  const std::string shower = testkit::placeholderFolder() + "/Shower.mp3";
-  std::vector<std::uint8_t> bytes;
-  ASSERT_TRUE(eng::assets::readFile("Shower.mp3", bytes));
-  testkit::StalledFile stalled(shower, bytes);
+  const std::unique_ptr<testkit::StalledFile> stalled = stall("Shower.mp3");
   audio->preloadSound("Shower.mp3");
   audio->preloadSound("Button.mp3");
-  ASSERT_TRUE(stalled.awaitOpened());
+  ASSERT_TRUE(stalled->awaitOpened());
   for (int i = 0; i < 2; ++i)
     for (const char* file : {"Button.mp3", "Shower.mp3", "Slide.mp3"})
       audio->playSound(file, true, 1, 0, 1);
@@ -204,28 +208,25 @@ TEST_F(MixerAudioTest, AStalledSoundFileHoldsUpNothingButItself) {
   EXPECT_NE(lines[1].find("\"Shower.mp3\" is still being read"), std::string::npos) << lines[1];
   EXPECT_NE(lines[2].find("\"Slide.mp3\" is still being read"), std::string::npos) << lines[2];
 
-  stalled.release();
+  stalled->release();
   audio->awaitPreloaded();
   for (const char* file : {"Button.mp3", "Shower.mp3", "Slide.mp3"})
     audio->playSound(file, true, 1, 0, 1);
   EXPECT_EQ(Mix_Playing(-1), 3);
   EXPECT_EQ(lines.size(), 3u);
-  EXPECT_FALSE(stalled.releasedByWatchdog());
+  EXPECT_FALSE(stalled->releasedByWatchdog());
 }
 
 // With the stall never let go, the mixer still ends at once.
 TEST_F(MixerAudioTest, AMixerEndsWithoutWaitingForAStalledRead) {
   open("dummy", true);
   ASSERT_TRUE(audio->isOpen());
-  const std::string shower = testkit::placeholderFolder() + "/Shower.mp3";
-  std::vector<std::uint8_t> bytes;
-  ASSERT_TRUE(eng::assets::readFile("Shower.mp3", bytes));
-  testkit::StalledFile stalled(shower, bytes);
+  const std::unique_ptr<testkit::StalledFile> stalled = stall("Shower.mp3");
   audio->preloadSound("Shower.mp3");
-  ASSERT_TRUE(stalled.awaitOpened());
+  ASSERT_TRUE(stalled->awaitOpened());
   audio->playSound("Shower.mp3", true, 1, 0, 1);
   audio.reset();
-  EXPECT_FALSE(stalled.releasedByWatchdog());
+  EXPECT_FALSE(stalled->releasedByWatchdog());
 }
 
 // The music is read whole on the decoding thread and starts from memory there: on a stalled
@@ -234,22 +235,20 @@ TEST_F(MixerAudioTest, AMixerEndsWithoutWaitingForAStalledRead) {
 TEST_F(MixerAudioTest, MusicOnAStalledFileHoldsUpNothing) {
   open("dummy", true);
   ASSERT_TRUE(audio->isOpen());
-  std::vector<std::uint8_t> bytes;
-  ASSERT_TRUE(eng::assets::readFile("BG.mp3", bytes));
-  testkit::StalledFile stalled(testkit::placeholderFolder() + "/BG.mp3", bytes);
+  const std::unique_ptr<testkit::StalledFile> stalled = stall("BG.mp3");
   audio->playMusic("BG.mp3", true);
-  ASSERT_TRUE(stalled.awaitOpened());
+  ASSERT_TRUE(stalled->awaitOpened());
   audio->pauseMusic();
   audio->playSound("Shower.mp3", false, 1, 0, 1);
   EXPECT_FALSE(Mix_PlayingMusic());
-  stalled.release();
+  stalled->release();
   for (int i = 0; i < 500 && !Mix_PlayingMusic(); ++i)
     SDL_Delay(10);
   EXPECT_TRUE(Mix_PlayingMusic());
   EXPECT_EQ(Mix_PausedMusic(), 1);
   audio->resumeMusic();
   EXPECT_EQ(Mix_PausedMusic(), 0);
-  EXPECT_FALSE(stalled.releasedByWatchdog());
+  EXPECT_FALSE(stalled->releasedByWatchdog());
   EXPECT_TRUE(problems.empty()) << problems.front();
 }
 

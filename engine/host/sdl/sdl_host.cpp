@@ -250,7 +250,6 @@ class SdlHost {
   std::unique_ptr<MixerAudio> audio_;
   std::unique_ptr<FolderAlbum> album_;
   std::unique_ptr<WindowOutput> output_;
-  DrawList photoQuads_;  // the frame a photo draws, apart from the window's
   std::unique_ptr<host::FrameLoop> frames_;
   FrameLog frameLog_;
   std::chrono::steady_clock::time_point started_;
@@ -311,15 +310,8 @@ void SdlHost::installEngineHooks() {
   if (audio_->isOpen()) hooks.audio = audio_.get();
   hooks.java = &javaSide_;
   hooks.album = album_.get();
-  // Pictures of the frame are drawn by the window's renderer, in its context, into a
-  // framebuffer of their own; a photo's is read back over the frames after its tap.
-  hooks.capture = [this](Picture& out, std::string& error, bool withOverlay) {
-    if (!renderer_) {
-      error = "the window draws nothing yet";
-      return false;
-    }
-    return gles2::drawStageFrame(*renderer_, photoQuads_, out, error, withOverlay);
-  };
+  // A photo's frame is drawn by the window's renderer, in its context, into a framebuffer of
+  // its own, and read back over the frames after its tap.
   hooks.photoCapture = [this](PhotoKeeper::Ready ready, std::string& error) {
     if (!output_) {
       error = "the window draws nothing yet";

@@ -201,12 +201,6 @@ struct Page {
 
 Page* page = nullptr;
 
-// A picture of the frame as the canvas shows it, drawn anew into a picture of the surface's
-// size by the canvas's own renderer (a photo's is read back over the frames after its tap).
-bool capture(Picture& out, std::string& error, bool withOverlay) {
-  return drawFrame(*page->renderer, out, error, withOverlay);
-}
-
 // Steps the stage and draws the canvas when the frame differs from what it shows: a canvas not
 // drawn in an animation frame keeps showing its last picture. Before it, pictures go to and come
 // back from the page's workers; after it, what is left of a quiet frame reads the next screens'
@@ -294,7 +288,8 @@ bool start(const PageOptions& options) {
   hooks.audio = &page->audio;
   hooks.java = page->java.get();
   hooks.album = page->album.get();
-  hooks.capture = &capture;
+  // A photo's frame is drawn by the canvas's renderer into a framebuffer of its own, and read
+  // back over the frames after its tap.
   hooks.photoCapture = [](PhotoKeeper::Ready ready, std::string& error) {
     return page->output->beginPhoto(std::move(ready), error);
   };
